@@ -1,0 +1,132 @@
+// The one record of global parameters of a run: model dimensions, analysis kind
+// and options, tolerances, fixed bounds, the user thermal tables and the
+// integration tables. Every routine reads its fields by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace torva {
+
+struct GlobPar {
+  // ---- doubles -------------------------------------------------------------
+  double PRECISION = 0.0;
+  double PRECISION2 = 0.0;
+  double PRECISION3 = 0.0;
+  double TETA = 0.0;
+  double DTMIN = 0.0;
+  double PI = 0.0;
+  // USERTAB(row 1..20, quantity 1..4, material 1..5), column-major, 1-based
+  // through usertab().
+  std::array<double, 20 * 4 * 5> USERTAB{};
+  double& usertab(int row, int qty, int mat) {
+    return USERTAB[(row - 1) + 20 * ((qty - 1) + 4 * (mat - 1))];
+  }
+  double usertab(int row, int qty, int mat) const {
+    return USERTAB[(row - 1) + 20 * ((qty - 1) + 4 * (mat - 1))];
+  }
+
+  // ---- 32-bit integers -----------------------------------------------------
+  int32_t LRVUSED = 0;
+  int32_t NPROPMAT = 0;
+  int32_t NREC1 = 0;
+  int32_t NREC2 = 0;
+  int32_t LWORKI = 0;
+  int32_t NSTORE = 0;
+  int32_t NIMP = 0;
+  int32_t IDIMTIMESTEP = 0;
+  int32_t NDIM = 0;
+  int32_t NVOID = 0;
+  int32_t FRTIERVOID = 0;
+  int32_t NDOFMAX = 0;
+  int32_t MAXDOFNODE = 0;
+  int32_t NNODE = 0;
+  int32_t NTRUSS = 0;
+  int32_t NGEOTRUSS = 0;
+  int32_t NBEAM = 0;
+  int32_t NGEOBEAM = 0;
+  int32_t NGEOSHELL = 0;
+  int32_t NGAUSSBEAM = 0;
+  int32_t NGTHICK = 0;
+  int32_t NGAREA = 0;
+  int32_t NGAUSSSOLID = 0;
+  int32_t NFIBER = 0;
+  int32_t NREBARMAX = 0;
+  int32_t numbermaxofposition = 0;
+  int32_t NROTBEAM = 0;
+  int32_t NLOAD = 0;
+  int32_t NHYDROST = 0;
+  int32_t NDDLTOT = 0;
+  int32_t NMAT = 0;
+  int32_t NOBLIQUE = 0;
+  int32_t MAXNODELEM = 0;
+  int32_t NNODBEAM = 0;
+  int32_t MAXNODSOLID = 0;
+  int32_t NFACESOLID = 0;
+  int32_t NKSECT = 0;
+  int32_t NSTRBEAM = 0;
+  int32_t NSOLID = 0;
+  int32_t nnodepart = 0;
+  int32_t NSHELL = 0;
+  int32_t NFAMILY = 0;
+  int32_t NNODESHELL = 0;
+  int32_t NSOIL = 0;
+  int32_t NTEMPUSERMAX = 0;
+
+  // ---- flags ---------------------------------------------------------------
+  bool YSYM = false;
+  bool STATIC = false;
+  bool TEMPERAT = false;
+  bool TORSION = false;
+  bool PRINTDEPL = false;
+  bool PRINTTMPRT = false;
+  bool PRINTFHE = false;
+  bool PRINTREACT = false;
+  bool PRINTMN = false;
+  bool PRINTSHELL = false;
+  bool EPSTH = false;
+  bool COMEBACK = false;
+  bool FIRSTPASS = false;
+  bool MAKETEM = false;
+  bool MAKETSH = false;
+  bool RENUMGEO = false;
+  bool MAKETEMHA = false;
+  bool MAKETSHHA = false;
+  bool MAKETEMCD = false;
+  bool MAKETSHCD = false;
+  bool RENUMPERM = false;
+  bool READRENUM = false;
+  bool STATICCOLD = false;
+  bool PRNEIBEAM = false;
+  bool PRNNXSHELL = false;
+  bool PRNMXSHELL = false;
+  bool PRNEASHELL = false;
+  bool PRNEISHELL = false;
+  bool PRNSTRAIN = false;
+  bool DYNAMIC = false;
+  bool PURE_NR = false;
+  bool RESTARTT = false;
+  bool PALPLANCHE = false;
+  bool PARDISO = false;
+
+  // ---- integration tables (filled by INITGAUSS) ----------------------------
+  std::array<double, 3> NPTTRI{};
+  // XGAUSS(i, n), WGAUSS(i, n): abscissa and weight i of the n-point rule.
+  // The frame that builds the Gauss tables sizes and documents the rest.
+  std::array<double, 10 * 10> XGAUSS{};
+  std::array<double, 10 * 10> WGAUSS{};
+  double& xgauss(int i, int n) { return XGAUSS[(i - 1) + 10 * (n - 1)]; }
+  double& wgauss(int i, int n) { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
+  double xgauss(int i, int n) const { return XGAUSS[(i - 1) + 10 * (n - 1)]; }
+  double wgauss(int i, int n) const { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
+};
+
+// The run's record. Only serial code writes it.
+extern GlobPar GLOBPAR;
+
+// Resets the record to its program-start state (every field zero), then sets
+// the fixed values MAIN2 sets before anything else. Tests call it to start
+// from a clean run.
+void initGlobPar();
+
+}  // namespace torva
