@@ -1,0 +1,35 @@
+// Thermal properties of one integration point of a solid element in a thermal
+// run: the conductivity of its material and its volumetric heat capacity over
+// the current time step, chosen by the material's name.
+#pragma once
+
+#include <string_view>
+
+#include "frame/arrays.h"
+
+namespace torva {
+
+// A temperature function of the steels and aluminium alloys: value at T, with
+// the warnings out of its range written to `unit` (2: the listing).
+using TempFunction = double (*)(double T, int unit);
+
+// MATER4: conductivity `lambda` (W/mK) and volumetric heat capacity `rhoc`
+// (J/m3K) of material `imat` at one point.
+//   T0    temperature at the start of the step
+//   T     current iterate (at the weighted time of the step)
+//   T1    temperature at the end of the step, (T - (1 - TETA) T0) / TETA
+//         (taken by value: the ENV concrete rule may raise its own copy)
+//   Tmax  highest temperature of the point up to the last converged step
+//   name  the material's name (10 characters, compared filled with blanks)
+//   W     water content of the material (the caller passes PROP(5, imat))
+//   PROP  material parameters (NPROPMAT = 17 rows, one column per material)
+// A name that matches no family stops the run. Reads GLOBPAR.PRECISION and
+// GLOBPAR.USERTAB; keeps no state between calls.
+void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, double W,
+            double& lambda, double& rhoc, int imat, const Mat2<double>& PROP);
+
+// Trapezoidal mean of f over [a, b] with n equal intervals (the abscissa is
+// accumulated step by step). n < 1 stops the run with a message on `unit`.
+double MEAN_F(TempFunction f, double a, double b, int n, int unit);
+
+}  // namespace torva
