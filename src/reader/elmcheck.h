@@ -1,0 +1,33 @@
+// Checks shared by the element-block readers: a number read from the data
+// file or a section file that would index an array outside its extent, or a
+// value the element cannot live with, ends the run with a message naming the
+// keyword of the line, the value and the record it was read from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/io.h"
+
+namespace torva {
+
+// " ERROR from subr. <routine>." / "   <keyword> line: <what> = <value> <rule>" /
+// "   Record <n> of the file <name>: "<text>"". Listing, then console.
+[[noreturn]] void blockValueError(std::string_view routine, std::string_view keyword,
+                                  std::string_view what, std::string_view value,
+                                  std::string_view rule, const RecordReader& r);
+[[noreturn]] void blockRangeError(std::string_view routine, std::string_view keyword,
+                                  std::string_view what, long long value, long long lo,
+                                  long long hi, const RecordReader& r);
+
+// Degrees of freedom a node must carry for an element to be attached to it.
+[[noreturn]] void blockDofError(std::string_view routine, std::string_view keyword, long long elem,
+                                long long node, int has, int needs, const RecordReader& r);
+
+// Console line of a section file closed after its header.
+void unitClosedLine(int unit);
+
+// Unit of the k-th section temperature file of a structural run.
+inline int sectionFileUnit(int nsectfile) { return 15 + nsectfile; }
+
+}  // namespace torva
