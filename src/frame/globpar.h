@@ -119,6 +119,58 @@ struct GlobPar {
   double& wgauss(int i, int n) { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
   double xgauss(int i, int n) const { return XGAUSS[(i - 1) + 10 * (n - 1)]; }
   double wgauss(int i, int n) const { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
+
+  // Solid shape tables at the integration points of NGAUSSSOLID (i, j, k
+  // index the line rule per direction; p the point of triangle rule m).
+  std::array<double, 2 * 3> SHAPE1D{};            // (a, i)
+  std::array<double, 2 * 3> DSHAPE1D{};           // (a, i)
+  std::array<double, 4 * 3 * 3> SHAPEQUAD{};      // (a, i, j)
+  std::array<double, 4 * 3 * 3> DSHQUADXI{};      // (a, i, j)
+  std::array<double, 4 * 3 * 3> DSHQUADETA{};     // (a, i, j)
+  std::array<double, 8 * 3 * 3 * 3> SHAPEHEXA{};  // (a, i, j, k)
+  std::array<double, 8 * 3 * 3 * 3> DSHHEXAXI{};
+  std::array<double, 8 * 3 * 3 * 3> DSHHEXAETA{};
+  std::array<double, 8 * 3 * 3 * 3> DSHHEXAZETA{};
+  std::array<double, 4 * 3> RTRI{};               // (p, m)
+  std::array<double, 4 * 3> STRI{};               // (p, m)
+  std::array<double, 4 * 3> WTRI{};               // (p, m)
+  std::array<double, 6 * 4 * 3> SHAPETRI{};       // (c, p, m)
+  std::array<double, 6 * 4 * 3> DSHTRIR{};        // (c, p, m)
+  std::array<double, 6 * 4 * 3> DSHTRIS{};        // (c, p, m)
+  static constexpr int ix2(int a, int i, int na) { return (a - 1) + na * (i - 1); }
+  static constexpr int ix3(int a, int i, int j, int na) { return (a - 1) + na * ((i - 1) + 3 * (j - 1)); }
+  static constexpr int ix4(int a, int i, int j, int k) { return (a - 1) + 8 * ((i - 1) + 3 * ((j - 1) + 3 * (k - 1))); }
+  static constexpr int ixt(int c, int p, int m) { return (c - 1) + 6 * ((p - 1) + 4 * (m - 1)); }
+  double& shape1d(int a, int i) { return SHAPE1D[ix2(a, i, 2)]; }
+  double shape1d(int a, int i) const { return SHAPE1D[ix2(a, i, 2)]; }
+  double& dshape1d(int a, int i) { return DSHAPE1D[ix2(a, i, 2)]; }
+  double dshape1d(int a, int i) const { return DSHAPE1D[ix2(a, i, 2)]; }
+  double& shapequad(int a, int i, int j) { return SHAPEQUAD[ix3(a, i, j, 4)]; }
+  double shapequad(int a, int i, int j) const { return SHAPEQUAD[ix3(a, i, j, 4)]; }
+  double& dshquadxi(int a, int i, int j) { return DSHQUADXI[ix3(a, i, j, 4)]; }
+  double dshquadxi(int a, int i, int j) const { return DSHQUADXI[ix3(a, i, j, 4)]; }
+  double& dshquadeta(int a, int i, int j) { return DSHQUADETA[ix3(a, i, j, 4)]; }
+  double dshquadeta(int a, int i, int j) const { return DSHQUADETA[ix3(a, i, j, 4)]; }
+  double& shapehexa(int a, int i, int j, int k) { return SHAPEHEXA[ix4(a, i, j, k)]; }
+  double shapehexa(int a, int i, int j, int k) const { return SHAPEHEXA[ix4(a, i, j, k)]; }
+  double& dshhexaxi(int a, int i, int j, int k) { return DSHHEXAXI[ix4(a, i, j, k)]; }
+  double dshhexaxi(int a, int i, int j, int k) const { return DSHHEXAXI[ix4(a, i, j, k)]; }
+  double& dshhexaeta(int a, int i, int j, int k) { return DSHHEXAETA[ix4(a, i, j, k)]; }
+  double dshhexaeta(int a, int i, int j, int k) const { return DSHHEXAETA[ix4(a, i, j, k)]; }
+  double& dshhexazeta(int a, int i, int j, int k) { return DSHHEXAZETA[ix4(a, i, j, k)]; }
+  double dshhexazeta(int a, int i, int j, int k) const { return DSHHEXAZETA[ix4(a, i, j, k)]; }
+  double& rtri(int p, int m) { return RTRI[ix2(p, m, 4)]; }
+  double rtri(int p, int m) const { return RTRI[ix2(p, m, 4)]; }
+  double& stri(int p, int m) { return STRI[ix2(p, m, 4)]; }
+  double stri(int p, int m) const { return STRI[ix2(p, m, 4)]; }
+  double& wtri(int p, int m) { return WTRI[ix2(p, m, 4)]; }
+  double wtri(int p, int m) const { return WTRI[ix2(p, m, 4)]; }
+  double& shapetri(int c, int p, int m) { return SHAPETRI[ixt(c, p, m)]; }
+  double shapetri(int c, int p, int m) const { return SHAPETRI[ixt(c, p, m)]; }
+  double& dshtrir(int c, int p, int m) { return DSHTRIR[ixt(c, p, m)]; }
+  double dshtrir(int c, int p, int m) const { return DSHTRIR[ixt(c, p, m)]; }
+  double& dshtris(int c, int p, int m) { return DSHTRIS[ixt(c, p, m)]; }
+  double dshtris(int c, int p, int m) const { return DSHTRIS[ixt(c, p, m)]; }
 };
 
 // The run's record. Only serial code writes it.

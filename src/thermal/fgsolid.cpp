@@ -1,0 +1,258 @@
+#include "thermal/fgsolid.h"
+
+#include <cmath>
+#include <string>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "thermal/dshapesol3d.h"
+
+namespace torva {
+
+namespace {
+
+constexpr double SIGMA = 5.67e-8;   // Stefan-Boltzmann, W/m2K4
+constexpr double T20 = 293.15;      // reference temperature of localised-fire faces, K
+constexpr double T20_4 = 7385154648.771004;  // its fourth power
+constexpr double KELVIN = 273.15;
+// The node temperatures of 3D faces become kelvin with this single-precision value.
+constexpr double KELVIN3D = 273.1499938964844;
+
+// Local node numbers of each face, in the order that fixes its orientation.
+constexpr int PRISMFACE[5][4] = {{1, 4, 6, 3}, {3, 6, 5, 2}, {2, 5, 4, 1}, {1, 3, 2, 0}, {4, 6, 5, 0}};
+constexpr int BRICKFACE[6][4] = {{1, 5, 8, 4}, {4, 8, 7, 3}, {3, 7, 6, 2},
+                                 {2, 6, 5, 1}, {1, 4, 3, 2}, {8, 5, 6, 7}};
+
+enum class FluxKind { None, Function, Hasemi, Cfd };
+
+std::string trimmed(std::string_view s) {
+  std::string t(s);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+[[noreturn]] void frontierRefused(const std::string& name) {
+  fatal({"", "", " ERROR from subr. FGSOLID.",
+         "   The function \"" + name + "\" cannot be used in a FRONTIER command.",
+         "   It can only be used in a \"FLUX\" command."});
+}
+
+[[noreturn]] void fluxUnavailable(const std::string& name, int face, int e) {
+  fatal({" ERROR from subr. FGSOLID.",
+         "   The flux \"" + name + "\" of face" + fmtI(face, 2) + " of element" + fmtI(e, 6) +
+             " needs the data of a localised-fire or outside-data run,",
+         "   which this run does not provide."});
+}
+
+[[noreturn]] void faceMissing(int face, int e, int nfaces) {
+  fatal({" ERROR from subr. FGSOLID.",
+         "   Face" + fmtI(face, 2) + " of element" + fmtI(e, 6) + " is exposed, but the element has only" +
+             fmtI(nfaces, 2) + " faces."});
+}
+
+// Value of a named function of time at the theta time of the step.
+double functionValue(const FgSolidArgs& a, const std::string& name) {
+  if (!a.fonction)
+    fatal({" ERROR from subr. FGSOLID.", "   No function of time is available for " + trimmed(name)});
+  return a.fonction(name, a.ttheta);
+}
+
+// One integration point of a face: the shape values of the face nodes, the
+// weight including the surface measure.
+struct FacePoint {
+  double N[4] = {};
+  double W = 0.0;
+};
+
+}  // namespace
+
+void FGSOLID(const FgSolidArgs& a) {
+  const GlobPar& g = GLOBPAR;
+  const int nne = a.NNE;
+  const int e = a.e;
+  const int m = a.m;
+  const int ng = g.NGAUSSSOLID;
+  const bool twoD = nne == 3 || nne == 4;
+  const int nfaces = nne == 3 ? 3 : nne == 4 ? 4 : nne == 6 ? 5 : 6;
+
+  for (int i = 1; i <= nne; ++i)
+    for (int j = 1; j <= nne; ++j) a.KEB(i, j) = 0.0;
+
+  int nodes[8] = {};
+  double X[8] = {}, Y[8] = {}, Z[8] = {};
+  for (int n = 0; n < nne; ++n) {
+    nodes[n] = a.NODSOLID(n + 1, e);
+    X[n] = a.COORD(1, nodes[n]);
+    Y[n] = a.COORD(2, nodes[n]);
+    if (!twoD) Z[n] = a.COORD(3, nodes[n]);
+  }
+
+  for (int f = 1; f <= g.NFACESOLID; ++f) {
+    const int ifront = a.IFRONT(f, e);
+    const int iflux = a.IFLUX(f, e);
+    if (ifront == 0 && iflux == 0) continue;
+    if (f > nfaces) faceMissing(f, e, nfaces);
+
+    double q = 0.0, h = 0.0, eps = 0.0, Tg = 0.0;
+    // Frontier: gas temperature of the face.
+    if (ifront != 0) {
+      const std::string& name = a.FCTFRONT(ifront);
+      for (const char* refused : {"HASEMI", "HASEMI_FR", "CFD"})
+        if (isKey(name, refused)) frontierRefused(refused);
+      Tg = functionValue(a, name) + KELVIN;
+      // A gas at exactly 20 °C counts as cold.
+      h = (Tg - g.PRECISION > T20) ? a.PROP(6, m) : a.PROP(7, m);
+      eps = a.PROP(8, m);
+    }
+    // Imposed flux: the hot-side coefficient for the whole face.
+    FluxKind kind = FluxKind::None;
+    if (iflux != 0) {
+      h = a.PROP(6, m);
+      eps = a.PROP(8, m);
+      const std::string& name = a.FCTFLUX(iflux);
+      if (isKey(name, "HASEMI") || isKey(name, "HASEMI_FR")) {
+        kind = FluxKind::Hasemi;
+        if (!a.fluxHasemi) fluxUnavailable(trimmed(name), f, e);
+        q = a.fluxHasemi(a, a.ttheta);
+        if (isKey(name, "HASEMI_FR")) q *= 0.85;
+      } else if (isKey(name, "CFD")) {
+        kind = FluxKind::Cfd;
+        if (a.ITER == 0) {
+          if (!a.fluxCfd) fluxUnavailable("CFD", f, e);
+          q = a.fluxCfd(a, f);
+          a.QCFD(f, e) = q;
+        } else {
+          q = a.QCFD(f, e);
+        }
+      } else {
+        kind = FluxKind::Function;
+        q = functionValue(a, name);
+      }
+    }
+
+    // Face nodes (local numbers) and integration points.
+    int fn[4] = {};
+    int nfn = 0;
+    FacePoint pts[9];
+    int npts = 0;
+    if (twoD) {
+      nfn = 2;
+      fn[0] = f;
+      fn[1] = f == nne ? 1 : f + 1;
+      const double dx = X[fn[1] - 1] - X[fn[0] - 1], dy = Y[fn[1] - 1] - Y[fn[0] - 1];
+      const double L = std::sqrt(dx * dx + dy * dy);
+      for (int i = 1; i <= ng; ++i) {
+        const double xi = g.xgauss(i, ng);
+        FacePoint& p = pts[npts++];
+        p.N[0] = (1.0 - xi) / 2.0;
+        p.N[1] = (1.0 + xi) / 2.0;
+        p.W = L * g.wgauss(i, ng);
+      }
+    } else {
+      const bool prism = nne == 6;
+      const int* table = prism ? PRISMFACE[f - 1] : BRICKFACE[f - 1];
+      const std::span<const double> sx(X, nne), sy(Y, nne), sz(Z, nne);
+      if (prism && f >= 4) {
+        // Triangular face of a prism.
+        nfn = 3;
+        for (int k = 0; k < 3; ++k) fn[k] = table[k];
+        const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
+        const double zeta = f == 4 ? -1.0 : 1.0;
+        for (int p = 1; p <= npt; ++p) {
+          const double r = g.rtri(p, ng), s = g.stri(p, ng);
+          double dA = 0.0;
+          DSHAPESOL3D(r, s, zeta, sx, sy, sz, nne, f, dA);
+          FacePoint& pt = pts[npts++];
+          pt.N[0] = 1.0 - r - s;
+          pt.N[1] = s;
+          pt.N[2] = r;
+          pt.W = g.wtri(p, ng) * dA;
+        }
+      } else {
+        nfn = 4;
+        for (int k = 0; k < 4; ++k) fn[k] = table[k];
+        for (int i = 1; i <= ng; ++i)
+          for (int j = 1; j <= ng; ++j) {
+            const double u = g.xgauss(i, ng), v = g.xgauss(j, ng);
+            double xi = 0.0, eta = 0.0, zeta = 0.0;
+            if (prism) {
+              switch (f) {
+                case 1: xi = 0.0; eta = (1.0 + v) / 2.0; zeta = u; break;
+                case 2: xi = (1.0 + v) / 2.0; eta = (1.0 - v) / 2.0; zeta = u; break;
+                default: xi = (1.0 - v) / 2.0; eta = 0.0; zeta = u; break;
+              }
+            } else {
+              switch (f) {
+                case 1: xi = -1.0; eta = v; zeta = u; break;
+                case 2: xi = v; eta = 1.0; zeta = u; break;
+                case 3: xi = 1.0; eta = -v; zeta = u; break;
+                case 4: xi = -v; eta = -1.0; zeta = u; break;
+                case 5: xi = v; eta = u; zeta = -1.0; break;
+                default: xi = v; eta = -u; zeta = 1.0; break;
+              }
+            }
+            double dA = 0.0;
+            DSHAPESOL3D(xi, eta, zeta, sx, sy, sz, nne, f, dA);
+            FacePoint& pt = pts[npts++];
+            pt.N[0] = (1.0 - u) * (1.0 - v) / 4.0;
+            pt.N[1] = (1.0 + u) * (1.0 - v) / 4.0;
+            pt.N[2] = (1.0 + u) * (1.0 + v) / 4.0;
+            pt.N[3] = (1.0 - u) * (1.0 + v) / 4.0;
+            pt.W = (prism ? 2.0 : 4.0) * g.wgauss(i, ng) * g.wgauss(j, ng) * dA;
+          }
+      }
+    }
+
+    // Face node temperatures in kelvin.
+    double Tn[4] = {};
+    int eq[4] = {};
+    for (int k = 0; k < nfn; ++k) {
+      eq[k] = a.NEQDOF(1, nodes[fn[k] - 1]);
+      Tn[k] = a.TEMPNODE(eq[k], 1) + (twoD ? KELVIN : KELVIN3D);
+    }
+
+    double R[4] = {}, K[4][4] = {};
+    for (int ip = 0; ip < npts; ++ip) {
+      const FacePoint& p = pts[ip];
+      double T = 0.0;
+      for (int k = 0; k < nfn; ++k) T += p.N[k] * Tn[k];
+      // Heat lost by the face (positive out of the element) and its derivative.
+      double r = 0.0, c = 0.0;
+      if (iflux != 0) {
+        if (twoD && kind == FluxKind::Cfd) {
+          const double G = a.TABCFD(3, a.NI_DIRECTI + 1);
+          r = eps * (SIGMA * T * T * T * T - q) + h * (T - G);
+          c = 4.0 * SIGMA * eps * T * T * T + h;
+        } else if (twoD && kind == FluxKind::Hasemi) {
+          r = h * (T - T20) + SIGMA * eps * (T * T * T * T - T20_4) - q;
+          c = 4.0 * SIGMA * eps * T * T * T + h;
+        } else {
+          r = -q;
+          c = 0.0;
+        }
+      }
+      if (ifront != 0) {
+        r += h * (T - Tg) + SIGMA * eps * (T * T * T * T - Tg * Tg * Tg * Tg);
+        c += 4.0 * SIGMA * eps * T * T * T + h;
+      }
+      for (int k = 0; k < nfn; ++k) {
+        R[k] -= p.W * p.N[k] * r;
+        for (int l = 0; l < nfn; ++l) K[k][l] -= p.W * p.N[k] * p.N[l] * c;
+      }
+    }
+    for (int k = 0; k < nfn; ++k) {
+      a.dfor(eq[k]) += R[k];
+      for (int l = 0; l < nfn; ++l) a.KEB(fn[k], fn[l]) += K[k][l];
+    }
+  }
+
+  // Symmetric face matrix: each pair replaced by its mean.
+  for (int i = 1; i <= nne; ++i)
+    for (int j = i + 1; j <= nne; ++j) {
+      const double mean = (a.KEB(i, j) + a.KEB(j, i)) / 2.0;
+      a.KEB(i, j) = mean;
+      a.KEB(j, i) = mean;
+    }
+}
+
+}  // namespace torva
