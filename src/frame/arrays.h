@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <type_traits>
 
 namespace torva {
 
@@ -33,6 +34,10 @@ struct Vec1 {
   Vec1() = default;
   Vec1(T* ptr, long len) : p(ptr), n(len) {}
   Vec1(std::span<T> s) : p(s.data()), n(static_cast<long>(s.size())) {}
+  // A view of T converts to a view of const T.
+  template <class U>
+    requires std::is_convertible_v<U (*)[], T (*)[]>
+  Vec1(const Vec1<U>& o) : p(o.p), n(o.n) {}
   T& operator()(long i) const { TORVA_BOUND(i, n, "Vec1"); return p[i - 1]; }
   long size() const { return n; }
   T* data() const { return p; }
@@ -45,6 +50,9 @@ struct Mat2 {
   long n1 = 0, n2 = 0;
   Mat2() = default;
   Mat2(T* ptr, long d1, long d2) : p(ptr), n1(d1), n2(d2) {}
+  template <class U>
+    requires std::is_convertible_v<U (*)[], T (*)[]>
+  Mat2(const Mat2<U>& o) : p(o.p), n1(o.n1), n2(o.n2) {}
   T& operator()(long i, long j) const {
     TORVA_BOUND(i, n1, "Mat2 first index");
     TORVA_BOUND(j, n2, "Mat2 second index");
@@ -61,6 +69,9 @@ struct Mat3 {
   long n1 = 0, n2 = 0, n3 = 0;
   Mat3() = default;
   Mat3(T* ptr, long d1, long d2, long d3) : p(ptr), n1(d1), n2(d2), n3(d3) {}
+  template <class U>
+    requires std::is_convertible_v<U (*)[], T (*)[]>
+  Mat3(const Mat3<U>& o) : p(o.p), n1(o.n1), n2(o.n2), n3(o.n3) {}
   T& operator()(long i, long j, long k) const {
     TORVA_BOUND(i, n1, "Mat3 first index");
     TORVA_BOUND(j, n2, "Mat3 second index");

@@ -1,0 +1,52 @@
+// Assembly of element matrices into the global matrix of the free equations
+// (skyline or compressed rows, by the solver flag PARDISO of the global
+// parameter record) and into the coupling block of imposed against free
+// equations.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/skyline.h"
+
+namespace torva {
+
+// Addressing of one global matrix: MDIAG for the skyline, IA/JA for the
+// compressed rows (the one the solver flag does not select may be empty).
+struct MatrixStorage {
+  Vec1<const int32_t> MDIAG;
+  Vec1<const int32_t> IA;
+  Vec1<const int32_t> JA;
+  int32_t NEQ = 0;
+};
+
+// One element of one family: its matrix and where its rows go.
+//   KE: NDOFE x NDOFE, rows and columns in the order of the element's active
+//       degrees of freedom (position, then degree of freedom); only the upper
+//       triangle is read.
+//   NODES: the family's connectivity (LDN = NODES.n1 positions per element);
+//       NNE positions of element IEL are visited.
+struct ElementMatrix {
+  int32_t IEL = 0;
+  Mat2<const double> KE;
+  Mat2<const int32_t> NODES;
+  int NNE = 0;
+  Mat2<const int32_t> IDOFACTF;  // the family's slice of IDOFACT (8 x 7)
+};
+
+// Adds the element matrix into VKG (free-free pairs) and into VKGI (NIMP x
+// NDDLTOT: VKGI(r - NEQ, c) for imposed r and free c). An equation reached
+// from two different element nodes (linked degrees of freedom) gets its
+// diagonal term twice.
+void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+              Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st);
+
+// The same for a global matrix without coupling block: free-free pairs only.
+void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+             Vec1<double> VKG, const MatrixStorage& st);
+
+// Penalty terms ALPHA c c' of the inclined supports over the translations of
+// each support node: NEQOBL and VECOBL are (NDIM, NOBLIQUE).
+void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VECOBL,
+                Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st);
+
+}  // namespace torva

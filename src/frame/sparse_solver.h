@@ -1,0 +1,79 @@
+// The one interface of the program to the sparse direct solver (MUMPS,
+// sequential, real symmetric indefinite) for the global matrix stored as its
+// upper triangle in one-based compressed rows.
+//
+// Phases: analyse (pattern), factorise (values; status and the number of
+// negative pivots), solve (in place, any number of times on one factor),
+// release. A model without free equations never reaches the solver: every
+// phase then succeeds at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frame/arrays.h"
+
+namespace torva {
+
+struct SparseFactorResult {
+  bool ok = false;            // false: singular or failed (react as to a zero pivot)
+  int64_t negativePivots = 0; // number of negative pivots of the factor
+  int info1 = 0, info2 = 0;   // the solver's own status of the failing phase
+};
+
+class SparseSolver {
+ public:
+  SparseSolver();
+  ~SparseSolver();
+  SparseSolver(const SparseSolver&) = delete;
+  SparseSolver& operator=(const SparseSolver&) = delete;
+
+  // Threads of the optimised BLAS used by the factorisation and the solution
+  // (NCORES of the header; below 1 means 1).
+  void setThreads(int ncores);
+
+  // Symbolic analysis of the pattern of N rows (IA: N + 1 entries, JA: NNZ).
+  // The pattern lists are kept by reference and must outlive the solver's use.
+  // Returns false (with the solver's status in info) when the analysis fails.
+  bool analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t> JA);
+
+  // Numerical factorisation of the values A (NNZ, same pattern). A workspace
+  // shortage raises the workspace and factorises again.
+  SparseFactorResult factorise(Vec1<const double> A);
+
+  // X(1..N) := A^-1 X with the current factor. False when the solution phase
+  // failed (X is then not the solution).
+  bool solve(Vec1<double> X);
+
+  // Frees the factor and the solver's instance (also done by the destructor).
+  void release();
+
+  int32_t size() const { return n_; }
+  // Status of the last phase (the solver's INFOG(1), INFOG(2)).
+  int lastInfo1() const { return info1_; }
+  int lastInfo2() const { return info2_; }
+  // The fill-reducing ordering used by the analysis (its name).
+  std::string orderingName() const;
+  // Memory of the factor (MB) reported by the solver after factorisation.
+  double factorMegabytes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int32_t n_ = 0;
+  int info1_ = 0, info2_ = 0;
+  int threads_ = 1;
+};
+
+// Which BLAS the process runs on: the library that provides dgemm and the
+// OpenBLAS build and core it reports.
+struct BlasInfo {
+  std::string library;   // path of the shared object that holds dgemm_
+  std::string config;    // OpenBLAS configuration string ("" if not OpenBLAS)
+  std::string core;      // core the optimised kernels were chosen for
+  int threads = 0;       // current BLAS thread count
+};
+BlasInfo blasInfo();
+
+}  // namespace torva
