@@ -1,0 +1,119 @@
+// The analysis driver's entry, the frame's hand-over to it and the run arrays
+// it allocates and hands to the body reader.
+//
+// The model's fixed-size arrays live in the work vectors (frame/workvec.h);
+// everything else the run needs lives in RunArrays, allocated once per run
+// by the driver's set-up with the extents the global parameter record holds
+// after the header, and kept until the end of the run.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frame/arrays.h"
+#include "frame/workvec.h"
+
+namespace torva {
+
+// What the frame hands to the driver besides the work vectors: the start of
+// the run, the header's options that are not in the global parameter record,
+// and the local-fire data read before the partition (meaningful only in the
+// four local-fire modes; empty otherwise).
+struct CalculInput {
+  int32_t HSTART = 0, MSTART = 0, SSTART = 0;  // start of the run (h, min, s)
+  double TINITIAL = 20.0;                      // initial temperature (header)
+  int32_t NCORES = 1;                          // threads of the sparse solver
+  std::string FIRSTFILE;                       // RESTARTT: listing of the earlier run (20 chars)
+  double FIRSTTIME = 0.0;                      // RESTARTT: time to restart from
+  std::string MATCHMODE;                       // MATCHNODES or MATCHCOORD (10 chars)
+  std::string RENFILE;                         // name of FILENAME.REN (80 chars)
+
+  // Local fires (Hasemi.txt) and the exposed structure.
+  std::span<const double> XYZ_DIRECT;  // (3, NI_DIRECTI)
+  std::span<const double> AXESEXP;     // (NDIMEXP, NDIMEXP, NEXP)
+  std::span<const double> FIRE_POS;    // (NFIRE, 3)
+  std::span<const double> HEIGHT;      // (NFIRE)
+  std::span<const double> DIAMETER;    // (100, 2, NFIRE)
+  std::span<const double> RHR;         // (100, 2, NFIRE)
+  int32_t NFIRE = 0;
+  int32_t NDIMEXP = 0;
+  std::span<const int32_t> TYPEEXP;    // (NEXP)
+  int32_t NEXP = 0;
+  std::span<const double> XYZEXP;      // (NEXP, NPTEXP, NDIMEXP)
+  int32_t NPTEXP = 0;
+  int32_t NI_DIRECTI = 0;
+};
+
+// The driver's run arrays and the scalars the body reader returns. Names are
+// 10-character blank-padded words. Multi-index arrays are column-major with
+// the first index fastest, as the views of frame/arrays.h read them; the
+// extents are given beside each member.
+struct RunArrays {
+  // ---- arrays of the whole run (before the passes) --------------------------
+  std::vector<double> COORD;        // (NDIM, NNODE) node coordinates
+  std::vector<double> VIEWFVOID;    // (FRTIERVOID, FRTIERVOID, 2, NVOID) thermal, NVOID > 0
+  std::vector<double> VOIDSEG;      // (FRTIERVOID, NVOID) thermal, NVOID > 0
+  std::vector<int32_t> IELEMFILEBM; // (NGEOBEAM) per-element beam temperature files
+  std::vector<double> EPSRESFIB;    // (NFIBER, NGEOBEAM) zero
+
+  // ---- arrays of the set-up ------------------------------------------------
+  std::vector<std::string> FCTFIX;  // (NDDLTOT) blank: function of each imposed equation
+  std::vector<std::string> FCTLOAD; // (NLOAD) blank
+  std::vector<std::string> MATNAME; // (NMAT) blank
+  std::vector<double> DDEPL;        // (NDDLTOT) zero
+  std::vector<std::string> FCTFRONT;// (IDIMTIMESTEP) blank, thermal run
+  std::vector<int32_t> NODSOIL;     // (NSOIL)
+  std::vector<double> PROPSOIL;     // (6, NSOIL)
+  std::vector<double> AXESSOIL;     // (NDIM, NDIM, NSOIL)
+  std::vector<double> VMASS, PDYN, VEL, ACC, DEPL0;  // (NDDLTOT) zero, dynamic run
+  std::vector<double> DTPRINT;      // (NDIMPRINT) zero
+  std::vector<double> TENDPRINT;    // (NDIMPRINT) zero
+  std::vector<std::string> FCTFLUX; // (IDIMTIMESTEP) blank
+  std::vector<int32_t> IFLUX;       // (NFACESOLID, NSOLID) zero
+  std::vector<std::string> TEMPSHELLKIND;  // (NGEOSHELL) blank
+  std::vector<double> TIMSHELL;     // (2, NGEOSHELL)
+  std::vector<double> TEMPSHELL;    // (numbermaxofposition, 5, NGEOSHELL)
+  std::vector<double> GEOSHELL;     // (NGEOSHELL, 1 + 3 NREBARMAX)
+  std::vector<int32_t> TYPESHELL;   // (NSHELL)
+  std::vector<int32_t> MATSHELL;    // (NGEOSHELL, NREBARMAX + 2)
+  std::vector<int32_t> numberofposition;  // (NGEOSHELL)
+  std::vector<int32_t> NODSHELL;    // (NNODESHELL, NSHELL)
+  std::vector<std::string> FCTHYDRO;// (NHYDROST) blank
+  std::vector<double> SPECWEIGHT;   // (NHYDROST)
+  std::vector<int32_t> IHYDROBM;    // (NBEAM, NHYDROST) zero
+  std::vector<int32_t> IDOFACT;     // (MAXNODELEM, MAXDOFNODE, NFAMILY) = (8, 7, 5); true = all bits one, test the lowest bit
+  std::vector<int32_t> IPRSHELL;    // (NSHELL) zero
+  std::vector<int32_t> IPRBEAM;     // (3, NBEAM, NGAUSSBEAM) zero
+  std::vector<double> USERSTEEL;    // (IDIMTIMESTEP, 5) zero
+  std::vector<double> RESISHELL;    // (9, NGAREA^2 NGTHICK NSHELL)
+  std::vector<double> ANGEDGE;      // (2, 4, NSOLID) MAKETEMCD
+  std::vector<double> VECOBL;       // (NDIM, NOBLIQUE)
+
+  // ---- scalars handed to and returned by the body reader --------------------
+  std::string BLANK10 = std::string(10, ' ');
+  std::string RENFILE;              // name of FILENAME.REN
+  int32_t NSYMAXES = 0;             // symmetry axes of a thermal section
+  int32_t NIMP = 0;                 // imposed equations
+  int32_t NEQ = 0;                  // free equations
+  int32_t NDIMPRINT = 16;           // capacity of DTPRINT / TENDPRINT
+  int32_t PRINTVELAC = 0;           // -1: print velocities and accelerations
+  int32_t LSKY = 0;                 // length of the skyline vector
+  double DTMAX = 0.0;               // largest (dynamic: maximum) time step
+  double WIDTH = 0.0;               // section width of a thermal section
+  int32_t NTUSERSTEEL = 0;          // rows of USERSTEEL, 0 when none
+  bool LRESISHELL = false;          // resi_str_shell.txt was found
+};
+
+// The driver's set-up before the body reader: allocates every run array the
+// body reader needs with the extents of the global parameter record and gives
+// it its first content (blank names, zeros, TINITIAL where the run starts from
+// it), fills IDOFACT and sets NDIMPRINT = 16.
+void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R);
+
+// The analysis driver: runs the whole analysis. Returns the number of
+// factorisations of the global matrix in NTRIANG.
+void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG);
+
+}  // namespace torva

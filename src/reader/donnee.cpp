@@ -1,0 +1,283 @@
+#include "reader/donnee.h"
+
+#include <cmath>
+#include <string>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "reader/checks.h"
+#include "reader/fixations.h"
+#include "reader/materials.h"
+#include "reader/outputopts.h"
+#include "reader/readnode.h"
+#include "reader/renumfile.h"
+
+// Element-block readers and the routines of other subsystems that the body
+// reader calls. Each joins the build when its header is in the tree; until
+// then a data file that needs it stops with a "not yet supported" message.
+#if __has_include("reader/elmbeam.h")
+#include "reader/elmbeam.h"
+#define TORVA_HAVE_ELMBEAM 1
+#endif
+#if __has_include("reader/elmshell.h")
+#include "reader/elmshell.h"
+#define TORVA_HAVE_ELMSHELL 1
+#endif
+#if __has_include("reader/elmsolid.h")
+#include "reader/elmsolid.h"
+#define TORVA_HAVE_ELMSOLID 1
+#endif
+#if __has_include("reader/elmtruss.h")
+#include "reader/elmtruss.h"
+#define TORVA_HAVE_ELMTRUSS 1
+#endif
+#if __has_include("reader/elmsoil.h")
+#include "reader/elmsoil.h"
+#define TORVA_HAVE_ELMSOIL 1
+#endif
+#if __has_include("reader/readload.h")
+#include "reader/readload.h"
+#define TORVA_HAVE_READLOAD 1
+#endif
+#if __has_include("thermal/edgeangles.h")
+#include "thermal/edgeangles.h"
+#define TORVA_HAVE_EDGEANGLES 1
+#endif
+#if __has_include("thermal/propvoid.h")
+#include "thermal/propvoid.h"
+#define TORVA_HAVE_PROPVOID 1
+#endif
+
+namespace torva {
+
+void notYetSupported(const std::string& what) {
+  fatal({" ERROR from subr. DONNEE.", "   " + what + " is not yet supported by this version of TORVA."});
+}
+
+namespace {
+
+bool structuralRun() { return GLOBPAR.STATIC || GLOBPAR.DYNAMIC; }
+
+// Skyline profile of the current numbering into MDIAG, MTOP and LSKY.
+void profile(WorkVectors& W, RunArrays& R) {
+  // The profile routine of the numerical core (SKYLINE) is called here once
+  // it is in the tree; until then the length stays 0.
+  (void)W;
+  R.LSKY = 0;
+}
+
+// The inclined supports of a structural run.
+void readInclinedSupports(WorkVectors& W, RunArrays& R) {
+  const GlobPar& G = GLOBPAR;
+  RecordReader& in = UNITS.in(UNIT_DATA);
+  const int ndim = G.NDIM;
+  Mat2<int32_t> NEQDOF(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
+  Mat2<double> COORD(R.COORD.data(), ndim, G.NNODE);
+  Mat2<int32_t> NEQOBL(W.NEQOBL.data(), ndim, G.NOBLIQUE);
+  Mat2<double> VECOBL(R.VECOBL.data(), ndim, G.NOBLIQUE);
+
+  listingLines({"", " INCLINED SUPPORTS.", " ------------------", "",
+                " We are sorry, but the hereafter DOF's are after renumbering of the equations.",
+                " Consult filename.REN for more information.", ""});
+  listingLine(ndim == 2 ? " node DOF1 DOF2    Fact1     Fact2"
+                        : " node DOF1 DOF2 DOF3    Fact1     Fact2     Fact3");
+  const std::string head = " ERROR in subr. \"DONNEE\".";
+  int count = 0;
+  std::string word;
+  for (;;) {
+    word = in.readWord("INCLIN or END_INCLIN");
+    if (!isKey(word, "INCLIN")) break;
+    in.backspace();
+    const auto it = in.readItems(ndim + 1, "INCLIN and its node numbers");
+    ++count;
+    if (count > G.NOBLIQUE) fatal({head, " Too many inclined supports. change NOBLIQUE."});
+    int32_t nodes[3] = {0, 0, 0};
+    for (int k = 0; k < ndim; ++k) {
+      nodes[k] = in.toInt(it[1 + k], "INCLIN node number");
+      checkIndex("DONNEE", "INCLIN", nodes[k], 1, G.NNODE);
+    }
+    const int32_t a = nodes[0];
+    for (int d = 1; d <= ndim; ++d) NEQOBL(d, count) = NEQDOF(d, a);
+    if (ndim == 2) {
+      const double dx = COORD(1, a) - COORD(1, nodes[1]);
+      const double dy = COORD(2, a) - COORD(2, nodes[1]);
+      const double L = std::sqrt(dy * dy + dx * dx);
+      if (!(L > 0.0))
+        fatal({head, "   The nodes of the INCLIN command give no direction (equal points)."});
+      VECOBL(1, count) = -dy / L;
+      VECOBL(2, count) = dx / L;
+    } else {
+      double u[3], v[3];
+      for (int c = 0; c < 3; ++c) {
+        u[c] = COORD(c + 1, a) - COORD(c + 1, nodes[1]);
+        v[c] = COORD(c + 1, a) - COORD(c + 1, nodes[2]);
+      }
+      const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                           u[0] * v[1] - u[1] * v[0]};
+      const double L = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+      if (!(L > 0.0))
+        fatal({head, "   The nodes of the INCLIN command give no plane (collinear points)."});
+      for (int c = 0; c < 3; ++c) VECOBL(c + 1, count) = w[c] / L;
+    }
+    std::string line = fmtI(a, 5);
+    for (int d = 1; d <= ndim; ++d) line += fmtI(NEQOBL(d, count), 5);
+    for (int d = 1; d <= ndim; ++d) line += fmtF(VECOBL(d, count), 10, 4);
+    listingLine(line);
+  }
+  if (!isKey(word, "END_INCLIN"))
+    fatal({head, " No 'INCLIN' neither 'END_INCLIN' command encountered."});
+  if (count != G.NOBLIQUE) fatal({head, " nappuis.lt.NOBLIQUE"});
+}
+
+}  // namespace
+
+void DONNEE(WorkVectors& W, RunArrays& R) {
+  GlobPar& G = GLOBPAR;
+  Mat2<double> COORD(R.COORD.data(), G.NDIM, G.NNODE);
+  Mat2<int32_t> NEQDOF(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
+
+  // 1-2. Nodes, then supports and the numbering of the equations.
+  READNODE(UNIT_DATA, COORD, W.SECTBEAM);
+  FIXATIONS(UNIT_DATA, NEQDOF, R.FCTFIX, COORD, R.NEQ, R.NIMP, W.NDDL);
+
+  // 3. Element blocks; every reader returns at once without elements of its
+  // family. The section and group temperature files take the units 15 + k in
+  // this order of reading.
+  [[maybe_unused]] int32_t NSECTFILE = 0;
+#ifdef TORVA_HAVE_ELMBEAM
+  ELMBEAM(NSECTFILE, W.NFIBERBEAM, W.TIMBEAM, W.YZFIB, W.AREAFIB, W.MATFIB, W.RESIFIB, W.WFIB,
+          W.SECTBEAM, W.NODESOFBEAM, W.TYPEBEAM, W.BEAMLEN, W.AXESBEAM, R.COORD, R.IELEMFILEBM);
+#else
+  if (G.NBEAM > 0) notYetSupported("The beam element block");
+#endif
+#ifdef TORVA_HAVE_ELMSHELL
+  ELMSHELL(NSECTFILE, W.IWORK, R.TYPESHELL, R.NODSHELL, R.TEMPSHELL, R.GEOSHELL, R.MATSHELL,
+           R.numberofposition, R.TEMPSHELLKIND, R.BLANK10);
+#else
+  if (G.NSHELL > 0) notYetSupported("The shell element block");
+#endif
+#ifdef TORVA_HAVE_ELMSOLID
+  ELMSOLID(NSECTFILE, W.IWORK, W.NODSOLID, W.MATSOLID, W.EPSRSOLID, R.FCTFRONT, W.IFRONT,
+           W.ISYMAXES, R.NSYMAXES, W.SECTBEAM, W.IVOIDFACE, W.NFACEVOID, W.ISYMVOID, W.NSYMVOID,
+           R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10);
+#else
+  if (G.NSOLID > 0) notYetSupported("The solid element block");
+#endif
+
+  // 4. Free edges of the solids for the outside radiant intensities.
+  if (G.MAKETEMCD) {
+#ifdef TORVA_HAVE_EDGEANGLES
+    EDGEANGLES(W.NODSOLID, R.COORD, R.ANGEDGE);
+#else
+    if (G.NSOLID > 0) notYetSupported("The free-edge angles of MAKE.TEMCD");
+#endif
+  }
+
+  // 5. Trusses, then soil springs.
+#ifdef TORVA_HAVE_ELMTRUSS
+  ELMTRUSS(NSECTFILE, W.PROPTRUSS, W.NODESOFTRUSS, R.COORD, W.DIRTRUSS, W.IGEOTRUSS, W.IMATTRUSS,
+           W.TRUSSLEN, W.TIMTRUSS, R.BLANK10);
+#else
+  if (G.NTRUSS > 0) notYetSupported("The truss element block");
+#endif
+  if (G.NSOIL != 0) {
+#ifdef TORVA_HAVE_ELMSOIL
+    ELMSOIL(R.NODSOIL, R.PROPSOIL, R.AXESSOIL, W.NDDL);
+#else
+    notYetSupported("The soil element block");
+#endif
+  }
+
+  // 6. Profile of the numbering as read.
+  profile(W, R);
+  listingLines({"", " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,",
+                "   THE LENGTH OF THE SKYLINE VECTOR       IS" + fmtI(R.LSKY, 10),
+                " -------------------------------------------------"});
+
+  // 7. Renumbering.
+  bool renumber = G.RENUMGEO || G.RENUMPERM;
+  if (!renumber && G.READRENUM) {
+    consoleLine(freeLine("READRENUM BEGINS..."));
+    if (READRENUM(R.RENFILE, NEQDOF, W.NDDL, R.NEQ, R.NIMP)) {
+      consoleLine(freeLine("UNIT 4 HAS BEEN CLOSED."));
+    } else {
+      // A missing file, or one that does not fit this model, is replaced by
+      // a geometric renumbering from every start node.
+      listingLine(freeLine("ERROR IN THE OPENING OF FILENAME.REN."));
+      G.RENUMGEO = true;
+      G.RENUMPERM = false;
+      G.nnodepart = 0;
+      renumber = true;
+    }
+  }
+  if (renumber) {
+    // The renumbering of the numerical core (GEORENUM) is called here once it
+    // is in the tree; the numbering of the support block stays until then.
+    if (!writeRenFile(R.RENFILE, NEQDOF, W.NDDL))
+      fatal({" ERROR from subr. DONNEE.", "   Cannot write the file " + R.RENFILE + "."});
+  }
+
+  // 8. Profile of the final numbering.
+  profile(W, R);
+
+  // 9. Inclined supports.
+  if (structuralRun() && G.NOBLIQUE != 0) readInclinedSupports(W, R);
+
+  // 10. Precision.
+  readPrecision();
+
+  // 11. Loads.
+  if (structuralRun()) {
+#ifdef TORVA_HAVE_READLOAD
+    READLOAD(R.FCTLOAD, W.NDDL, W.NEQDOF, W.VLOAD, W.BEAMLEN, W.NODESOFBEAM, W.AXESBEAM,
+             R.NODSHELL, R.COORD, R.VMASS, R.FCTHYDRO, R.SPECWEIGHT, R.IHYDROBM);
+#else
+    // Until the load reader is in the tree only the empty load block of a
+    // static run is read here.
+    RecordReader& in = UNITS.in(UNIT_DATA);
+    if (G.NLOAD != 0 || G.NHYDROST != 0 || G.DYNAMIC) notYetSupported("The load block");
+    std::string w = in.readWord("LOADS");
+    if (!isKey(w, "LOADS"))
+      fatal({" ERROR from subr. READLOAD.",
+             "   \"" + w + "\" command encountered instead of \"LOADS\"."});
+    listingLines({"", "  LOADS.", "  ------"});
+    w = in.readWord("END_LOAD");
+    if (!isKey(w, "END_LOAD"))
+      fatal({" ERROR from subr. READLOAD.",
+             "   \"" + w + "\" command encountered instead of \"END_LOAD\"."});
+#endif
+  }
+
+  // 12. Materials, then the shell materials.
+  Mat2<double> PROP(W.PROP.data(), G.NPROPMAT, G.NMAT);
+  readMaterials(R.MATNAME, PROP, R.USERSTEEL, R.NTUSERSTEEL);
+  checkShellMaterials(R.MATNAME, R.MATSHELL);
+
+  // 13. Cavities of a thermal section.
+  if (G.TEMPERAT) {
+#ifdef TORVA_HAVE_PROPVOID
+    PROPVOID(R.COORD, R.VOIDSEG, W.IVOIDFACE, W.NODSOLID, W.PROP, W.MATSOLID, R.VIEWFVOID,
+             W.NFACEVOID, W.IWORK, W.NEQDOF, W.ISYMVOID, W.NSYMVOID, R.MATNAME);
+#else
+    if (G.NVOID > 0) notYetSupported("Radiation in internal cavities");
+#endif
+  }
+
+  // 14. Residual stresses turned into initial strains.
+  if (structuralRun()) {
+    // The conversion of the residual stresses of fibres, truss groups and
+    // shell points into initial strains is called here once it is in the
+    // tree; a model without those elements has none to convert.
+    if (G.NBEAM > 0 || G.NTRUSS > 0 || G.NSHELL > 0) notYetSupported("Residual stresses");
+  }
+
+  // 15. Time steps, thermal strains, output.
+  if (structuralRun() || G.TEMPERAT) readTimeSteps(W.DTSTEP, W.TEND, R.DTMAX);
+  if (structuralRun()) readThermalStrainChoice();
+  readOutput(R);
+
+  // 16.
+  consoleLine(freeLine("TORVA has finished subroutine DONNEE"));
+}
+
+}  // namespace torva
