@@ -13,37 +13,38 @@
 #include "reader/renumfile.h"
 
 // Element-block readers and the routines of other subsystems that the body
-// reader calls. Each joins the build when its header is in the tree; until
-// then a data file that needs it stops with a "not yet supported" message.
-#if __has_include("reader/elmbeam.h")
+// reader calls. Each joins the build when its implementation is in the tree;
+// until then a data file that needs it stops with a "not yet supported"
+// message.
+#if __has_include("reader/elmbeam.cpp")
 #include "reader/elmbeam.h"
 #define TORVA_HAVE_ELMBEAM 1
 #endif
-#if __has_include("reader/elmshell.h")
+#if __has_include("reader/elmshell.cpp")
 #include "reader/elmshell.h"
 #define TORVA_HAVE_ELMSHELL 1
 #endif
-#if __has_include("reader/elmsolid.h")
+#if __has_include("reader/elmsolid.cpp")
 #include "reader/elmsolid.h"
 #define TORVA_HAVE_ELMSOLID 1
 #endif
-#if __has_include("reader/elmtruss.h")
+#if __has_include("reader/elmtruss.cpp")
 #include "reader/elmtruss.h"
 #define TORVA_HAVE_ELMTRUSS 1
 #endif
-#if __has_include("reader/elmsoil.h")
+#if __has_include("reader/elmsoil.cpp")
 #include "reader/elmsoil.h"
 #define TORVA_HAVE_ELMSOIL 1
 #endif
-#if __has_include("reader/readload.h")
+#if __has_include("reader/readload.cpp")
 #include "reader/readload.h"
 #define TORVA_HAVE_READLOAD 1
 #endif
-#if __has_include("thermal/edgeangles.h")
+#if __has_include("thermal/edgeangles.cpp")
 #include "thermal/edgeangles.h"
 #define TORVA_HAVE_EDGEANGLES 1
 #endif
-#if __has_include("thermal/propvoid.h")
+#if __has_include("thermal/propvoid.cpp")
 #include "thermal/propvoid.h"
 #define TORVA_HAVE_PROPVOID 1
 #endif
@@ -145,14 +146,44 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
   // this order of reading.
   [[maybe_unused]] int32_t NSECTFILE = 0;
 #ifdef TORVA_HAVE_ELMBEAM
-  ELMBEAM(NSECTFILE, W.NFIBERBEAM, W.TIMBEAM, W.YZFIB, W.AREAFIB, W.MATFIB, W.RESIFIB, W.WFIB,
-          W.SECTBEAM, W.NODESOFBEAM, W.TYPEBEAM, W.BEAMLEN, W.AXESBEAM, R.COORD, R.IELEMFILEBM);
+  {
+    const long nf = G.NFIBER, ng = G.NGEOBEAM, nb = G.NBEAM;
+    BeamBlockArrays a;
+    a.NFIBERBEAM = W.NFIBERBEAM;
+    a.TIMBEAM = Mat2<double>(W.TIMBEAM.data(), 2, ng);
+    a.YZFIB = Mat3<double>(W.YZFIB.data(), 2, nf, ng);
+    a.AREAFIB = Mat2<double>(W.AREAFIB.data(), nf, ng);
+    a.MATFIB = Mat2<int32_t>(W.MATFIB.data(), nf, ng);
+    a.RESIFIB = Mat2<double>(W.RESIFIB.data(), nf, ng);
+    a.WFIB = Mat3<double>(W.WFIB.data(), 3, nf, ng);
+    a.SECTBEAM = Mat2<double>(W.SECTBEAM.data(), 6, ng);
+    a.NODESOFBEAM = Mat2<int32_t>(W.NODESOFBEAM.data(), G.NNODBEAM, nb);
+    a.TYPEBEAM = W.TYPEBEAM;
+    a.BEAMLEN = Mat2<double>(W.BEAMLEN.data(), 2, nb);
+    a.AXESBEAM = Mat3<double>(W.AXESBEAM.data(), G.NDIM, G.NDIM, nb);
+    a.COORD = COORD;
+    a.IELEMFILEBM = Vec1<int32_t>(R.IELEMFILEBM.data(), long(R.IELEMFILEBM.size()));
+    a.NDDL = W.NDDL;
+    ELMBEAM(NSECTFILE, a);
+  }
 #else
   if (G.NBEAM > 0) notYetSupported("The beam element block");
 #endif
 #ifdef TORVA_HAVE_ELMSHELL
-  ELMSHELL(NSECTFILE, W.IWORK, R.TYPESHELL, R.NODSHELL, R.TEMPSHELL, R.GEOSHELL, R.MATSHELL,
-           R.numberofposition, R.TEMPSHELLKIND, R.BLANK10);
+  {
+    const long ng = G.NGEOSHELL;
+    ShellBlockArrays a;
+    a.IWORK = W.IWORK;
+    a.TYPESHELL = Vec1<int32_t>(R.TYPESHELL.data(), long(R.TYPESHELL.size()));
+    a.NODSHELL = Mat2<int32_t>(R.NODSHELL.data(), G.NNODESHELL, G.NSHELL);
+    a.TEMPSHELL = Mat3<double>(R.TEMPSHELL.data(), G.numbermaxofposition, 5, ng);
+    a.GEOSHELL = Mat2<double>(R.GEOSHELL.data(), ng, 1 + 3L * G.NREBARMAX);
+    a.MATSHELL = Mat2<int32_t>(R.MATSHELL.data(), ng, 2L + G.NREBARMAX);
+    a.numberofposition = Vec1<int32_t>(R.numberofposition.data(), long(R.numberofposition.size()));
+    a.TEMPSHELLKIND = Vec1<std::string>(R.TEMPSHELLKIND.data(), long(R.TEMPSHELLKIND.size()));
+    a.NDDL = W.NDDL;
+    ELMSHELL(NSECTFILE, a, R.BLANK10);
+  }
 #else
   if (G.NSHELL > 0) notYetSupported("The shell element block");
 #endif
@@ -175,14 +206,27 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
 
   // 5. Trusses, then soil springs.
 #ifdef TORVA_HAVE_ELMTRUSS
-  ELMTRUSS(NSECTFILE, W.PROPTRUSS, W.NODESOFTRUSS, R.COORD, W.DIRTRUSS, W.IGEOTRUSS, W.IMATTRUSS,
-           W.TRUSSLEN, W.TIMTRUSS, R.BLANK10);
+  {
+    TrussBlockArrays a;
+    a.PROPTRUSS = Mat2<double>(W.PROPTRUSS.data(), 2, G.NGEOTRUSS);
+    a.NODESOFTRUSS = Mat2<int32_t>(W.NODESOFTRUSS.data(), 2, G.NTRUSS);
+    a.COORD = COORD;
+    a.DIRTRUSS = Mat2<double>(W.DIRTRUSS.data(), G.NDIM, G.NTRUSS);
+    a.IGEOTRUSS = W.IGEOTRUSS;
+    a.IMATTRUSS = W.IMATTRUSS;
+    a.TRUSSLEN = Mat2<double>(W.TRUSSLEN.data(), 2, G.NTRUSS);
+    a.TIMTRUSS = Mat2<double>(W.TIMTRUSS.data(), 2, G.NGEOTRUSS);
+    a.NDDL = W.NDDL;
+    ELMTRUSS(NSECTFILE, a, R.BLANK10);
+  }
 #else
   if (G.NTRUSS > 0) notYetSupported("The truss element block");
 #endif
   if (G.NSOIL != 0) {
 #ifdef TORVA_HAVE_ELMSOIL
-    ELMSOIL(R.NODSOIL, R.PROPSOIL, R.AXESSOIL, W.NDDL);
+    ELMSOIL(Vec1<int32_t>(R.NODSOIL.data(), G.NSOIL),
+            Mat2<double>(R.PROPSOIL.data(), 6, G.NSOIL),
+            Mat3<double>(R.AXESSOIL.data(), G.NDIM, G.NDIM, G.NSOIL), W.NDDL);
 #else
     notYetSupported("The soil element block");
 #endif
