@@ -11,6 +11,7 @@
 #include "reader/outputopts.h"
 #include "reader/readnode.h"
 #include "reader/renumfile.h"
+#include "frame/skyline.h"
 
 // Element-block readers and the routines of other subsystems that the body
 // reader calls. Each joins the build when its implementation is in the tree;
@@ -40,6 +41,10 @@
 #include "reader/readload.h"
 #define TORVA_HAVE_READLOAD 1
 #endif
+#if __has_include("frame/renum.cpp")
+#include "frame/renum.h"
+#define TORVA_HAVE_GEORENUM 1
+#endif
 #if __has_include("thermal/edgeangles.cpp")
 #include "thermal/edgeangles.h"
 #define TORVA_HAVE_EDGEANGLES 1
@@ -59,12 +64,30 @@ namespace {
 
 bool structuralRun() { return GLOBPAR.STATIC || GLOBPAR.DYNAMIC; }
 
+ElementTables elementTables(WorkVectors& W, RunArrays& R) {
+  const GlobPar& G = GLOBPAR;
+  ElementTables el;
+  el.NODESOFTRUSS = Mat2<const int32_t>(W.NODESOFTRUSS.data(), 2, G.NTRUSS);
+  el.NODESOFBEAM = Mat2<const int32_t>(W.NODESOFBEAM.data(), G.NNODBEAM, G.NBEAM);
+  el.NODSHELL = Mat2<const int32_t>(R.NODSHELL.data(), G.NNODESHELL, G.NSHELL);
+  el.NODSOLID = Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID);
+  el.NODSOIL = Mat2<const int32_t>(R.NODSOIL.data(), 1, G.NSOIL);
+  return el;
+}
+
+Mat3<const int32_t> idofact(RunArrays& R) {
+  return Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5);
+}
+
 // Skyline profile of the current numbering into MDIAG, MTOP and LSKY.
 void profile(WorkVectors& W, RunArrays& R) {
-  // The profile routine of the numerical core (SKYLINE) is called here once
-  // it is in the tree; until then the length stays 0.
-  (void)W;
-  R.LSKY = 0;
+  const GlobPar& G = GLOBPAR;
+  Numbering num;
+  num.NEQDOF = Mat2<const int32_t>(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
+  num.NDDL = W.NDDL;
+  num.IDOFACT = idofact(R);
+  num.NEQ = R.NEQ;
+  SKYLINE(elementTables(W, R), num, W.MDIAG, W.MTOP, R.LSKY);
 }
 
 // The inclined supports of a structural run.
@@ -255,10 +278,13 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     }
   }
   if (renumber) {
-    // The renumbering of the numerical core (GEORENUM) is called here once it
-    // is in the tree; the numbering of the support block stays until then.
-    if (!writeRenFile(R.RENFILE, NEQDOF, W.NDDL))
-      fatal({" ERROR from subr. DONNEE.", "   Cannot write the file " + R.RENFILE + "."});
+#ifdef TORVA_HAVE_GEORENUM
+    GEORENUM(R.NEQ, R.LSKY, NEQDOF, COORD, R.RENFILE, elementTables(W, R), W.NDDL, idofact(R),
+             W.MDIAG, W.MTOP);
+    writeRenFile(R.RENFILE, NEQDOF, W.NDDL, 5);
+#else
+    notYetSupported("The renumbering of the equations");
+#endif
   }
 
   // 8. Profile of the final numbering.

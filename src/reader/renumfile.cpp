@@ -8,19 +8,6 @@
 
 namespace torva {
 
-bool writeRenFile(const std::string& path, Mat2<int32_t> NEQDOF, Vec1<int32_t> NDDL) {
-  if (!UNITS.openOutput(UNIT_AUX, path)) return false;
-  auto& f = UNITS.out(UNIT_AUX);
-  for (int n = 1; n <= GLOBPAR.NNODE; ++n) {
-    f << fmtI(n, 5) << "  ";
-    for (int d = 1; d <= NDDL(n); ++d) f << fmtI(NEQDOF(d, n), 5);
-    f << '\n';
-  }
-  const bool ok = static_cast<bool>(f);
-  UNITS.close(UNIT_AUX);
-  return ok;
-}
-
 bool READRENUM(const std::string& path, Mat2<int32_t> NEQDOF, Vec1<int32_t> NDDL, int32_t NEQ,
                int32_t NIMP) {
   const GlobPar& G = GLOBPAR;
