@@ -13,38 +13,13 @@
 #include <vector>
 
 #include "frame/arrays.h"
+#include "frame/framevalues.h"
 #include "frame/workvec.h"
 
 namespace torva {
 
-// What the frame hands to the driver besides the work vectors: the start of
-// the run, the header's options that are not in the global parameter record,
-// and the local-fire data read before the partition (meaningful only in the
-// four local-fire modes; empty otherwise).
-struct CalculInput {
-  int32_t HSTART = 0, MSTART = 0, SSTART = 0;  // start of the run (h, min, s)
-  double TINITIAL = 20.0;                      // initial temperature (header)
-  int32_t NCORES = 1;                          // threads of the sparse solver
-  std::string FIRSTFILE;                       // RESTARTT: listing of the earlier run (20 chars)
-  double FIRSTTIME = 0.0;                      // RESTARTT: time to restart from
-  std::string MATCHMODE;                       // MATCHNODES or MATCHCOORD (10 chars)
-  std::string RENFILE;                         // name of FILENAME.REN (80 chars)
-
-  // Local fires (Hasemi.txt) and the exposed structure.
-  std::span<const double> XYZ_DIRECT;  // (3, NI_DIRECTI)
-  std::span<const double> AXESEXP;     // (NDIMEXP, NDIMEXP, NEXP)
-  std::span<const double> FIRE_POS;    // (NFIRE, 3)
-  std::span<const double> HEIGHT;      // (NFIRE)
-  std::span<const double> DIAMETER;    // (100, 2, NFIRE)
-  std::span<const double> RHR;         // (100, 2, NFIRE)
-  int32_t NFIRE = 0;
-  int32_t NDIMEXP = 0;
-  std::span<const int32_t> TYPEEXP;    // (NEXP)
-  int32_t NEXP = 0;
-  std::span<const double> XYZEXP;      // (NEXP, NPTEXP, NDIMEXP)
-  int32_t NPTEXP = 0;
-  int32_t NI_DIRECTI = 0;
-};
+// What the frame hands to the driver besides the work vectors: CalculInput,
+// in frame/framevalues.h.
 
 // The driver's run arrays and the scalars the body reader returns. Names are
 // 10-character blank-padded words. Multi-index arrays are column-major with

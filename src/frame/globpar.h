@@ -110,67 +110,87 @@ struct GlobPar {
   bool PARDISO = false;
 
   // ---- integration tables (filled by INITGAUSS) ----------------------------
+  // One-based, first index fastest; every cell INITGAUSS does not write is 0.
+  // NPTTRI(m): points of triangle rule m (1.0, 3.0, 4.0), set by DIMARRAY;
+  // readers truncate it to an integer.
   std::array<double, 3> NPTTRI{};
-  // XGAUSS(i, n), WGAUSS(i, n): abscissa and weight i of the n-point rule.
-  // The frame that builds the Gauss tables sizes and documents the rest.
+  // XGAUSS(i, n), WGAUSS(i, n): abscissa and half weight of point i of the
+  // n-point Gauss-Legendre rule on [-1, 1] (each rule's weights sum to 1).
   std::array<double, 10 * 10> XGAUSS{};
   std::array<double, 10 * 10> WGAUSS{};
-  double& xgauss(int i, int n) { return XGAUSS[(i - 1) + 10 * (n - 1)]; }
-  double& wgauss(int i, int n) { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
-  double xgauss(int i, int n) const { return XGAUSS[(i - 1) + 10 * (n - 1)]; }
-  double wgauss(int i, int n) const { return WGAUSS[(i - 1) + 10 * (n - 1)]; }
-
-  // Solid shape tables at the integration points of NGAUSSSOLID (i, j, k
-  // index the line rule per direction; p the point of triangle rule m).
-  std::array<double, 2 * 3> SHAPE1D{};            // (a, i)
-  std::array<double, 2 * 3> DSHAPE1D{};           // (a, i)
-  std::array<double, 4 * 3 * 3> SHAPEQUAD{};      // (a, i, j)
-  std::array<double, 4 * 3 * 3> DSHQUADXI{};      // (a, i, j)
-  std::array<double, 4 * 3 * 3> DSHQUADETA{};     // (a, i, j)
-  std::array<double, 8 * 3 * 3 * 3> SHAPEHEXA{};  // (a, i, j, k)
+  // DNBEAM(k, g), D2NBEAM(k, g): first and second xi-derivatives of beam
+  // function k (axial end 1, Hermite H1, H2, axial end 2, H3, H4, middle
+  // node) at longitudinal point g of the NGAUSSBEAM rule.
+  std::array<double, 7 * 3> DNBEAM{};
+  std::array<double, 7 * 3> D2NBEAM{};
+  // SHAPE1D(a, i), DSHAPE1D(a, i): linear line function a at point i.
+  std::array<double, 2 * 3> SHAPE1D{};
+  std::array<double, 2 * 3> DSHAPE1D{};
+  // SHAPEQUAD(a, i, j) and its xi, eta derivatives at point (i, j).
+  std::array<double, 4 * 3 * 3> SHAPEQUAD{};
+  std::array<double, 4 * 3 * 3> DSHQUADXI{};
+  std::array<double, 4 * 3 * 3> DSHQUADETA{};
+  // SHAPEHEXA(a, i, j, k) and its xi, eta, zeta derivatives.
+  std::array<double, 8 * 3 * 3 * 3> SHAPEHEXA{};
   std::array<double, 8 * 3 * 3 * 3> DSHHEXAXI{};
   std::array<double, 8 * 3 * 3 * 3> DSHHEXAETA{};
   std::array<double, 8 * 3 * 3 * 3> DSHHEXAZETA{};
-  std::array<double, 4 * 3> RTRI{};               // (p, m)
-  std::array<double, 4 * 3> STRI{};               // (p, m)
-  std::array<double, 4 * 3> WTRI{};               // (p, m)
-  std::array<double, 6 * 4 * 3> SHAPETRI{};       // (c, p, m)
-  std::array<double, 6 * 4 * 3> DSHTRIR{};        // (c, p, m)
-  std::array<double, 6 * 4 * 3> DSHTRIS{};        // (c, p, m)
-  static constexpr int ix2(int a, int i, int na) { return (a - 1) + na * (i - 1); }
-  static constexpr int ix3(int a, int i, int j, int na) { return (a - 1) + na * ((i - 1) + 3 * (j - 1)); }
+  // RTRI(p, m), STRI(p, m), WTRI(p, m): area coordinates and weight of point p
+  // of triangle rule m (weights sum to 1/2, the reference triangle's area).
+  std::array<double, 4 * 3> RTRI{};
+  std::array<double, 4 * 3> STRI{};
+  std::array<double, 4 * 3> WTRI{};
+  // SHAPETRI(c, p, m) and its r, s derivatives: c = 1..3 linear functions,
+  // 4..6 mid-side functions of sides 1-2, 2-3, 3-1.
+  std::array<double, 6 * 4 * 3> SHAPETRI{};
+  std::array<double, 6 * 4 * 3> DSHTRIR{};
+  std::array<double, 6 * 4 * 3> DSHTRIS{};
+
+  // One-based accessors, as the formulas read.
+  static constexpr int ix2(int i, int j, int n1) { return (i - 1) + n1 * (j - 1); }
+  static constexpr int ix3(int i, int j, int k, int n1, int n2) {
+    return (i - 1) + n1 * ((j - 1) + n2 * (k - 1));
+  }
   static constexpr int ix4(int a, int i, int j, int k) { return (a - 1) + 8 * ((i - 1) + 3 * ((j - 1) + 3 * (k - 1))); }
-  static constexpr int ixt(int c, int p, int m) { return (c - 1) + 6 * ((p - 1) + 4 * (m - 1)); }
+  double& xgauss(int i, int n) { return XGAUSS[ix2(i, n, 10)]; }
+  double& wgauss(int i, int n) { return WGAUSS[ix2(i, n, 10)]; }
+  double xgauss(int i, int n) const { return XGAUSS[ix2(i, n, 10)]; }
+  double wgauss(int i, int n) const { return WGAUSS[ix2(i, n, 10)]; }
+  double& dnbeam(int k, int g) { return DNBEAM[ix2(k, g, 7)]; }
+  double& d2nbeam(int k, int g) { return D2NBEAM[ix2(k, g, 7)]; }
+  double dnbeam(int k, int g) const { return DNBEAM[ix2(k, g, 7)]; }
+  double d2nbeam(int k, int g) const { return D2NBEAM[ix2(k, g, 7)]; }
   double& shape1d(int a, int i) { return SHAPE1D[ix2(a, i, 2)]; }
-  double shape1d(int a, int i) const { return SHAPE1D[ix2(a, i, 2)]; }
   double& dshape1d(int a, int i) { return DSHAPE1D[ix2(a, i, 2)]; }
+  double shape1d(int a, int i) const { return SHAPE1D[ix2(a, i, 2)]; }
   double dshape1d(int a, int i) const { return DSHAPE1D[ix2(a, i, 2)]; }
-  double& shapequad(int a, int i, int j) { return SHAPEQUAD[ix3(a, i, j, 4)]; }
-  double shapequad(int a, int i, int j) const { return SHAPEQUAD[ix3(a, i, j, 4)]; }
-  double& dshquadxi(int a, int i, int j) { return DSHQUADXI[ix3(a, i, j, 4)]; }
-  double dshquadxi(int a, int i, int j) const { return DSHQUADXI[ix3(a, i, j, 4)]; }
-  double& dshquadeta(int a, int i, int j) { return DSHQUADETA[ix3(a, i, j, 4)]; }
-  double dshquadeta(int a, int i, int j) const { return DSHQUADETA[ix3(a, i, j, 4)]; }
+  double& shapequad(int a, int i, int j) { return SHAPEQUAD[ix3(a, i, j, 4, 3)]; }
+  double& dshquadxi(int a, int i, int j) { return DSHQUADXI[ix3(a, i, j, 4, 3)]; }
+  double& dshquadeta(int a, int i, int j) { return DSHQUADETA[ix3(a, i, j, 4, 3)]; }
+  double shapequad(int a, int i, int j) const { return SHAPEQUAD[ix3(a, i, j, 4, 3)]; }
+  double dshquadxi(int a, int i, int j) const { return DSHQUADXI[ix3(a, i, j, 4, 3)]; }
+  double dshquadeta(int a, int i, int j) const { return DSHQUADETA[ix3(a, i, j, 4, 3)]; }
   double& shapehexa(int a, int i, int j, int k) { return SHAPEHEXA[ix4(a, i, j, k)]; }
-  double shapehexa(int a, int i, int j, int k) const { return SHAPEHEXA[ix4(a, i, j, k)]; }
   double& dshhexaxi(int a, int i, int j, int k) { return DSHHEXAXI[ix4(a, i, j, k)]; }
-  double dshhexaxi(int a, int i, int j, int k) const { return DSHHEXAXI[ix4(a, i, j, k)]; }
   double& dshhexaeta(int a, int i, int j, int k) { return DSHHEXAETA[ix4(a, i, j, k)]; }
-  double dshhexaeta(int a, int i, int j, int k) const { return DSHHEXAETA[ix4(a, i, j, k)]; }
   double& dshhexazeta(int a, int i, int j, int k) { return DSHHEXAZETA[ix4(a, i, j, k)]; }
+  double shapehexa(int a, int i, int j, int k) const { return SHAPEHEXA[ix4(a, i, j, k)]; }
+  double dshhexaxi(int a, int i, int j, int k) const { return DSHHEXAXI[ix4(a, i, j, k)]; }
+  double dshhexaeta(int a, int i, int j, int k) const { return DSHHEXAETA[ix4(a, i, j, k)]; }
   double dshhexazeta(int a, int i, int j, int k) const { return DSHHEXAZETA[ix4(a, i, j, k)]; }
   double& rtri(int p, int m) { return RTRI[ix2(p, m, 4)]; }
-  double rtri(int p, int m) const { return RTRI[ix2(p, m, 4)]; }
   double& stri(int p, int m) { return STRI[ix2(p, m, 4)]; }
-  double stri(int p, int m) const { return STRI[ix2(p, m, 4)]; }
   double& wtri(int p, int m) { return WTRI[ix2(p, m, 4)]; }
+  double rtri(int p, int m) const { return RTRI[ix2(p, m, 4)]; }
+  double stri(int p, int m) const { return STRI[ix2(p, m, 4)]; }
   double wtri(int p, int m) const { return WTRI[ix2(p, m, 4)]; }
-  double& shapetri(int c, int p, int m) { return SHAPETRI[ixt(c, p, m)]; }
-  double shapetri(int c, int p, int m) const { return SHAPETRI[ixt(c, p, m)]; }
-  double& dshtrir(int c, int p, int m) { return DSHTRIR[ixt(c, p, m)]; }
-  double dshtrir(int c, int p, int m) const { return DSHTRIR[ixt(c, p, m)]; }
-  double& dshtris(int c, int p, int m) { return DSHTRIS[ixt(c, p, m)]; }
-  double dshtris(int c, int p, int m) const { return DSHTRIS[ixt(c, p, m)]; }
+  double& shapetri(int c, int p, int m) { return SHAPETRI[ix3(c, p, m, 6, 4)]; }
+  double& dshtrir(int c, int p, int m) { return DSHTRIR[ix3(c, p, m, 6, 4)]; }
+  double& dshtris(int c, int p, int m) { return DSHTRIS[ix3(c, p, m, 6, 4)]; }
+  double shapetri(int c, int p, int m) const { return SHAPETRI[ix3(c, p, m, 6, 4)]; }
+  double dshtrir(int c, int p, int m) const { return DSHTRIR[ix3(c, p, m, 6, 4)]; }
+  double dshtris(int c, int p, int m) const { return DSHTRIS[ix3(c, p, m, 6, 4)]; }
+  int npttri(int m) const { return static_cast<int>(NPTTRI[m - 1]); }
 };
 
 // The run's record. Only serial code writes it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace torva {
@@ -116,6 +117,8 @@ RecordReader::RecordReader(std::vector<std::string> records, std::string name)
     : records_(std::move(records)), name_(std::move(name)) {}
 
 std::optional<RecordReader> RecordReader::fromFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream f(path, std::ios::binary);
   if (!f) return std::nullopt;
   std::vector<std::string> recs;
@@ -341,7 +344,11 @@ void listingLines(const std::vector<std::string>& lines) {
 
 void consoleLine(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
-std::string freeLine(std::string_view text) { return " " + std::string(text); }
+std::string freeLine(std::string_view text) {
+  std::string r(1, ' ');
+  r.append(text);
+  return r;
+}
 
 void fatal(const std::vector<std::string>& lines, Route route) {
   auto toListing = [&] { listingLines(lines); if (listingOpen()) UNITS.out(UNIT_LISTING).flush(); };

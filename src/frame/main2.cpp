@@ -1,13 +1,177 @@
 #include "frame/main2.h"
 
+#include <ctime>
+#include <iostream>
+
+#include "analysis/calcul.h"
+#include "frame/dimarray.h"
+#include "frame/framevalues.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/workvec.h"
 
 namespace torva {
 
-void MAIN2(int, char**) {
+std::string trimName(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && name[n - 1] == ' ') --n;
+  return std::string(name.substr(0, n));
+}
+
+std::string NAFILE(std::string_view base, int baseLength, std::string_view ext, int extLength) {
+  std::string result(80, ' ');
+  auto failure = [&](const char* var, int value, const char* limit) {
+    fatal({"", "Error from subroutine NAFILE.", std::string(" The variable ") + var + " has the value:" + fmtI(value, 5),
+           std::string(" It cannot be greater than ") + limit + ".", " Note: the file type is:" + fmtA(ext, 10)},
+          Route::ListingOnly);
+  };
+  if (baseLength > 70) failure("ilengthfilename", baseLength, "70");
+  const std::size_t nb = static_cast<std::size_t>(std::max(0, baseLength));
+  for (std::size_t i = 0; i < nb; ++i) result[i] = i < base.size() ? base[i] : ' ';
+  if (extLength > 10) failure("ilengthfiletype", extLength, "10");
+  const std::size_t ne = static_cast<std::size_t>(std::max(0, extLength));
+  for (std::size_t i = 0; i < ne; ++i) result[nb + i] = i < ext.size() ? ext[i] : ' ';
+  return result;
+}
+
+namespace {
+
+// Position of the last non-blank character (0 when all blank).
+int lastNonBlank(const std::string& s) {
+  int n = static_cast<int>(s.size());
+  while (n > 0 && s[static_cast<std::size_t>(n - 1)] == ' ') --n;
+  return n;
+}
+
+void starBox() {
+  listingLines({"", "", "                             *****  ", "                            *TORVA* ",
+                "                            *2011b*  ", "                             * 0 *   ",
+                "                              * *   ", "                               *    ", "", ""});
+}
+
+bool blank80(const std::string& rec) {
+  const std::string c = fmtA(rec, 80);
+  return c.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+void MAIN2(int argc, char** argv) {
+  // 1. Fixed values of the global parameter record.
   initGlobPar();
-  // The start-up sequence is built on this frame.
+
+  CalculInput IN;
+  WorkVectors& W = workVectors();
+
+  // 2. Base name of the data file.
+  std::string base;
+  int baseLength = 0;
+  std::string fullName;
+  if (argc >= 2) {
+    base = fmtA(argv[1], 70);
+    baseLength = lastNonBlank(base);
+    fullName = NAFILE(base, baseLength, ".IN", 3);
+    if (!UNITS.openInput(UNIT_DATA, trimName(fullName)))
+      fatal({freeLine("ERROR IN THE OPENING OF " + fullName + " ON UNIT 1.")}, Route::ConsoleOnly);
+  } else {
+    consoleLine("");
+    for (;;) {
+      std::cout << " TORVA version 2011.b.0 is running.\n"
+                << " Please type \"FILENAME\" of \"FILENAME.IN\" : " << std::flush;
+      std::string answer;
+      if (!std::getline(std::cin, answer)) {
+        // Nobody is left to answer: stop instead of asking forever.
+        consoleLine("");
+        fatal({freeLine("No file name could be read: the console input has ended.")}, Route::ConsoleOnly);
+      }
+      if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+      base = fmtA(answer, 70);
+      baseLength = lastNonBlank(base);
+      fullName = NAFILE(base, baseLength, ".IN", 3);
+      if (fullName == fmtA("EXIT.IN", 80) || fullName == fmtA("exit.IN", 80)) normalEnd();
+      if (UNITS.openInput(UNIT_DATA, trimName(fullName))) break;
+      consoleLine(freeLine("ERROR IN THE OPENING OF " + base));
+      consoleLine(freeLine("It seems as if this file is not present."));
+      consoleLine(freeLine("Type the file name again, or type EXIT to stop TORVA."));
+    }
+  }
+
+  // 3. Listing, and the name of the renumbering file.
+  if (!UNITS.openOutput(UNIT_LISTING, trimName(NAFILE(base, baseLength, ".OUT", 4))))
+    fatal({freeLine("ERROR IN THE OPENING OF " + base + " ON UNIT 2.")}, Route::ConsoleOnly);
+  const std::string RENFILE = NAFILE(base, baseLength, ".REN", 4);
+  IN.RENFILE = trimName(RENFILE);
+
+  // 4. Banner with the date and time of the run.
+  starBox();
+  listingLines({"   ", "   ===============", "", ""});
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  IN.HSTART = t.tm_hour;
+  IN.MSTART = t.tm_min;
+  IN.SSTART = t.tm_sec;
+  listingLine("");
+  listingLine("   DATE OF THIS RUN : " + fmtI(t.tm_mday, 2) + "-" + fmtI(t.tm_mon + 1, 2) + "-" +
+              fmtI(t.tm_year + 1900, 4));
+  listingLine("   TIME OF THIS RUN : " + fmtI(t.tm_hour, 2) + ":" + fmtI(t.tm_min, 2) + ":" + fmtI(t.tm_sec, 2));
+  listingLine("");
+
+  // 5. Copy of the whole data file, 80 columns per record.
+  RecordReader& data = UNITS.in(UNIT_DATA);
+  starBox();
+  listingLines({"    COPY OF THE DATA FILE.", "    ======================", ""});
+  while (auto rec = data.readRecord()) listingLine(fmtA(*rec, 80));
+  data.rewind();
+
+  // 6. Comment block, up to and including the first blank record.
+  starBox();
+  listingLines({"     DESCRIPTION OF THE PROBLEM.", "     ===========================", ""});
+  for (;;) {
+    auto rec = data.readRecord();
+    if (!rec)
+      fatal({freeLine("ERROR: NO BLANK LINE ENCOUNTERED AFTER THE COMMENTS.")}, Route::ConsoleThenListing);
+    listingLine(fmtA(*rec, 80));
+    if (blank80(*rec)) break;
+  }
+
+  // 7. and 8. The dimensioning header.
+  consoleLine(freeLine(" TORVA is allocating memory"));
+  int32_t EXPOSEDTYPE = 0;
+  std::string FIRSTFILE(20, ' '), MATCHMODE(10, ' ');
+  DIMARRAY(IN.TINITIAL, Vec1<int32_t>(W.IVECT.data(), static_cast<long>(W.IVECT.size())), FIRSTFILE,
+           IN.FIRSTTIME, MATCHMODE, EXPOSEDTYPE, base, baseLength, IN.NCORES);
+  IN.FIRSTFILE = trimName(FIRSTFILE);
+  IN.MATCHMODE = MATCHMODE;
+  const GlobPar& G = GLOBPAR;
+
+  // 9. Log file of a structural run, appended to.
+  if (!G.TEMPERAT && !G.TORSION) {
+    if (!UNITS.openOutput(UNIT_LOG, trimName(NAFILE(base, baseLength, ".LOG", 4)), true))
+      fatal({freeLine("ERROR IN THE OPENING OF " + base + " ON UNIT 9.")}, Route::ConsoleOnly);
+  }
+
+  // 10. Localised fires: the pre-reading of the structure file and of the
+  // fire data is not part of this version; refuse the run rather than analyse
+  // it without its fires.
+  if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD)
+    fatal({" ERROR from subr. MAIN2.",
+           "   The localised-fire modes (MAKE.TEMHA, MAKE.TSHHA, MAKE.TEMCD, MAKE.TSHCD)",
+           "   are not available in this version of TORVA."});
+
+  // 11. Partition of the work vectors.
+  partitionWorkVectors(W);
+
+  // 12. The analysis.
+  int32_t NTRIANG = 0;
+  CALCUL(W, IN, NTRIANG);
+
+  // 13. End of the run.
+  const std::string last = " THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED " + fmtI(NTRIANG, 5) + " TIMES.";
+  listingLine("");
+  listingLine(last);
+  consoleLine("");
+  consoleLine(last);
 }
 
 }  // namespace torva

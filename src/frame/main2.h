@@ -1,7 +1,19 @@
 // The program's entry and the frame of every run.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace torva {
+
+// File name from a base name and an extension: the first baseLength
+// characters of base, then the first extLength characters of ext, blank-padded
+// to 80 characters. A base length above 70 or an extension length above 10
+// ends the run with NAFILE's message.
+std::string NAFILE(std::string_view base, int baseLength, std::string_view ext, int extLength);
+
+// The name of a file as the system opens it: trailing blanks dropped.
+std::string trimName(std::string_view name);
 
 // Finds and opens the data file and the listing, writes the banner and the
 // copy of the data file, reads the header, partitions the work vectors and

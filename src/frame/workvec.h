@@ -7,6 +7,7 @@
 // 0 is an empty view.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,13 +32,26 @@ struct WorkVectors {
       NFIBERBEAM, MATFIB, MTOP, MDIAG, NEQDOF, NODSOLID, MATSOLID, idiviseurtimestep,
       ISYMAXES, NEQOBL, IFRONT, IVOIDFACE, NSYMVOID, ISYMVOID, NFACEVOID;
 
-  // One-based start (word index) of every block, for the length report and the
-  // save and restore of the converged state (RVECT(1..LRVUSED/2)).
+  // One-based start (word index) of every block: RSTART[b-1] for RVECT block b
+  // (1..31, 31 = RVECTSAVE), ISTART[b-1] for IVECT block b (1..22).
+  std::array<long, 31> RSTART{};
+  std::array<long, 22> ISTART{};
   long LR = 0;  // sum of the lengths of RVECT blocks 1 to 30
   long LI = 0;  // sum of the lengths of the IVECT blocks
+
+  // Allocates both vectors at their full length, zero-filled (program start).
+  void allocate();
 };
 
-// The run's work vectors (allocated at program start, carved by the partition).
+// The run's work vectors (allocated, zero-filled, at the first call).
 WorkVectors& workVectors();
+
+// Cuts both vectors into the model's blocks in their fixed order from the
+// values of the global parameter record (after the header), sets NSTRBEAM,
+// NKSECT, NROTBEAM, NPROPMAT, LRVUSED and LWORKI, writes the length report
+// into the listing, ends the run when a vector is too short, clears the used
+// words (NDDL, block 1 of IVECT, keeps what the header stored) and sets the
+// 100 step divisors idiviseurtimestep to 1. The vectors must be allocated.
+void partitionWorkVectors(WorkVectors& W);
 
 }  // namespace torva
