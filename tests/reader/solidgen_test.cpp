@@ -39,13 +39,12 @@ TEST(SolidGeneration, ElementRulesTable) {
        {1, 2, 2, 2},
        {0.2, 0.4, 0.6, 0.8}},
       // A GELEM not above the previous element defines nothing but becomes the
-      // previous element (and its EPSr the previous one).
+      // previous element, and its EPSr (0.9) the start of the next run.
       {"gelem_backwards", 3,
-       "ELEM 2 1 2 3 4 1 0.0\nGELEM 1 0 0 0 0 1 1.0 1\nGELEM 3 0 0 0 0 1 1.0 1\n"
-       "ELEM 1 5 6 7 8 1 0.0\n",
-       {{5, 6, 7, 8}, {1, 2, 3, 4}, {2, 3, 4, 5}},
+       "ELEM 1 1 2 3 4 1 0.0\nGELEM 1 0 0 0 0 1 0.9 1\nGELEM 3 0 0 0 0 1 0.3 1\n",
+       {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}},
        {1, 1, 1},
-       {0.0, 0.0, 1.0}},
+       {0.0, 0.6, 0.3}},
       // REPEAT 2 10 3 after elements 1 and 2: copies of 1, 2, 1, 2, 1, 2 shifted
       // by 10, 10, 20, 20, 30, 30, with their materials and EPSr.
       {"repeat", 8, "ELEM 1 1 2 3 4 1 0.1\nELEM 2 5 6 7 0 2 0.2\nREPEAT 2 10 3\n",
@@ -105,9 +104,10 @@ TEST(SolidGeneration, FrontierRulesTable) {
        {1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // GF 8 ... 2: (8 - 1) / 2 = 3 elements, 3, 5, 7; element 8 is not set but
-      // is the previous element for the next GF: 8 + 2 = 10.
+      // is the previous element of the next GF, whose element 10 copies the
+      // indices of element 8: nothing.
       {"gf_not_multiple", "F 1 FIRE NO NO NO\nGF 8 FIRE NO NO NO 2\nGF 10 FIRE NO NO NO 2\n",
-       {1, 0, 1, 0, 1, 0, 1, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       {1, 0, 1, 0, 1, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // The names of a GF record only select faces: OTHER is not added, the
       // index is that of element p (FIRE = 1); face 2 named NO is left.
