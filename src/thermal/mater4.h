@@ -26,7 +26,7 @@ using TempFunction = double (*)(double T, int unit);
 // A name that matches no family stops the run. Reads GLOBPAR.PRECISION and
 // GLOBPAR.USERTAB; keeps no state between calls.
 void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, double W,
-            double& lambda, double& rhoc, int imat, const Mat2<double>& PROP);
+            double& lambda, double& rhoc, int imat, Mat2<const double> PROP);
 
 // Trapezoidal mean of f over [a, b] with n equal intervals (the abscissa is
 // accumulated step by step). n < 1 stops the run with a message on `unit`.

@@ -1,0 +1,168 @@
+#include "thermal/mater4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "thermal/thermprop_aluminium.h"
+#include "thermal/thermprop_concrete.h"
+#include "thermal/thermprop_gypsum.h"
+#include "thermal/thermprop_steel.h"
+#include "thermal/thermprop_timber.h"
+#include "thermal/thermprop_user.h"
+
+namespace torva {
+
+namespace {
+
+// Half-width of the interval on which an enthalpy is differentiated when the
+// two temperatures of a step (nearly) coincide: 0.01 in single precision.
+const double kD = double(0.01f);
+
+bool isOneOf(std::string_view name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (isKey(name, n)) return true;
+  return false;
+}
+
+// Secant of an enthalpy between a and b, widened to [a - d, b + d] when the
+// two are closer than d, so that it stays finite and gives the local slope.
+template <class E>
+double secant(const E& enth, double a, double b) {
+  if (std::fabs(b - a) < kD) {
+    a -= kD;
+    b += kD;
+  }
+  return (enth(b) - enth(a)) / (b - a);
+}
+
+// Latent heat of the water w (kg/m3) evaporated during the step: only while
+// the point heats up above its previous maximum (the water below it is gone).
+double waterTerm(double w, double T0, double T, double Tmax) {
+  if (w == 0.0 || T0 >= T || Tmax > T) return 0.0;
+  if (T0 < Tmax) return w * (ENTH_WATER(T) - ENTH_WATER(Tmax)) / (T - T0);
+  return w * secant(ENTH_WATER, T0, T);
+}
+
+}  // namespace
+
+double MEAN_F(TempFunction f, double a, double b, int n, int unit) {
+  if (n < 1) {
+    std::vector<std::string> lines{" ERROR from function MEAN_F",
+                                   "   The number of intervals on the x axis is :" + fmtI(n, 5)};
+    if (unit == UNIT_LISTING) fatal(lines, Route::ListingOnly);
+    if (UNITS.isOpen(unit) && !UNITS.isInput(unit))
+      for (const auto& l : lines) UNITS.out(unit) << l << '\n';
+    fatal(lines, Route::ConsoleOnly);
+  }
+  double s = f(a, unit) / 2.0;
+  const double h = (b - a) / n;
+  double x = a;
+  for (int i = 1; i <= n - 1; ++i) {
+    x = x + h;
+    s = s + f(x, unit);
+  }
+  s = s + f(b, unit) / 2.0;
+  return s / n;
+}
+
+void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, double W,
+            double& lambda, double& rhoc, int imat, Mat2<const double> PROP) {
+  const double theta = std::max(T, Tmax);
+  const int listing = UNIT_LISTING;
+  auto mean = [&](TempFunction f) { return MEAN_F(f, T0, T1, 5, listing); };
+
+  if (isKey(name, "INSULATION")) {
+    lambda = PROP(2, imat);
+    rhoc = PROP(3, imat) * PROP(4, imat) + waterTerm(PROP(5, imat), T0, T, Tmax);
+    return;
+  }
+
+  if (isKey(name, "WOODEC5")) {
+    const double rho = PROP(3, imat);
+    const double w = PROP(5, imat);
+    auto E = [&](double x) { return ENTH_WOODEC5(x, rho, w); };
+    lambda = COND_WOODEC5(theta);
+    double a, b;
+    if (T0 >= T || T < Tmax) {
+      // Cooling, or reheating below the previous maximum: the capacity of the
+      // hottest state (the water and the charred mass do not come back).
+      a = Tmax - kD;
+      b = Tmax + kD;
+    } else if (T0 < Tmax) {
+      // Passing the previous maximum: only the part of the step above it.
+      if (T - Tmax < kD) {
+        a = T - kD;
+        b = Tmax + kD;
+      } else {
+        a = Tmax;
+        b = T;
+      }
+    } else {
+      rhoc = secant(E, T0, T);
+      return;
+    }
+    rhoc = (E(b) - E(a)) / (b - a);
+    return;
+  }
+
+  if (isOneOf(name, {"SILCONC_EN", "CALCONC_EN", "SILCONC_PR", "CALCONC_PR", "SILCON_ETC",
+                     "CALCON_ETC"})) {
+    const double rho = PROP(3, imat);
+    lambda = condConcreteEN(theta, PROP(4, imat));
+    rhoc = secant([&](double x) { return ENTH_CONCEC2(x, rho); }, T0, T) +
+           waterTerm(PROP(5, imat), T0, T, Tmax);
+    return;
+  }
+
+  if (isOneOf(name, {"C_GYPSUM", "X_GYPSUM"})) {
+    lambda = condGypsum(T);
+    rhoc = secant([&](double x) { return ENTH_GYPSUM(x, name); }, T0, T);
+    return;
+  }
+
+  const bool silEnv = isOneOf(name, {"SILCONCEC2", "MYSILCON3D", "SILCO_COLD"});
+  if (silEnv || isOneOf(name, {"CALCONCEC2", "MYCALCON3D", "CALCO_COLD"})) {
+    lambda = condConcreteENV(theta, silEnv);
+    if (std::fabs(T1 - T0) <= GLOBPAR.PRECISION) T1 = T1 + GLOBPAR.PRECISION;
+    const double w = W;
+    rhoc = (4180.0 * w * (WATINT(T1, Tmax) - WATINT(T0, Tmax)) +
+            2258800.0 * w * (WATEVAP(T1, Tmax) - WATEVAP(T0, Tmax)) +
+            2208.0 * (ENTH_DRYCONC(T1) - ENTH_DRYCONC(T0))) /
+           (T1 - T0);
+    return;
+  }
+
+  if (isOneOf(name, {"STEELEC3", "STEELEC3EN", "STEELEC3EP", "STEELEC3SH", "STEELEC3DC",
+                     "STEELEC2", "STEELEC2EN", "STEELEC2EP", "STEELEC33D", "STEELEC23D",
+                     "PSTEELA16", "USER_STEEL", "STEEL_WPB"})) {
+    lambda = mean(RLAMBDA_STEELEC3);
+    rhoc = 7850.0 * mean(SPECHEAT_EC3);
+    return;
+  }
+
+  if (isOneOf(name, {"AL6061_T6", "AL6063_T6"})) {
+    lambda = mean(RLAMBDA_ALA);
+    rhoc = 2700.0 * mean(SPECHEAT_EC9);
+    return;
+  }
+  if (isOneOf(name, {"AL5083_O", "AL5083_H12"})) {
+    lambda = mean(RLAMBDA_ALB);
+    rhoc = 2700.0 * mean(SPECHEAT_EC9);
+    return;
+  }
+
+  if (isOneOf(name, {"SLS1.4301", "SLS1.4401", "SLS1.4404", "SLS1.4571", "SLS1.4003",
+                     "SLS1.4462", "SLS1.4311"})) {
+    lambda = mean(RLAMBDA_SLSEC3);
+    rhoc = 7850.0 * mean(SPECHEAT_SLSEC3);
+    return;
+  }
+
+  fatal({" THE MATERIAL \"" + fmtA(name, 10) + "\" IS NOT DEFINED IN SUBR. MATER4."});
+}
+
+}  // namespace torva

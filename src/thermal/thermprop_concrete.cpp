@@ -1,0 +1,74 @@
+#include "thermal/thermprop_concrete.h"
+
+#include <array>
+
+#include "frame/globpar.h"
+#include "thermal/thermprop_table.h"
+
+namespace torva {
+
+namespace {
+
+// Specific heat (J/kgK) and density ratio of dry concrete, EN 1992-1-2.
+constexpr std::array<HeatInterval, 6> kConcreteEC2{{
+    {0.0, 20.0, 900.0, 900.0, 1.0, 1.0},
+    {20.0, 100.0, 900.0, 900.0, 1.0, 1.0},
+    {100.0, 115.0, 900.0, 915.0, 1.0, 1.0},
+    {115.0, 200.0, 915.0, 1000.0, 1.0, 0.98},
+    {200.0, 400.0, 1000.0, 1100.0, 0.98, 0.95},
+    {400.0, 1200.0, 1100.0, 1100.0, 0.95, 0.88},
+}};
+
+}  // namespace
+
+double ENTH_CONCEC2(double T, double density) {
+  return density * tableEnthalpy(kConcreteEC2, T);
+}
+
+double ENTH_WATER(double T) {
+  const double r0 = 2.0 * 2250000.0 / 115.0;
+  if (T <= 100.0) return 0.0;
+  if (T <= 115.0) return r0 * (T - 100.0);
+  // The falling rate r0 (200 - θ)/85 integrated from 115 °C; above 200 °C
+  // the same expression at 200 °C, so that the total is reached without a
+  // step (2 250 000 J/kg up to rounding).
+  const double t = T < 200.0 ? T : 200.0;
+  return r0 * 15.0 + r0 / 170.0 * (85.0 * 85.0 - (200.0 - t) * (200.0 - t));
+}
+
+double ENTH_DRYCONC(double T) {
+  return (T - 20.0) * ((T + 20.0) / 3.0 + 900.0 - (T * (T + 20.0) + 400.0) / 10800.0);
+}
+
+double WATINT(double T, double Tmax) {
+  if (T >= Tmax - GLOBPAR.PRECISION) {
+    if (T <= 100.0) return T - 20.0;
+    if (T <= 200.0) return T * (2.0 - T / 200.0) - 70.0;
+    return 130.0;
+  }
+  if (Tmax <= 100.0) return T - 20.0;
+  if (Tmax <= 200.0)
+    return (T - Tmax) * (2.0 - Tmax / 100.0) + Tmax * (2.0 - Tmax / 200.0) - 70.0;
+  return 130.0;
+}
+
+double WATEVAP(double T, double Tmax) {
+  const double theta = T >= Tmax - GLOBPAR.PRECISION ? T : Tmax;
+  if (theta <= 100.0) return 0.0;
+  if (theta <= 200.0) return theta / 100.0 - 1.0;
+  return 1.0;
+}
+
+double condConcreteEN(double theta, double p) {
+  const double x = theta / 100.0;
+  const double lower = 1.36 - 0.136 * x + 0.0057 * x * x;
+  const double upper = 2.0 - 0.2451 * x + 0.0107 * x * x;
+  return lower + (upper - lower) * p;
+}
+
+double condConcreteENV(double theta, bool siliceous) {
+  if (siliceous) return 2.0 + theta * (-0.002 + double(0.012f) * theta / 14400.0);
+  return 1.6 + theta * (-0.0013333333333333333 + double(0.008f) * theta / 14400.0);
+}
+
+}  // namespace torva

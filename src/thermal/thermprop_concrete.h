@@ -1,0 +1,37 @@
+// Thermal properties of concretes: the current formulas of EN 1992-1-2 (the
+// "EN" concretes) and the older ones of its ENV draft (the "ENV" concretes),
+// with the water they hold and its evaporation between 100 and 200 °C.
+#pragma once
+
+namespace torva {
+
+// Enthalpy of dry concrete to EN 1992-1-2 from 0 °C, J/m3, for a density
+// `density` at 20 °C (specific heat and density ratio of the standard,
+// linear between their breakpoints).
+double ENTH_CONCEC2(double T, double density);
+
+// Latent heat released by 1 kg of water up to T, J/kg: nothing below 100 °C,
+// a release rate rising at once to 2 x 2 250 000 / 115 J/kg°C and held to
+// 115 °C, then falling linearly to 0 at 200 °C; 2 250 000 J/kg in all.
+double ENTH_WATER(double T);
+
+// Enthalpy of 1 kg of dry ENV concrete from 20 °C, J/kg: the integral of the
+// specific heat 900 + 80 (θ/120) - 4 (θ/120)².
+double ENTH_DRYCONC(double T);
+
+// The water of an ENV concrete: the remaining fraction is 1 up to 100 °C,
+// 2 - θ/100 up to 200 °C and 0 above; below the highest temperature reached
+// the fraction stays at its value there (the water does not come back).
+// WATINT: integral of the remaining fraction from 20 °C to T, °C.
+// WATEVAP: the fraction evaporated, 0 to 1.
+// Both read GLOBPAR.PRECISION (a point within it of Tmax is at its maximum).
+double WATINT(double T, double Tmax);
+double WATEVAP(double T, double Tmax);
+
+// Conductivity of the EN concretes at θ: the lower limit plus p times the
+// distance to the upper limit (p = 0 lower, 1 upper).
+double condConcreteEN(double theta, double p);
+// Conductivity of the ENV concretes at θ, siliceous or calcareous.
+double condConcreteENV(double theta, bool siliceous);
+
+}  // namespace torva

@@ -1,0 +1,33 @@
+// Enthalpy of a material whose specific heat and density (or density ratio)
+// are tabulated at breakpoints and vary linearly between them.
+#pragma once
+
+#include <span>
+
+namespace torva {
+
+// One interval [Ta, Tb] of a table: specific heat and density (or ratio) at
+// its two ends. The ends may differ from those of the neighbouring intervals
+// (timber's moisture plateau starts with a jump of the specific heat).
+struct HeatInterval {
+  double Ta, Tb;  // temperatures of the ends, Ta < Tb
+  double ca, cb;  // specific heat at Ta and Tb
+  double ra, rb;  // density or density ratio at Ta and Tb
+};
+
+// Integral of c(θ)·ρ(θ) from the start Ta of the interval to T, in closed form:
+// with c = c0 + k θ and ρ = r0 + q θ,
+//   c0 r0 (T - Ta) + (c0 q + k r0) (T² - Ta²)/2 + k q (T³ - Ta³)/3.
+// T may lie outside the interval (the interval is then extended linearly).
+double intervalEnthalpy(const HeatInterval& iv, double T);
+
+// Enthalpy at T from the start of the first interval: the closed forms of all
+// intervals before the one of T, accumulated, plus the part of T's interval up
+// to T. T's interval is the first whose end is at or above T; below the first
+// interval the first one serves, above the last the last one, both extended
+// linearly. Accumulating the closed forms (rather than storing rounded sums)
+// keeps the enthalpy continuous at every breakpoint, so the secant capacity of
+// a step across a breakpoint stays positive.
+double tableEnthalpy(std::span<const HeatInterval> table, double T);
+
+}  // namespace torva

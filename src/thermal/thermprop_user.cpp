@@ -1,0 +1,37 @@
+#include "thermal/thermprop_user.h"
+
+#include <array>
+
+#include "frame/globpar.h"
+#include "thermal/thermprop_table.h"
+
+namespace torva {
+
+int userTableRows(int n) {
+  const int maxRows = 20;  // NTEMPUSERMAX
+  int rows = 1;
+  while (rows < maxRows) {
+    const int r = rows + 1;
+    const bool rises = GLOBPAR.usertab(r, 1, n) > GLOBPAR.usertab(rows, 1, n);
+    const bool holds = GLOBPAR.usertab(r, 3, n) != 0.0 || GLOBPAR.usertab(r, 4, n) != 0.0;
+    if (!rises || !holds) break;
+    rows = r;
+  }
+  return rows;
+}
+
+double ENTH_USER(double T, int n) {
+  const int rows = userTableRows(n);
+  const double T1 = GLOBPAR.usertab(1, 1, n);
+  if (rows == 1)
+    return GLOBPAR.usertab(1, 3, n) * GLOBPAR.usertab(1, 4, n) * (T - T1);
+  std::array<HeatInterval, 19> table{};
+  for (int r = 2; r <= rows; ++r) {
+    table[r - 2] = {GLOBPAR.usertab(r - 1, 1, n), GLOBPAR.usertab(r, 1, n),
+                    GLOBPAR.usertab(r - 1, 3, n), GLOBPAR.usertab(r, 3, n),
+                    GLOBPAR.usertab(r - 1, 4, n), GLOBPAR.usertab(r, 4, n)};
+  }
+  return tableEnthalpy(std::span<const HeatInterval>(table.data(), rows - 1), T);
+}
+
+}  // namespace torva
