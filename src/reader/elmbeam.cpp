@@ -9,6 +9,7 @@
 #include "frame/io.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
+#include "reader/sectfile.h"
 
 namespace torva {
 
@@ -45,8 +46,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
   const int NMAT = gp.NMAT;
 
   listingLines({"", "", "", "   GROUP OF GEOM. PROP.      FILENAME", "   ====================      ========"});
-  NSECTFILE += 1;
-  const int unit = sectionFileUnit(NSECTFILE);
+  const int unit = nextSectFileUnit(NSECTFILE);
 
   const std::string name = data.readItems(1, "the name of a beam section file")[0].substr(0, 30);
   listingLine(fmtI(k, 8) + blanks(19) + fmtA(name, 30));
@@ -81,7 +81,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
 
   // Record 1: NFIBERBEAM n.
   word = f.readWord("NFIBERBEAM and the number of fibres");
-  if (!isKey(word, "NFIBERBEAM")) fatal({freeLine("ERROR: NO 'NFIBERBEAM' COMMAND ENCOUNTERED.")});
+  if (!isKey(word, KEY_NFIBERBEAM)) fatal({freeLine("ERROR: NO 'NFIBERBEAM' COMMAND ENCOUNTERED.")});
   f.backspace();
   const int n = f.toInt(f.readItems(2, "NFIBERBEAM and the number of fibres")[1], "the number of fibres");
   if (n > gp.NFIBER)
@@ -95,11 +95,11 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
 
   // Record 2: FIBERS.
   word = f.readWord("FIBERS");
-  if (!isKey(word, "FIBERS")) fatal({freeLine("ERROR: NO '    FIBERS' COMMAND ENCOUNTERED.")});
+  if (!isKey(word, KEY_FIBERS)) fatal({freeLine("ERROR: NO '    FIBERS' COMMAND ENCOUNTERED.")});
 
   // Record 3: NODELINE Yo Zo.
   word = f.readWord("NODELINE Yo Zo");
-  if (!isKey(word, "NODELINE")) commandError(word, "NODELINE");
+  if (!isKey(word, KEY_NODELINE)) commandError(word, "NODELINE");
   f.backspace();
   auto it = f.readItems(3, "NODELINE Yo Zo");
   const double Yo = f.toReal(it[1], "Yo of NODELINE");
@@ -111,7 +111,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
 
   // Record 4: YC_ZC Yc Zc.
   word = f.readWord("YC_ZC Yc Zc");
-  if (!isKey(word, "YC_ZC")) commandError(word, "YC_ZC");
+  if (!isKey(word, KEY_YC_ZC)) commandError(word, "YC_ZC");
   f.backspace();
   it = f.readItems(3, "YC_ZC Yc Zc");
   const double Yc = f.toReal(it[1], "Yc of YC_ZC");
@@ -181,7 +181,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
              "   (NFIBERBEAM =" + fmtI(n, 6) + "): record " + std::to_string(f.lastRecordNumber()) +
                  " is a fibre record."});
   }
-  if (isKey(word, "w")) {
+  if (isKey(word, KEY_WARPING)) {
     for (int i = 1; i <= n; ++i) {
       auto wr = f.readItems(1, "the warping value of fibre " + std::to_string(i));
       const double w = f.toReal(wr[0], "the warping value of fibre " + std::to_string(i));
@@ -189,7 +189,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     }
     if (!f.readRecord()) f.inputError("the record after the warping values");
     word = f.readWord("GJ= and the torsional stiffness");
-    if (!isKey(word, "GJ="))
+    if (!isKey(word, KEY_GJ))
       fatal({" ERROR from subr. ELMBEAM.",
              "   " + dq(word) + "command encountered instead of " + dq("GJ=") + "."});
     f.backspace();
@@ -213,15 +213,15 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
 
   // Origin word: where the temperatures of the section come from.
   a.IELEMFILEBM(k) = 0;
-  if (isKey(word, "COLD") || isKey(word, "cold")) {
+  if (isKey(word, ORIGIN_COLD) || isKey(word, ORIGIN_COLD_LOWER)) {
     UNITS.close(unit);
     unitClosedLine(unit);
     a.TIMBEAM(1, k) = -1.0;
-  } else if (isKey(word, "HASEMI") || isKey(word, "CFD")) {
+  } else if (isKey(word, ORIGIN_HASEMI) || isKey(word, ORIGIN_CFD)) {
     a.IELEMFILEBM(k) = -1;
     UNITS.close(unit);
     unitClosedLine(unit);
-  } else if (!isKey(word, "HOT")) {
+  } else if (!isKey(word, ORIGIN_HOT)) {
     fatal({" ERROR from subr. ELMBEAM.", "   " + dq(word) + " commande encountered instead of " + dq("HOT") +
                                              ", " + dq("HASEMI") + " or " + dq("COLD") + "."});
   }

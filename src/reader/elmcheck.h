@@ -27,7 +27,4 @@ namespace torva {
 // Console line of a section file closed after its header.
 void unitClosedLine(int unit);
 
-// Unit of the k-th section temperature file of a structural run.
-inline int sectionFileUnit(int nsectfile) { return 15 + nsectfile; }
-
 }  // namespace torva
