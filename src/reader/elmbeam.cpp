@@ -169,7 +169,8 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
                 std::string("  Iz [ SUM(Ai (zi-zo)") + SQUARED + ") ]            : " + fmtF(Iz, 14, 8)});
 
   // Torsion block, then the origin word.
-  const bool haveWarping = a.WFIB.data() != nullptr;
+  // The warping block of the work vector exists in structural runs only.
+  const bool haveWarping = gp.STATIC || gp.DYNAMIC;
   word = f.readWord("w (torsion block) or the origin word");
   {
     // A fibre record where the word should be: the file holds more fibres
