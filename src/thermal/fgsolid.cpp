@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/globpar.h"
+#include "analysis/fonction.h"
 #include "frame/io.h"
 #include "thermal/dshapesol3d.h"
 
@@ -52,9 +53,7 @@ std::string trimmed(std::string_view s) {
 
 // Value of a named function of time at the theta time of the step.
 double functionValue(const FgSolidArgs& a, const std::string& name) {
-  if (!a.fonction)
-    fatal({" ERROR from subr. FGSOLID.", "   No function of time is available for " + trimmed(name)});
-  return a.fonction(name, a.ttheta);
+  return a.fonction ? a.fonction(name, a.ttheta) : FONCTION(name, a.ttheta);
 }
 
 // One integration point of a face: the shape values of the face nodes, the

@@ -16,7 +16,7 @@ namespace torva {
 // MATER4: (T0, T, T1, Tmax, name, water, lambda out, rhoc out, imat, PROP).
 using ThermalPropertiesFn =
     std::function<void(double T0, double T, double T1, double Tmax, std::string_view name,
-                       double water, double& lambda, double& rhoc, int imat, Mat2<const double> PROP)>;
+                       double water, double& lambda, double& rhoc, int imat, const Mat2<double>& PROP)>;
 
 // The arguments of KSOLID, in its order. Views are one-based (first index
 // fastest) over the model's blocks.
@@ -37,7 +37,7 @@ struct KSolidArgs {
   double water = 0.0;            // PROP(5, IMAT), passed on to the thermal properties
   Mat2<const int32_t> NEQDOF;    // (NDOFMAX, NNODE)
   int NSYMAXES = 1;              // 1 + number of symmetry axes of the section
-  Mat2<const double> PROP;       // (17, NMAT)
+  Mat2<double> PROP;             // (17, NMAT)
   double WIDTH = 0.0;            // width of the section's symmetry data, 0 when none
   // Thermal properties of the points; when empty, those of MATER4.
   ThermalPropertiesFn properties;

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "solid_fixture.h"
+#include "thermal/ksolid.h"
+
+using namespace torva;
+using torva::testing::SolidModel;
+
+namespace {
+
+struct Matrices {
+  std::vector<double> KE, CE;
+  int n = 0;
+  double K(int i, int j) const { return KE[(i - 1) + n * (j - 1)]; }
+  double C(int i, int j) const { return CE[(i - 1) + n * (j - 1)]; }
+};
+
+class KSolidTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobPar();
+    GLOBPAR.TEMPERAT = true;
+    GLOBPAR.TETA = 1.0;
+    GLOBPAR.PRECISION = 1e-3;
+    torva::testing::fillSolidTables(2);
+    prop.assign(17, 0.0);
+  }
+  void setDim(int ndim) {
+    GLOBPAR.NDIM = ndim;
+    GLOBPAR.MAXNODSOLID = ndim == 2 ? 4 : 8;
+  }
+  KSolidArgs args(SolidModel& m, int iel, int nne, Matrices& r) {
+    r.n = nne;
+    r.KE.assign(nne * nne, -99.0);
+    r.CE.assign(nne * nne, -99.0);
+    areafib.assign(m.nsolid(), 0.0);
+    epsr.assign(m.nsolid(), 0.0);
+    KSolidArgs a;
+    a.NODSOLID = m.NODSOLID();
+    a.AREAFIB = {areafib.data(), m.nsolid(), 1};
+    a.EPSRSOLID = {epsr.data(), m.nsolid()};
+    a.COORD = m.COORD();
+    a.KE = {r.KE.data(), nne, nne};
+    a.ISYMAXES = {isym.data(), 2, 100};
+    a.CE = {r.CE.data(), nne, nne};
+    a.NNE = nne;
+    a.IEL = iel;
+    a.IMAT = 1;
+    a.TEMPNODE = m.TEMPNODE();
+    a.name = name;
+    a.NEQDOF = m.NEQDOF();
+    a.PROP = {prop.data(), 17, 1};
+    a.properties = [this](double T0, double T, double T1, double Tmax, std::string_view, double,
+                          double& l, double& rc, int, const Mat2<double>&) {
+      seen = {T0, T, T1, Tmax};
+      l = lambda;
+      rc = rhoc;
+    };
+    return a;
+  }
+  Matrices run(SolidModel& m, int iel, int nne) {
+    Matrices r;
+    KSOLID(args(m, iel, nne, r));
+    return r;
+  }
+
+  double lambda = 2.0, rhoc = 3.0;
+  std::string name = "INSULATION";
+  std::vector<double> prop, areafib, epsr;
+  std::vector<int32_t> isym = std::vector<int32_t>(200, 0);
+  std::vector<double> seen;
+};
+
+// Closed form of an axis-aligned rectangle or box with bilinear/trilinear
+// functions: each entry is a product of 1D integrals (same end: L/3 and 1/L,
+// other end: L/6 and -1/L); kdiag the diagonal conductivity.
+void boxClosedForm(const SolidModel& m, int iel, int nne, const double kdiag[3], double rc,
+                   std::vector<double>& K, std::vector<double>& C) {
+  const int nd = m.ndim;
+  auto X = [&](int a, int d) { return m.coord[(d - 1) + nd * (m.nodsolid[(a - 1) + m.maxnod * (iel - 1)] - 1)]; };
+  double lo[3], L[3];
+  for (int d = 1; d <= nd; ++d) {
+    double mn = 1e30, mx = -1e30;
+    for (int a = 1; a <= nne; ++a) { mn = std::min(mn, X(a, d)); mx = std::max(mx, X(a, d)); }
+    lo[d - 1] = mn;
+    L[d - 1] = mx - mn;
+  }
+  K.assign(nne * nne, 0.0);
+  C.assign(nne * nne, 0.0);
+  for (int a = 1; a <= nne; ++a)
+    for (int b = 1; b <= nne; ++b) {
+      double mass[3], stiff[3];
+      for (int d = 0; d < nd; ++d) {
+        const bool same = (X(a, d + 1) == lo[d]) == (X(b, d + 1) == lo[d]);
+        mass[d] = same ? L[d] / 3 : L[d] / 6;
+        stiff[d] = same ? 1 / L[d] : -1 / L[d];
+      }
+      double c = rc, k = 0.0;
+      for (int d = 0; d < nd; ++d) c *= mass[d];
+      for (int d = 0; d < nd; ++d) {
+        double t = kdiag[d] * stiff[d];
+        for (int e = 0; e < nd; ++e)
+          if (e != d) t *= mass[e];
+        k += t;
+      }
+      K[(a - 1) + nne * (b - 1)] = k;
+      C[(a - 1) + nne * (b - 1)] = c;
+    }
+}
+
+void expectMatrix(const std::vector<double>& got, const std::vector<double>& want, double tol) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << "entry " << i;
+}
+
+double sum(const std::vector<double>& v) {
+  double s = 0.0;
+  for (double x : v) s += x;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(KSolidTest, UnitSquareClockwiseMatchesClosedFormForTwoAndThreePoints) {
+  setDim(2);
+  // x right, y up: (0,0) -> (0,1) -> (1,1) -> (1,0) runs clockwise.
+  SolidModel m(2, {0, 0, 0, 1, 1, 1, 1, 0}, {1, 2, 3, 4});
+  for (int ng : {2, 3}) {
+    torva::testing::fillSolidTables(ng);
+    Matrices r = run(m, 1, 4);
+    // lambda/6 [[4,-1,-2,-1],...], rho c A/36 [[4,2,1,2],...]
+    const double adj = -1.0 / 6, opp = -2.0 / 6;
+    for (int i = 1; i <= 4; ++i)
+      for (int j = 1; j <= 4; ++j) {
+        const int d = std::abs(i - j);
+        const double k = i == j ? 4.0 / 6 : (d == 2 ? opp : adj);
+        const double c = i == j ? 4.0 / 36 : (d == 2 ? 1.0 / 36 : 2.0 / 36);
+        EXPECT_NEAR(r.K(i, j), lambda * k, 1e-14);
+        EXPECT_NEAR(r.C(i, j), rhoc * c, 1e-14);
+        EXPECT_EQ(r.K(i, j), r.K(j, i));
+      }
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.K(i, 1) + r.K(i, 2) + r.K(i, 3) + r.K(i, 4), 0.0, 1e-14);
+  }
+}
+
+TEST_F(KSolidTest, RectangleWithGrainAlongFirstAxisDoublesFirstAxisConductivity) {
+  setDim(2);
+  SolidModel m(2, {0, 0, 0, 0.5, 2, 0.5, 2, 0}, {1, 2, 3, 4});
+  name = "WOODEC5   ";
+  prop[4 - 1] = 2.0;  // ratio along/across the grain
+  const double triad[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 9; ++i) prop[8 + i] = triad[i];
+  Matrices r = run(m, 1, 4);
+  std::vector<double> K, C;
+  const double kd[3] = {2 * lambda, lambda, lambda};
+  boxClosedForm(m, 1, 4, kd, rhoc, K, C);
+  expectMatrix(r.KE, K, 1e-13);
+  expectMatrix(r.CE, C, 1e-13);
+
+  // A ratio of 1 is the isotropic material, whatever the grain direction.
+  prop[4 - 1] = 1.0;
+  const double s = std::sqrt(0.5);
+  const double rot[9] = {s, s, 0, -s, s, 0, 0, 0, 1};
+  for (int i = 0; i < 9; ++i) prop[8 + i] = rot[i];
+  Matrices wood = run(m, 1, 4);
+  name = "INSULATION";
+  Matrices iso = run(m, 1, 4);
+  expectMatrix(wood.KE, iso.KE, 1e-13);
+}
+
+TEST_F(KSolidTest, RightTriangleMatchesClosedFormAndBalances) {
+  setDim(2);
+  // Legs of 1 at node 1; (0,0) -> (0,1) -> (1,0) runs clockwise.
+  SolidModel m(2, {0, 0, 0, 1, 1, 0}, {1, 2, 3, 0});
+  for (int ng : {2, 3}) {
+    torva::testing::fillSolidTables(ng);
+    Matrices r = run(m, 1, 3);
+    const double k[3][3] = {{1, -0.5, -0.5}, {-0.5, 0.5, 0}, {-0.5, 0, 0.5}};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        EXPECT_NEAR(r.K(i, j), lambda * k[i - 1][j - 1], 1e-14);
+        EXPECT_NEAR(r.C(i, j), rhoc * 0.5 / 12 * (i == j ? 2 : 1), 1e-14);
+      }
+    EXPECT_NEAR(sum(r.CE), rhoc * 0.5, 1e-14);
+  }
+}
+
+TEST_F(KSolidTest, TorsionUseGivesTheLaplaceMatrixTimesGAndLeavesCapacityAlone) {
+  setDim(2);
+  GLOBPAR.TEMPERAT = false;
+  GLOBPAR.TORSION = true;
+  SolidModel tri(2, {0, 0, 0, 1, 1, 0}, {1, 2, 3, 0});
+  SolidModel sq(2, {0, 0, 0, 1, 1, 1, 1, 0}, {1, 2, 3, 4});
+  for (int nne : {3, 4}) {
+    SolidModel& m = nne == 3 ? tri : sq;
+    Matrices r;
+    KSolidArgs a = args(m, 1, nne, r);
+    double ce = 42.0;  // the caller passes a single real for CE
+    a.CE = {&ce, 1, 1};
+    a.COND = 5.0;
+    a.properties = nullptr;  // no thermal properties in torsion use
+    KSOLID(a);
+    EXPECT_EQ(ce, 42.0);
+    name = "INSULATION";
+    GLOBPAR.TORSION = false;
+    GLOBPAR.TEMPERAT = true;
+    lambda = 5.0;
+    Matrices th = run(m, 1, nne);
+    GLOBPAR.TORSION = true;
+    GLOBPAR.TEMPERAT = false;
+    expectMatrix(r.KE, th.KE, 1e-13);
+  }
+}
+
+TEST_F(KSolidTest, UnitCubeAndBoxMatchClosedForm) {
+  setDim(3);
+  for (double lx : {1.0, 2.0}) {
+    const double ly = lx == 1.0 ? 1.0 : 0.5, lz = lx == 1.0 ? 1.0 : 3.0;
+    SolidModel m(3, {0, 0, 0, lx, 0, 0, lx, ly, 0, 0, ly, 0, 0, 0, lz, lx, 0, lz, lx, ly, lz, 0, ly, lz},
+                 {1, 2, 3, 4, 5, 6, 7, 8});
+    Matrices r = run(m, 1, 8);
+    std::vector<double> K, C;
+    const double kd[3] = {lambda, lambda, lambda};
+    boxClosedForm(m, 1, 8, kd, rhoc, K, C);
+    expectMatrix(r.KE, K, 1e-13);
+    expectMatrix(r.CE, C, 1e-13);
+    EXPECT_NEAR(sum(r.CE), rhoc * lx * ly * lz, 1e-12);
+  }
+  // The unit cube's own numbers: diagonal 1/3, edge neighbours 0, face and
+  // body diagonals -1/12.
+  SolidModel cube(3, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
+                  {1, 2, 3, 4, 5, 6, 7, 8});
+  Matrices r = run(cube, 1, 8);
+  EXPECT_NEAR(r.K(1, 1), lambda / 3, 1e-14);
+  EXPECT_NEAR(r.K(1, 2), 0.0, 1e-14);
+  EXPECT_NEAR(r.K(1, 3), -lambda / 12, 1e-14);
+  EXPECT_NEAR(r.K(1, 7), -lambda / 12, 1e-14);
+}
+
+TEST_F(KSolidTest, RightPrismMatchesClosedForm) {
+  setDim(3);
+  // Unit-leg triangle base, height 2: nodes 1-3 at z = 0, 4-6 above them.
+  const double H = 2.0;
+  SolidModel m(3, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, H, 1, 0, H, 0, 1, H}, {1, 2, 3, 4, 5, 6, 0, 0});
+  Matrices r = run(m, 1, 6);
+  // Triangle Laplacian and mass (area 1/2) times the 1D factors along z.
+  const double kt[3][3] = {{1, -0.5, -0.5}, {-0.5, 0.5, 0}, {-0.5, 0, 0.5}};
+  for (int a = 1; a <= 6; ++a)
+    for (int b = 1; b <= 6; ++b) {
+      const int ta = (a - 1) % 3, tb = (b - 1) % 3;
+      const bool same = (a <= 3) == (b <= 3);
+      const double mz = same ? H / 3 : H / 6, kz = same ? 1 / H : -1 / H;
+      const double mt = 0.5 / 12 * (ta == tb ? 2 : 1);
+      EXPECT_NEAR(r.K(a, b), lambda * (kt[ta][tb] * mz + mt * kz), 1e-14) << a << "," << b;
+      EXPECT_NEAR(r.C(a, b), rhoc * mt * mz, 1e-14);
+    }
+}
+
+TEST_F(KSolidTest, HeatBalanceOfDistortedElementsOfEveryKind) {
+  struct Case {
+    int ndim, nne;
+    std::vector<double> xyz;
+    std::vector<int32_t> nodes;
+    double volume;
+  };
+  // Parallelepiped spanned by (1, 0.2, 0.1), (0.3, 1.5, 0), (0.2, 0.1, 0.8).
+  std::vector<double> par;
+  const double e1[3] = {1, 0.2, 0.1}, e2[3] = {0.3, 1.5, 0}, e3[3] = {0.2, 0.1, 0.8};
+  const int c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (auto& cc : c)
+    for (int d = 0; d < 3; ++d) par.push_back(cc[0] * e1[d] + cc[1] * e2[d] + cc[2] * e3[d]);
+  const double vpar = e1[0] * (e2[1] * e3[2] - e2[2] * e3[1]) - e1[1] * (e2[0] * e3[2] - e2[2] * e3[0]) +
+                      e1[2] * (e2[0] * e3[1] - e2[1] * e3[0]);
+  // Oblique prism: triangle (0,0,0) (2,0.2,0) (0.3,1,0), top shifted by (0.4, 0.1, 1.5).
+  std::vector<double> pri = {0, 0, 0, 2, 0.2, 0, 0.3, 1, 0};
+  for (int k = 0; k < 3; ++k) {
+    pri.push_back(pri[3 * k] + 0.4);
+    pri.push_back(pri[3 * k + 1] + 0.1);
+    pri.push_back(pri[3 * k + 2] + 1.5);
+  }
+  const double triArea = 0.5 * std::fabs(2 * 1 - 0.2 * 0.3);
+  // Clockwise general quadrilateral and triangle (x right, y up).
+  const std::vector<Case> cases = {
+      {2, 3, {0.1, 0.2, 0.5, 1.7, 1.9, 0.4}, {1, 2, 3, 0}, 0.5 * ((0.4 - 0.2) * (0.1 - 0.5) - (1.9 - 0.1) * (0.2 - 1.7))},
+      {2, 4, {0, 0, 0.2, 1.1, 1.3, 1.4, 0.9, -0.2}, {1, 2, 3, 4},
+       0.5 * ((1.4 - 0) * (0.9 - 0.2) - (1.3 - 0) * (-0.2 - 1.1))},
+      {3, 6, pri, {1, 2, 3, 4, 5, 6, 0, 0}, triArea * 1.5},
+      {3, 8, par, {1, 2, 3, 4, 5, 6, 7, 8}, vpar},
+  };
+  // Prism nodes 1-3 must turn anticlockwise seen from the top for a
+  // right-handed natural frame: (0,0) (2,0.2) (0.3,1) does.
+  for (const Case& cs : cases)
+    for (int ng : {1, 2, 3}) {
+      setDim(cs.ndim);
+      torva::testing::fillSolidTables(ng);
+      SolidModel m(cs.ndim, cs.xyz, cs.nodes);
+      Matrices r = run(m, 1, cs.nne);
+      for (int i = 1; i <= cs.nne; ++i) {
+        double row = 0.0;
+        for (int j = 1; j <= cs.nne; ++j) row += r.K(i, j);
+        EXPECT_NEAR(row, 0.0, 1e-13) << "nne " << cs.nne << " ng " << ng;
+      }
+      EXPECT_NEAR(sum(r.CE), rhoc * cs.volume, 1e-12) << "nne " << cs.nne << " ng " << ng;
+    }
+}
+
+TEST_F(KSolidTest, LinearFieldGivesTheExactBoundaryFluxOnAGeneralQuadrilateral) {
+  setDim(2);
+  // f = KE T for T = x is lambda times the integral of N_a n_x over the
+  // boundary: half of each adjacent edge's (-t_y) for a clockwise element.
+  const std::vector<double> xy = {0, 0, 0.2, 1.1, 1.3, 1.4, 0.9, -0.2};
+  SolidModel m(2, xy, {1, 2, 3, 4});
+  for (int ng : {2, 3}) {
+    torva::testing::fillSolidTables(ng);
+    Matrices r = run(m, 1, 4);
+    for (int a = 1; a <= 4; ++a) {
+      double fx = 0.0, fy = 0.0;
+      for (int b = 1; b <= 4; ++b) {
+        fx += r.K(a, b) * xy[2 * (b - 1)];
+        fy += r.K(a, b) * xy[2 * (b - 1) + 1];
+      }
+      const int prev = a == 1 ? 4 : a - 1, next = a == 4 ? 1 : a + 1;
+      auto t = [&](int p, int q, int d) { return xy[2 * (q - 1) + d] - xy[2 * (p - 1) + d]; };
+      const double wantx = lambda / 2 * (-t(prev, a, 1) - t(a, next, 1));
+      const double wanty = lambda / 2 * (t(prev, a, 0) + t(a, next, 0));
+      EXPECT_NEAR(fx, wantx, 1e-13);
+      EXPECT_NEAR(fy, wanty, 1e-13);
+    }
+  }
+}
+
+TEST_F(KSolidTest, PointTemperaturesAndEndOfStepTemperature) {
+  setDim(2);
+  GLOBPAR.TETA = 0.5;
+  SolidModel m(2, {0, 0, 0, 1, 1, 1, 1, 0}, {1, 2, 3, 4});
+  for (int n = 1; n <= 4; ++n) {
+    m.temp(n, 1) = 300.0;
+    m.temp(n, 2) = 200.0;
+    m.temp(n, 3) = 350.0;
+  }
+  run(m, 1, 4);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_NEAR(seen[0], 200.0, 1e-12);
+  EXPECT_NEAR(seen[1], 300.0, 1e-12);
+  EXPECT_NEAR(seen[2], 400.0, 1e-12);  // (300 - 0.5 * 200) / 0.5
+  EXPECT_NEAR(seen[3], 350.0, 1e-12);
+}
+
+namespace {
+
+std::string captured(const std::function<void()>& f) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(f(), FatalError);
+  return ::testing::internal::GetCapturedStdout();
+}
+
+const std::string JACOBIAN_5 =
+    "\n"
+    " ERROR in KSOLID.\n"
+    "   Determinant of the Jacobian < 0 in element :      5\n"
+    "   This may be due to the fact that:\n"
+    "     either the nodes of this element are not given in the appropriate order,\n"
+    "     or the shape of the element is concave.\n";
+
+}  // namespace
+
+TEST_F(KSolidTest, AnticlockwiseElementsStopWithTheirMessages) {
+  setDim(2);
+  // Element 5 of the model in each case, numbered anticlockwise.
+  std::vector<int32_t> quad(20, 0), tri(20, 0);
+  const int32_t q[4] = {1, 4, 3, 2}, t[4] = {1, 3, 2, 0};
+  for (int k = 0; k < 4; ++k) {
+    quad[16 + k] = q[k];
+    tri[16 + k] = t[k];
+  }
+  for (int k = 0; k < 16; ++k) quad[k] = tri[k] = q[k % 4] == 0 ? 1 : 1;
+  SolidModel mq(2, {0, 0, 0, 2, 2, 2, 2, 0}, quad);
+  SolidModel mt(2, {0, 0, 0, 1, 1, 0, 1, 1}, tri);
+  EXPECT_EQ(captured([&] { run(mq, 5, 4); }),
+            " ERROR in subr. KSOLID.\n"
+            "   AREA = -4.00     < 0 in element    5\n"
+            "   The nodes are :     1    4    3    2\n");
+  EXPECT_EQ(captured([&] { run(mt, 5, 3); }), JACOBIAN_5);
+  GLOBPAR.TEMPERAT = false;
+  GLOBPAR.TORSION = true;
+  EXPECT_EQ(captured([&] { run(mt, 5, 3); }), JACOBIAN_5);
+}
+
+TEST_F(KSolidTest, ReentrantQuadrilateralPassesTheAreaTestButNotTheJacobianTest) {
+  setDim(2);
+  std::vector<int32_t> el(20, 1);
+  for (int k = 0; k < 4; ++k) el[16 + k] = k + 1;
+  SolidModel m(2, {0, 0, 0, 1, 0.2, 0.2, 1, 0}, el);
+  EXPECT_EQ(captured([&] { run(m, 5, 4); }), JACOBIAN_5);
+  torva::testing::fillSolidTables(1);
+  Matrices r = run(m, 5, 4);  // D at the centre is AREA/4
+  EXPECT_NEAR(sum(r.CE), rhoc * 0.2, 1e-14);
+}
+
+TEST_F(KSolidTest, InvertedBrickAndPrismStopWithTheJacobianMessage) {
+  setDim(3);
+  std::vector<int32_t> b(40, 0), p(40, 0);
+  const int32_t bb[8] = {1, 4, 3, 2, 5, 8, 7, 6}, pp[8] = {1, 3, 2, 4, 6, 5, 0, 0};
+  for (int k = 0; k < 32; ++k) b[k] = p[k] = 0;
+  for (int k = 0; k < 8; ++k) {
+    b[32 + k] = bb[k];
+    p[32 + k] = pp[k];
+  }
+  SolidModel mb(3, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}, b);
+  SolidModel mp(3, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1}, p);
+  EXPECT_EQ(captured([&] { run(mb, 5, 8); }), JACOBIAN_5);
+  EXPECT_EQ(captured([&] { run(mp, 5, 6); }), JACOBIAN_5);
+}
+
+TEST_F(KSolidTest, WrongNodeCountWarnsAndGivesZeroMatrices) {
+  setDim(2);
+  SolidModel m(2, {0, 0, 0, 1, 1, 1, 1, 0, 0.5, 0.5}, {1, 2, 3, 4});
+  ::testing::internal::CaptureStdout();
+  Matrices r = run(m, 1, 5);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Error from subroutine KSOLID. nsol is not correct\n");
+  for (double v : r.KE) EXPECT_EQ(v, 0.0);
+  for (double v : r.CE) EXPECT_EQ(v, 0.0);
+}
