@@ -6,6 +6,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "thermal/fibres.h"
+#include "thermal/mater4.h"
 
 namespace torva {
 
@@ -50,12 +51,10 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
   // Temperature at the end of the step from the iterate at the weighted time.
   const double T1 = (T - (1.0 - g.TETA) * T0) / g.TETA;
   double lambda = 0.0, rhoc = 0.0;
-  if (a.properties) {
+  if (a.properties)
     a.properties(T0, T, T1, Tmax, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
-  } else {
-    fatal({" ERROR in subr. KSOLID.",
-           "   No thermal properties are available for the material " + std::string(a.name)});
-  }
+  else
+    MATER4(T0, T, T1, Tmax, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
 
   // Conductivity tensor.
   double k[3][3] = {};

@@ -24,7 +24,7 @@ class FgSolidTest : public ::testing::Test {
     initGlobPar();
     GLOBPAR.TEMPERAT = true;
     GLOBPAR.PRECISION = 1e-3;
-    torva::testing::fillSolidTables(2);
+    torva::testing::useSolidRule(2);
     prop.assign(17, 0.0);
     prop[5] = 25.0;  // h hot
     prop[6] = 9.0;   // h cold
@@ -139,7 +139,7 @@ TEST_F(FgSolidTest, UniformEdgeUnderAFrontierMatchesTheExactIntegral) {
   const double r = h * (T - Tg) + SIG * e * (T * T * T * T - Tg * Tg * Tg * Tg);
   const double c = 4 * SIG * e * T * T * T + h;
   for (int ng : {2, 3}) {
-    torva::testing::fillSolidTables(ng);
+    torva::testing::useSolidRule(ng);
     run(m, 4, 2, "FIRE", "");
     EXPECT_NEAR(dfor[1], -L * r / 2, 1e-9 * std::fabs(L * r));
     EXPECT_NEAR(dfor[2], -L * r / 2, 1e-9 * std::fabs(L * r));
@@ -215,7 +215,7 @@ TEST_F(FgSolidTest, FaceMatricesOfBrickAndPrismMatchTheExactIntegrals) {
   SolidModel p = prism();
   const double parea[5] = {2.0, 2.0 * std::sqrt(2.0), 2.0, 0.5, 0.5};
   for (int ng : {1, 2, 3}) {
-    torva::testing::fillSolidTables(ng);
+    torva::testing::useSolidRule(ng);
     for (int f = 1; f <= 5; ++f) {
       run(p, 6, f, "FIRE", "");
       EXPECT_NEAR(sumKEB(), -10.0 * parea[f - 1], 1e-12) << "face " << f << " ng " << ng;

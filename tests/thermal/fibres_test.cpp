@@ -28,7 +28,7 @@ class FibreTest : public ::testing::Test {
     GLOBPAR.FIRSTPASS = true;
     GLOBPAR.TETA = 1.0;
     GLOBPAR.PRECISION = 1e-3;
-    torva::testing::fillSolidTables(2);
+    torva::testing::useSolidRule(2);
     path = ::testing::TempDir() + "fibres_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".tem";
     ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, path));

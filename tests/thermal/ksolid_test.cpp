@@ -28,7 +28,7 @@ class KSolidTest : public ::testing::Test {
     GLOBPAR.TEMPERAT = true;
     GLOBPAR.TETA = 1.0;
     GLOBPAR.PRECISION = 1e-3;
-    torva::testing::fillSolidTables(2);
+    torva::testing::useSolidRule(2);
     prop.assign(17, 0.0);
   }
   void setDim(int ndim) {
@@ -132,7 +132,7 @@ TEST_F(KSolidTest, UnitSquareClockwiseMatchesClosedFormForTwoAndThreePoints) {
   // x right, y up: (0,0) -> (0,1) -> (1,1) -> (1,0) runs clockwise.
   SolidModel m(2, {0, 0, 0, 1, 1, 1, 1, 0}, {1, 2, 3, 4});
   for (int ng : {2, 3}) {
-    torva::testing::fillSolidTables(ng);
+    torva::testing::useSolidRule(ng);
     Matrices r = run(m, 1, 4);
     // lambda/6 [[4,-1,-2,-1],...], rho c A/36 [[4,2,1,2],...]
     const double adj = -1.0 / 6, opp = -2.0 / 6;
@@ -179,7 +179,7 @@ TEST_F(KSolidTest, RightTriangleMatchesClosedFormAndBalances) {
   // Legs of 1 at node 1; (0,0) -> (0,1) -> (1,0) runs clockwise.
   SolidModel m(2, {0, 0, 0, 1, 1, 0}, {1, 2, 3, 0});
   for (int ng : {2, 3}) {
-    torva::testing::fillSolidTables(ng);
+    torva::testing::useSolidRule(ng);
     Matrices r = run(m, 1, 3);
     const double k[3][3] = {{1, -0.5, -0.5}, {-0.5, 0.5, 0}, {-0.5, 0, 0.5}};
     for (int i = 1; i <= 3; ++i)
@@ -298,7 +298,7 @@ TEST_F(KSolidTest, HeatBalanceOfDistortedElementsOfEveryKind) {
   for (const Case& cs : cases)
     for (int ng : {1, 2, 3}) {
       setDim(cs.ndim);
-      torva::testing::fillSolidTables(ng);
+      torva::testing::useSolidRule(ng);
       SolidModel m(cs.ndim, cs.xyz, cs.nodes);
       Matrices r = run(m, 1, cs.nne);
       for (int i = 1; i <= cs.nne; ++i) {
@@ -317,7 +317,7 @@ TEST_F(KSolidTest, LinearFieldGivesTheExactBoundaryFluxOnAGeneralQuadrilateral) 
   const std::vector<double> xy = {0, 0, 0.2, 1.1, 1.3, 1.4, 0.9, -0.2};
   SolidModel m(2, xy, {1, 2, 3, 4});
   for (int ng : {2, 3}) {
-    torva::testing::fillSolidTables(ng);
+    torva::testing::useSolidRule(ng);
     Matrices r = run(m, 1, 4);
     for (int a = 1; a <= 4; ++a) {
       double fx = 0.0, fy = 0.0;
@@ -398,7 +398,7 @@ TEST_F(KSolidTest, ReentrantQuadrilateralPassesTheAreaTestButNotTheJacobianTest)
   for (int k = 0; k < 4; ++k) el[16 + k] = k + 1;
   SolidModel m(2, {0, 0, 0, 1, 0.2, 0.2, 1, 0}, el);
   EXPECT_EQ(captured([&] { run(m, 5, 4); }), JACOBIAN_5);
-  torva::testing::fillSolidTables(1);
+  torva::testing::useSolidRule(1);
   Matrices r = run(m, 5, 4);  // D at the centre is AREA/4
   EXPECT_NEAR(sum(r.CE), rhoc * 0.2, 1e-14);
 }
@@ -426,4 +426,23 @@ TEST_F(KSolidTest, WrongNodeCountWarnsAndGivesZeroMatrices) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Error from subroutine KSOLID. nsol is not correct\n");
   for (double v : r.KE) EXPECT_EQ(v, 0.0);
   for (double v : r.CE) EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(KSolidTest, InsulationThroughMater4HasItsConstantProperties) {
+  setDim(2);
+  SolidModel m(2, {0, 0, 0, 1, 1, 1, 1, 0}, {1, 2, 3, 4});
+  for (int n = 1; n <= 4; ++n) {
+    m.temp(n, 1) = 300.0;
+    m.temp(n, 2) = 250.0;
+    m.temp(n, 3) = 300.0;
+  }
+  prop[1] = 0.2;     // conductivity
+  prop[2] = 1000.0;  // specific heat
+  prop[3] = 150.0;   // density
+  Matrices r;
+  KSolidArgs a = args(m, 1, 4, r);
+  a.properties = nullptr;  // the program's own thermal properties
+  KSOLID(a);
+  EXPECT_NEAR(r.K(1, 1), 0.2 * 4.0 / 6, 1e-15);
+  EXPECT_NEAR(sum(r.CE), 1000.0 * 150.0, 1e-8);
 }
