@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/endrun.h"
+#include "analysis/matstorage.h"
+#include "analysis/nintpoints.h"
+#include "analysis/timeloop.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/donnee.h"
+
+// The iteration engines of the time loop join the build when they are in the
+// tree; until then a model with elements is refused at the time loop.
+#if __has_include("analysis/timeloop.cpp")
+#define TORVA_HAVE_TIMELOOP 1
+#endif
 
 namespace torva {
 
@@ -91,14 +101,219 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   R.RENFILE = IN.RENFILE;
 }
 
+namespace {
+
+bool localFireMode() {
+  const GlobPar& G = GLOBPAR;
+  return G.TEMPERAT && (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD);
+}
+
+bool anyElement() {
+  const GlobPar& G = GLOBPAR;
+  return G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
+}
+
+[[noreturn]] void notAvailable(const std::string& what) {
+  fatal({" ERROR from subr. CALCUL.", "   " + what + " is not yet supported by this version of TORVA."});
+}
+
+void starBox() {
+  listingLines({"", "", "                             *****  ", "                            *TORVA* ",
+                "                            *     *  ", "                             *   *   ",
+                "                              * *   ", "                               *    ", "", ""});
+}
+
+// The per-shell state, allocated once per run.
+void allocateShellState(ShellState& SH) {
+  const long ns = GLOBPAR.NSHELL;
+  for (std::size_t k = 0; k < SH.real.size(); ++k)
+    allocate(SH.real[k], ShellState::REAL_SIZES[k] * ns, 0.0);
+  // The stiffness terms of the shell points are kept whether or not they are
+  // printed: the shell element writes them at every pass.
+  allocate(SH.EASHELL, 8 * ns, 0.0);
+  allocate(SH.EISHELL, 8 * ns, 0.0);
+  allocate(SH.S21, ns, int32_t{0});
+  allocate(SH.S22, ns, int32_t{0});
+  allocate(SH.S23, ns, 0.0);
+  allocate(SH.S24, ns, 0.0);
+  allocate(SH.S25, 22 * ns, 0.0);
+  allocate(SH.S26, 30 * ns, uint8_t{0});
+}
+
+// Set-up of the run from the reading of the body of the data file to the star
+// box: matrix storage, integration-point records and their initial values,
+// arrays of the element results listing.
+void setUpAfterReading(RunContext& c) {
+  GlobPar& G = GLOBPAR;
+  WorkVectors& W = c.W;
+  RunArrays& R = c.R;
+  prepareMatrixStorage(W, R, c.IN.NCORES, c.S);
+
+  // Tables that the model did not use are released at once.
+  if (R.NTUSERSTEEL == 0) std::vector<double>().swap(R.USERSTEEL);
+  if (!R.LRESISHELL) std::vector<double>().swap(R.RESISHELL);
+
+  // Integration points and their records.
+  PointRecords& P = c.P;
+  NINTPOINTS(W.TYPEBEAM, W.NFIBERBEAM, Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID),
+             Vec1<const int32_t>(R.TYPESHELL.data(), static_cast<long>(R.TYPESHELL.size())),
+             Mat2<const int32_t>(R.MATSHELL.data(), G.NGEOSHELL, G.NREBARMAX + 2), P.NPT1, P.NPT2);
+  G.NREC1 = 17;
+  if (P.NPT1 > 0) allocate(P.REC1D, 17 * static_cast<long>(P.NPT1), 0.0);
+  G.NREC2 = 27;
+  if (P.NPT2 > 0) allocate(P.REC2D, 27 * static_cast<long>(P.NPT2), 0.0);
+
+  // Residual strains of the beam fibres, in the walk order of the count.
+  if (G.NBEAM > 0 && P.NPT1 > 0)
+    beamResidualStrains(W.TYPEBEAM, W.NFIBERBEAM,
+                        Mat2<const double>(R.EPSRESFIB.data(), G.NFIBER, G.NGEOBEAM), P.rec1d());
+  // Initial state of the shell layer points.
+  if (R.LRESISHELL && P.NPT2 > 0) {
+    Mat2<double> rec = P.rec2d();
+    Mat2<const double> resi(R.RESISHELL.data(), 9, static_cast<long>(P.NPT2));
+    for (long p = 1; p <= P.NPT2; ++p) {
+      rec(G.NREC2 - 18, p) = resi(7, p);
+      rec(G.NREC2 - 17, p) = resi(8, p);
+      rec(G.NREC2 - 16, p) = resi(9, p);
+    }
+  }
+
+  // Element results listing.
+  if (G.PRNEIBEAM)
+    allocate(c.EIBEAM, long(G.NBEAM) * G.NGAUSSBEAM * (G.NDIM == 2 ? 3 : 5), 0.0);
+
+  starBox();
+  listingLines({"", "", " THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :",
+                fmtI(P.NPT1, 12) + " for uniaxial laws,", fmtI(P.NPT2, 12) + " for 2D laws.", ""});
+}
+
+// The shared state of the loops that the set-up gives once per run.
+void setUpLoopState(LoopState& L, int32_t& NTRIANG) {
+  const GlobPar& G = GLOBPAR;
+  if (G.DYNAMIC) {
+    L.NEWMGAMMA = 0.8;
+    L.NEWMBETA = 0.45;
+    L.NITPREV1 = L.NITPREV2 = L.NITPREV3 = 4;
+  }
+  L.LITER0 = true;
+  L.LKFACTORED = false;
+  L.LKASSEMBLED = false;
+  L.TOTENERGY = 0.0;
+  L.LSAVED = false;
+  NTRIANG = 0;
+}
+
+// Start state of every pass.
+void startPass(LoopState& L) {
+  const GlobPar& G = GLOBPAR;
+  L.LRESCAN = false;
+  if (G.STATIC || G.DYNAMIC) L.LFIRSTITER = true;
+  L.TNEW = L.DELTAT = L.TSINCEPRINT = L.LOGTIME = L.LOGLOAD = 0.0;
+  L.NSTEP = 0;
+}
+
+// The loop over converged steps of a pass.
+PassEnd timeLoop(RunContext& c) {
+#if TORVA_HAVE_TIMELOOP
+  return TIMELOOP(c);
+#else
+  // Without the iteration engines a model with elements cannot be analysed:
+  // refuse it rather than end the run as if it had been. A model without
+  // elements has nothing to compute over time.
+  if (anyElement()) notAvailable("The time loop of this analysis");
+  (void)c;
+  return PassEnd::FinalTime;
+#endif
+}
+
+// End of the run: torsion properties of a torsion run, the date block, the
+// log line of a structural run. The run arrays are released by their owners
+// when CALCUL returns.
+void endOfRun(const RunContext& c) {
+  const GlobPar& G = GLOBPAR;
+  if (G.TORSION) notAvailable("The torsion analysis");
+  int32_t h = c.IN.HSTART, m = c.IN.MSTART, s = c.IN.SSTART;
+  writeEndBlock(clockNow(), secondsSinceProgramStart(), h, m, s);
+  if (!G.TEMPERAT && !G.TORSION) appendLogLine(c.L.LOGTIME, c.L.LOGLOAD);
+}
+
+}  // namespace
+
 void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
+  const GlobPar& G = GLOBPAR;
   NTRIANG = 0;
   RunArrays R;
-  allocateRunArrays(W, IN, R);
-  // The body of the data file is read once in a run.
-  DONNEE(W, R);
-  // The storage of the global matrix, the integration-point records, the
-  // passes with their time loop and the end block of the run follow here.
+  MatrixStorage S;
+  PointRecords P;
+  ShellState SH;
+  std::vector<double> EIBEAM;
+  LoopState L;
+  RunContext c{W, IN, R, S, P, SH, EIBEAM, L, NTRIANG};
+
+  const bool localFire = localFireMode();
+  const bool hasemi = G.MAKETEMHA || G.MAKETSHHA;
+  if (localFire) {
+    L.IEXP = 0;
+    L.LFIRSTEXP = true;
+    if (G.MAKETEMCD || G.MAKETSHCD) L.NDIVHEMI = 8;
+  }
+
+  bool ended = false;  // the run ends before the last pass
+  do {  // exposed elements of a local-fire run; once otherwise
+    if (localFire) {
+      ++L.IEXP;
+      L.IPTEXP = 0;
+    }
+    do {  // exposed points: one pass each
+      if (localFire) {
+        ++L.IPTEXP;
+        // The per-pass work of the localised fires (distances to the fires or
+        // interpolation of the outside data, the pass's own temperature file)
+        // comes with the localised-fire analysis.
+        notAvailable("The localised-fire analysis");
+      }
+      if (G.NSOLID > 0) {
+        const long n = std::min<long>(4L * G.NNODE, W.TEMPNODE.size());
+        std::fill(W.TEMPNODE.data(), W.TEMPNODE.data() + n, IN.TINITIAL);
+      }
+      if (!localFire || L.LFIRSTEXP) {
+        allocateRunArrays(W, IN, R);
+        allocateShellState(SH);
+        setUpLoopState(L, NTRIANG);
+        // The body of the data file is read once in a run.
+        DONNEE(W, R);
+        setUpAfterReading(c);
+      }
+      if (localFire && hasemi) {
+        const std::vector<std::string> head = {
+            "", "", "  LOCAL FIRE CALCULATION", "  ======================",
+            "  Element N" + std::string(DEGREE) + fmtI(IN.TYPEEXP.empty() ? 0 : IN.TYPEEXP[L.IEXP - 1], 5) +
+                "   Point N" + std::string(DEGREE) + fmtI(L.IPTEXP, 3),
+            ""};
+        listingLines(head);
+        for (const auto& l : head) consoleLine(l);
+      }
+      startPass(L);
+      if (!G.STATIC && !G.DYNAMIC && !G.TEMPERAT) {  // torsion: no time loop
+        ended = true;
+        break;
+      }
+      if (G.RESTARTT) notAvailable("The restart of a thermal analysis");
+      const PassEnd how = timeLoop(c);
+      if (how == PassEnd::Abort) return;  // no end block, no log line
+      if (how == PassEnd::RunEnds) {
+        ended = true;
+        break;
+      }
+      if (localFire) {
+        if (UNITS.isOpen(UNIT_FIRE) && UNITS.isInput(UNIT_FIRE)) UNITS.in(UNIT_FIRE).rewind();
+        UNITS.close(UNIT_TEMP_OUT);
+        L.LFIRSTEXP = false;
+      }
+    } while (localFire && L.IPTEXP < IN.NPTEXP);
+  } while (!ended && localFire && L.IEXP < IN.NEXP);
+
+  endOfRun(c);
 }
 
 }  // namespace torva

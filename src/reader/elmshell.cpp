@@ -34,17 +34,15 @@ std::string dq(std::string_view s) {
 
 // A record of the section description: a keyword and one value.
 std::string readKeyValue(RecordReader& f, std::string_view key, std::string_view what) {
-  const std::string expected = std::string(key) + " and " + std::string(what);
-  const std::string word = f.readWord(expected);
-  if (!isKey(word, key)) {
+  auto it = f.readItems(2, std::string(key) + " and " + std::string(what));
+  if (!isKey(it[0], key)) {
     if (key == "ANGLE") {
       fatal({" ERROR from subr. ELEMSHELL.",
-             "   " + word + " command encountered instead of " + dq("ANGLE") + "."});
+             "   " + pad10(it[0]) + " command encountered instead of " + dq("ANGLE") + "."});
     }
-    keywordError(word, key);
+    keywordError(it[0], key);
   }
-  f.backspace();
-  return f.readItems(2, expected)[1];
+  return it[1];
 }
 
 // Global material of a local material number of the section file, through
@@ -149,13 +147,12 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
         isKey(word, ORIGIN_TUSERSHELL))
       break;
   }
-  const std::string origin = word;
-  a.TEMPSHELLKIND(k) = origin;
-  if (isKey(origin, ORIGIN_COLD)) {
+  a.TEMPSHELLKIND(k) = word;
+  if (isKey(word, ORIGIN_COLD)) {
     UNITS.close(unit);
     return;
   }
-  if (isKey(origin, ORIGIN_TUSERSHELL)) return;
+  if (isKey(word, ORIGIN_TUSERSHELL)) return;
 
   // HOT or HASEMI: the positions through the thickness.
   while (!isKey(word, KEY_NUMBER)) word = f.readWord("NUMBER OF POSITIONS");
@@ -182,7 +179,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
       line.clear();
     }
   }
-  if (isKey(origin, ORIGIN_HASEMI)) UNITS.close(unit);
+  if (isKey(word, ORIGIN_HASEMI)) UNITS.close(unit);
 }
 
 // The last check of a stored element: numbers in range, degrees of freedom;

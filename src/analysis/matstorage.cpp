@@ -1,0 +1,82 @@
+#include "analysis/matstorage.h"
+
+#include <string>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "frame/skyline.h"
+#include "frame/sparsepat.h"
+
+namespace torva {
+
+namespace {
+
+template <class T>
+void allocate(std::vector<T>& v, long long n) {
+  v.assign(static_cast<std::size_t>(n > 0 ? n : 0), T{});
+}
+
+void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, MatrixStorage& S) {
+  const GlobPar& G = GLOBPAR;
+  consoleLine(freeLine(" BEGINNING OF PARDISO ALLOCATION"));
+  S.NNZMAX = sparseEstimate();
+
+  ElementTables el;
+  el.NODESOFTRUSS = Mat2<const int32_t>(W.NODESOFTRUSS.data(), 2, G.NTRUSS);
+  el.NODESOFBEAM = Mat2<const int32_t>(W.NODESOFBEAM.data(), G.NNODBEAM, G.NBEAM);
+  el.NODSHELL = Mat2<const int32_t>(R.NODSHELL.data(), G.NNODESHELL, G.NSHELL);
+  el.NODSOLID = Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID);
+  el.NODSOIL = Mat2<const int32_t>(R.NODSOIL.data(), 1, G.NSOIL);
+  Numbering num;
+  num.NEQDOF = Mat2<const int32_t>(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
+  num.NDDL = W.NDDL;
+  num.IDOFACT = Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5);
+  num.NEQ = R.NEQ;
+  // The pattern is counted before its column list is sized, so it is never
+  // longer than its storage, whatever the first estimate.
+  SPARSEPAT(el, num, S.IA, S.JA, S.NNZ);
+
+  S.solver = std::make_unique<SparseSolver>();
+  S.solver->setThreads(NCORES);
+  if (G.DYNAMIC) allocate(S.MEFF, S.NNZ);
+  // The matrix is zero-filled before the analysis, which reads only its pattern.
+  allocate(S.VKG, S.NNZ);
+  consoleLine(freeLine(" END OF PARDISO ALLOCATION"));
+
+  if (!S.solver->analyse(R.NEQ, Vec1<const int32_t>(S.IA.data(), static_cast<long>(S.IA.size())),
+                         Vec1<const int32_t>(S.JA.data(), static_cast<long>(S.JA.size()))))
+    fatal({freeLine("The following ERROR was detected: " + std::to_string(S.solver->lastInfo1()))},
+          Route::ListingOnly);
+  S.NSTORE = S.NNZ;
+}
+
+}  // namespace
+
+int32_t sparseEstimate() {
+  const GlobPar& G = GLOBPAR;
+  if (G.NDIM == 2) return 28 * G.NBEAM + 10 * (G.NSOLID + G.NTRUSS);
+  const double f = (G.STATIC || G.DYNAMIC) ? 300.0 : 36.0;
+  const double n = f * G.NSOLID + 120.0 * G.NBEAM + 21.0 * G.NTRUSS + 300.0 * G.NSHELL;
+  return n < 2147483647.0 ? static_cast<int32_t>(n) : 2147483647;
+}
+
+void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, MatrixStorage& S) {
+  GlobPar& G = GLOBPAR;
+  if (G.PARDISO) sparseStorage(W, R, NCORES, S);
+  else S.NSTORE = R.LSKY;
+  G.NSTORE = S.NSTORE;
+
+  G.NIMP = R.NIMP;
+  const long long coupling = static_cast<long long>(R.NIMP) * G.NDDLTOT;
+  if (G.DYNAMIC && !G.PARDISO) allocate(S.MEFF, S.NSTORE);
+  if (!G.PARDISO) allocate(S.VKG, S.NSTORE);
+  allocate(S.VKGI, coupling);
+  if (G.TEMPERAT) {
+    allocate(S.CAPA, S.NSTORE);
+    allocate(S.KBOUND, S.NSTORE);
+    allocate(S.CAPAI, coupling);
+    allocate(S.TIMPRATE, R.NIMP);
+  }
+}
+
+}  // namespace torva
