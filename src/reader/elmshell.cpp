@@ -34,15 +34,17 @@ std::string dq(std::string_view s) {
 
 // A record of the section description: a keyword and one value.
 std::string readKeyValue(RecordReader& f, std::string_view key, std::string_view what) {
-  auto it = f.readItems(2, std::string(key) + " and " + std::string(what));
-  if (!isKey(it[0], key)) {
+  const std::string expected = std::string(key) + " and " + std::string(what);
+  const std::string word = f.readWord(expected);
+  if (!isKey(word, key)) {
     if (key == "ANGLE") {
       fatal({" ERROR from subr. ELEMSHELL.",
-             "   " + pad10(it[0]) + " command encountered instead of " + dq("ANGLE") + "."});
+             "   " + word + " command encountered instead of " + dq("ANGLE") + "."});
     }
-    keywordError(it[0], key);
+    keywordError(word, key);
   }
-  return it[1];
+  f.backspace();
+  return f.readItems(2, expected)[1];
 }
 
 // Global material of a local material number of the section file, through
@@ -147,12 +149,13 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
         isKey(word, ORIGIN_TUSERSHELL))
       break;
   }
-  a.TEMPSHELLKIND(k) = word;
-  if (isKey(word, ORIGIN_COLD)) {
+  const std::string origin = word;
+  a.TEMPSHELLKIND(k) = origin;
+  if (isKey(origin, ORIGIN_COLD)) {
     UNITS.close(unit);
     return;
   }
-  if (isKey(word, ORIGIN_TUSERSHELL)) return;
+  if (isKey(origin, ORIGIN_TUSERSHELL)) return;
 
   // HOT or HASEMI: the positions through the thickness.
   while (!isKey(word, KEY_NUMBER)) word = f.readWord("NUMBER OF POSITIONS");
@@ -179,7 +182,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
       line.clear();
     }
   }
-  if (isKey(word, ORIGIN_HASEMI)) UNITS.close(unit);
+  if (isKey(origin, ORIGIN_HASEMI)) UNITS.close(unit);
 }
 
 // The last check of a stored element: numbers in range, degrees of freedom;
