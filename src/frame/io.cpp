@@ -21,6 +21,15 @@ static std::string rightAlign(const std::string& s, int w) {
   return std::string(w - s.size(), ' ') + s;
 }
 
+// IEEE special values as the Fortran run time writes them: NaN, Inf or
+// Infinity as the width allows, asterisks when even those do not fit.
+static std::string special(double v, int w) {
+  if (std::isnan(v)) return rightAlign("NaN", w);
+  const bool neg = v < 0;
+  if (w >= (neg ? 9 : 8)) return rightAlign(neg ? "-Infinity" : "Infinity", w);
+  return rightAlign(neg ? "-Inf" : "Inf", w);
+}
+
 std::string fmtI(long long v, int w) { return rightAlign(std::to_string(v), w); }
 
 std::string fmtA(std::string_view s, int w) {
@@ -30,8 +39,7 @@ std::string fmtA(std::string_view s, int w) {
 }
 
 std::string fmtF(double v, int w, int d) {
-  if (std::isnan(v)) return rightAlign("NaN", w);
-  if (std::isinf(v)) return rightAlign(v < 0 ? "-Infinity" : "Infinity", w);
+  if (std::isnan(v) || std::isinf(v)) return special(v, w);
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", d, v);
   std::string s(buf);
@@ -73,8 +81,7 @@ static std::string exponentText(int e) {
 }
 
 std::string fmtE(double v, int w, int d) {
-  if (std::isnan(v)) return rightAlign("NaN", w);
-  if (std::isinf(v)) return rightAlign(v < 0 ? "-Infinity" : "Infinity", w);
+  if (std::isnan(v) || std::isinf(v)) return special(v, w);
   std::string digits;
   int e = 0;
   decimalParts(v, d, digits, e);
@@ -87,8 +94,7 @@ std::string fmtE(double v, int w, int d) {
 }
 
 std::string fmt1PE(double v, int w, int d) {
-  if (std::isnan(v)) return rightAlign("NaN", w);
-  if (std::isinf(v)) return rightAlign(v < 0 ? "-Infinity" : "Infinity", w);
+  if (std::isnan(v) || std::isinf(v)) return special(v, w);
   // One digit before the point and d after: d + 1 significant digits.
   std::string digits;
   int e = 0;
@@ -100,7 +106,7 @@ std::string fmt1PE(double v, int w, int d) {
 }
 
 std::string fmtG(double v, int w, int d) {
-  if (std::isnan(v) || std::isinf(v)) return fmtE(v, w, d);
+  if (std::isnan(v) || std::isinf(v)) return special(v, w);
   const double a = std::fabs(v);
   if (a == 0.0) return fmtF(v, w - 4, d - 1) + "    ";
   // Exponent after rounding to d significant digits decides the form.

@@ -167,6 +167,10 @@ void MAIN2(int argc, char** argv) {
   CALCUL(W, IN, NTRIANG);
 
   // 13. End of the run.
+  endOfRun(NTRIANG);
+}
+
+void endOfRun(int32_t NTRIANG) {
   const std::string last = " THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED " + fmtI(NTRIANG, 5) + " TIMES.";
   listingLine("");
   listingLine(last);

@@ -1,6 +1,7 @@
 // The program's entry and the frame of every run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ std::string trimName(std::string_view name);
 // calls the analysis driver once. Ends by returning (status 0) or through the
 // fatal path.
 void MAIN2(int argc, char** argv);
+
+// The last lines of a run: how many times the stiffness matrix was
+// factorised, in the listing and then on the console.
+void endOfRun(int32_t NTRIANG);
 
 }  // namespace torva
