@@ -65,12 +65,81 @@ struct FacePoint {
 
 }  // namespace
 
+FaceRule solidFaceRule(int NNE, int face) {
+  const GlobPar& g = GLOBPAR;
+  const int ng = g.NGAUSSSOLID;
+  FaceRule rule;
+  if (NNE == 3 || NNE == 4) {
+    // Straight edge from local node f to the next one (the last closes on 1).
+    rule.nnodes = 2;
+    rule.nodes[0] = face;
+    rule.nodes[1] = face == NNE ? 1 : face + 1;
+    for (int i = 1; i <= ng; ++i) {
+      const double xi = g.xgauss(i, ng);
+      FaceRulePoint& p = rule.pts[rule.npts++];
+      p.xi = xi;
+      p.N[0] = (1.0 - xi) / 2.0;
+      p.N[1] = (1.0 + xi) / 2.0;
+      p.weight = g.wgauss(i, ng);
+    }
+    return rule;
+  }
+  const bool prism = NNE == 6;
+  const int* table = prism ? PRISMFACE[face - 1] : BRICKFACE[face - 1];
+  if (prism && face >= 4) {
+    // Triangular face of a prism: (a, b) of the triangle rule at zeta = -1 or +1.
+    rule.nnodes = 3;
+    for (int k = 0; k < 3; ++k) rule.nodes[k] = table[k];
+    const int npt = g.npttri(ng);
+    for (int p = 1; p <= npt; ++p) {
+      const double r = g.rtri(p, ng), s = g.stri(p, ng);
+      FaceRulePoint& pt = rule.pts[rule.npts++];
+      pt.xi = r;
+      pt.eta = s;
+      pt.zeta = face == 4 ? -1.0 : 1.0;
+      pt.N[0] = 1.0 - r - s;
+      pt.N[1] = s;
+      pt.N[2] = r;
+      pt.weight = g.wtri(p, ng);
+    }
+    return rule;
+  }
+  rule.nnodes = 4;
+  for (int k = 0; k < 4; ++k) rule.nodes[k] = table[k];
+  for (int i = 1; i <= ng; ++i)
+    for (int j = 1; j <= ng; ++j) {
+      const double u = g.xgauss(i, ng), v = g.xgauss(j, ng);
+      FaceRulePoint& pt = rule.pts[rule.npts++];
+      if (prism) {
+        switch (face) {
+          case 1: pt.xi = 0.0; pt.eta = (1.0 + v) / 2.0; pt.zeta = u; break;
+          case 2: pt.xi = (1.0 + v) / 2.0; pt.eta = (1.0 - v) / 2.0; pt.zeta = u; break;
+          default: pt.xi = (1.0 - v) / 2.0; pt.eta = 0.0; pt.zeta = u; break;
+        }
+      } else {
+        switch (face) {
+          case 1: pt.xi = -1.0; pt.eta = v; pt.zeta = u; break;
+          case 2: pt.xi = v; pt.eta = 1.0; pt.zeta = u; break;
+          case 3: pt.xi = 1.0; pt.eta = -v; pt.zeta = u; break;
+          case 4: pt.xi = -v; pt.eta = -1.0; pt.zeta = u; break;
+          case 5: pt.xi = v; pt.eta = u; pt.zeta = -1.0; break;
+          default: pt.xi = v; pt.eta = -u; pt.zeta = 1.0; break;
+        }
+      }
+      pt.N[0] = (1.0 - u) * (1.0 - v) / 4.0;
+      pt.N[1] = (1.0 + u) * (1.0 - v) / 4.0;
+      pt.N[2] = (1.0 + u) * (1.0 + v) / 4.0;
+      pt.N[3] = (1.0 - u) * (1.0 + v) / 4.0;
+      pt.weight = (prism ? 2.0 : 4.0) * g.wgauss(i, ng) * g.wgauss(j, ng);
+    }
+  return rule;
+}
+
 void FGSOLID(const FgSolidArgs& a) {
   const GlobPar& g = GLOBPAR;
   const int nne = a.NNE;
   const int e = a.e;
   const int m = a.m;
-  const int ng = g.NGAUSSSOLID;
   const bool twoD = nne == 3 || nne == 4;
   const int nfaces = nne == 3 ? 3 : nne == 4 ? 4 : nne == 6 ? 5 : 6;
 
@@ -130,75 +199,26 @@ void FGSOLID(const FgSolidArgs& a) {
     }
 
     // Face nodes (local numbers) and integration points.
-    int fn[4] = {};
-    int nfn = 0;
+    const FaceRule rule = solidFaceRule(nne, f);
+    const int nfn = rule.nnodes;
+    const int* fn = rule.nodes;
+    const int npts = rule.npts;
     FacePoint pts[9];
-    int npts = 0;
     if (twoD) {
-      nfn = 2;
-      fn[0] = f;
-      fn[1] = f == nne ? 1 : f + 1;
       const double dx = X[fn[1] - 1] - X[fn[0] - 1], dy = Y[fn[1] - 1] - Y[fn[0] - 1];
       const double L = std::sqrt(dx * dx + dy * dy);
-      for (int i = 1; i <= ng; ++i) {
-        const double xi = g.xgauss(i, ng);
-        FacePoint& p = pts[npts++];
-        p.N[0] = (1.0 - xi) / 2.0;
-        p.N[1] = (1.0 + xi) / 2.0;
-        p.W = L * g.wgauss(i, ng);
+      for (int ip = 0; ip < npts; ++ip) {
+        for (int k = 0; k < nfn; ++k) pts[ip].N[k] = rule.pts[ip].N[k];
+        pts[ip].W = L * rule.pts[ip].weight;
       }
     } else {
-      const bool prism = nne == 6;
-      const int* table = prism ? PRISMFACE[f - 1] : BRICKFACE[f - 1];
       const std::span<const double> sx(X, nne), sy(Y, nne), sz(Z, nne);
-      if (prism && f >= 4) {
-        // Triangular face of a prism.
-        nfn = 3;
-        for (int k = 0; k < 3; ++k) fn[k] = table[k];
-        const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
-        const double zeta = f == 4 ? -1.0 : 1.0;
-        for (int p = 1; p <= npt; ++p) {
-          const double r = g.rtri(p, ng), s = g.stri(p, ng);
-          double dA = 0.0;
-          DSHAPESOL3D(r, s, zeta, sx, sy, sz, nne, f, dA);
-          FacePoint& pt = pts[npts++];
-          pt.N[0] = 1.0 - r - s;
-          pt.N[1] = s;
-          pt.N[2] = r;
-          pt.W = g.wtri(p, ng) * dA;
-        }
-      } else {
-        nfn = 4;
-        for (int k = 0; k < 4; ++k) fn[k] = table[k];
-        for (int i = 1; i <= ng; ++i)
-          for (int j = 1; j <= ng; ++j) {
-            const double u = g.xgauss(i, ng), v = g.xgauss(j, ng);
-            double xi = 0.0, eta = 0.0, zeta = 0.0;
-            if (prism) {
-              switch (f) {
-                case 1: xi = 0.0; eta = (1.0 + v) / 2.0; zeta = u; break;
-                case 2: xi = (1.0 + v) / 2.0; eta = (1.0 - v) / 2.0; zeta = u; break;
-                default: xi = (1.0 - v) / 2.0; eta = 0.0; zeta = u; break;
-              }
-            } else {
-              switch (f) {
-                case 1: xi = -1.0; eta = v; zeta = u; break;
-                case 2: xi = v; eta = 1.0; zeta = u; break;
-                case 3: xi = 1.0; eta = -v; zeta = u; break;
-                case 4: xi = -v; eta = -1.0; zeta = u; break;
-                case 5: xi = v; eta = u; zeta = -1.0; break;
-                default: xi = v; eta = -u; zeta = 1.0; break;
-              }
-            }
-            double dA = 0.0;
-            DSHAPESOL3D(xi, eta, zeta, sx, sy, sz, nne, f, dA);
-            FacePoint& pt = pts[npts++];
-            pt.N[0] = (1.0 - u) * (1.0 - v) / 4.0;
-            pt.N[1] = (1.0 + u) * (1.0 - v) / 4.0;
-            pt.N[2] = (1.0 + u) * (1.0 + v) / 4.0;
-            pt.N[3] = (1.0 - u) * (1.0 + v) / 4.0;
-            pt.W = (prism ? 2.0 : 4.0) * g.wgauss(i, ng) * g.wgauss(j, ng) * dA;
-          }
+      for (int ip = 0; ip < npts; ++ip) {
+        const FaceRulePoint& rp = rule.pts[ip];
+        double dA = 0.0;
+        DSHAPESOL3D(rp.xi, rp.eta, rp.zeta, sx, sy, sz, nne, f, dA);
+        for (int k = 0; k < nfn; ++k) pts[ip].N[k] = rp.N[k];
+        pts[ip].W = rp.weight * dA;
       }
     }
 

@@ -55,6 +55,24 @@ struct FgSolidArgs {
   OutsideFluxFn fluxCfd;
 };
 
+// Integration rule of face `face` of a solid element of NNE nodes with the
+// NGAUSSSOLID tables: the face's local nodes in the order that fixes its
+// orientation, and per point the natural coordinates of the element (xi only
+// on a 2D edge), the shape values of the face nodes and the weight without the
+// surface measure (the edge length in 2D, the area factor in 3D).
+struct FaceRulePoint {
+  double xi = 0.0, eta = 0.0, zeta = 0.0;
+  double N[4] = {};
+  double weight = 0.0;
+};
+struct FaceRule {
+  int nodes[4] = {};
+  int nnodes = 0;
+  int npts = 0;
+  FaceRulePoint pts[9];
+};
+FaceRule solidFaceRule(int NNE, int face);
+
 // Adds the boundary heat of element e to dfor and returns its derivative in KEB.
 void FGSOLID(const FgSolidArgs& a);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -363,4 +365,134 @@ TEST(DShapeSol3D, AreaFactorsOfPrismAndBrickFaces) {
   dA = -7.0;
   DSHAPESOL3D(0.3, -0.4, 0.5, bx, by, bz, 8, 7, dA);
   EXPECT_EQ(dA, -7.0);
+}
+
+namespace {
+
+// Area and centroid of a planar convex polygon given by its corners in any order.
+void planarPolygon(std::vector<std::array<double, 3>> p, double& area, std::array<double, 3>& cen) {
+  std::array<double, 3> m{0, 0, 0};
+  for (auto& q : p)
+    for (int d = 0; d < 3; ++d) m[d] += q[d] / p.size();
+  auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const auto e1 = sub(p[0], m);
+  std::array<double, 3> n{0, 0, 0};
+  for (std::size_t k = 1; k < p.size() && dot(n, n) < 1e-20; ++k) n = cross(e1, sub(p[k], m));
+  const auto e2 = cross(n, e1);
+  std::sort(p.begin(), p.end(), [&](const auto& a, const auto& b) {
+    return std::atan2(dot(sub(a, m), e2), dot(sub(a, m), e1)) < std::atan2(dot(sub(b, m), e2), dot(sub(b, m), e1));
+  });
+  area = 0.0;
+  cen = {0, 0, 0};
+  for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+    const auto c = cross(sub(p[k], p[0]), sub(p[k + 1], p[0]));
+    const double a = 0.5 * std::sqrt(dot(c, c));
+    area += a;
+    for (int d = 0; d < 3; ++d) cen[d] += a * (p[0][d] + p[k][d] + p[k + 1][d]) / 3;
+  }
+  for (int d = 0; d < 3; ++d) cen[d] /= area;
+}
+
+}  // namespace
+
+TEST_F(FgSolidTest, FluxOnDistortedFacesHasTheAreaAndFirstMomentOfTheFace) {
+  // Frustums of a square and of a triangular pyramid with off-centre apexes:
+  // planar trapezoidal faces, all of different shapes. Sum R_a = q A and sum R_a x_a = q A x_c hold
+  // for the right face measure and the right pairing of face nodes.
+  gas = false;
+  setDim(3);
+  struct Body {
+    int nne;
+    std::vector<double> xyz;
+    std::vector<int32_t> nodes;
+    std::vector<std::vector<int>> faces;  // corner nodes of each face, from the natural coordinates
+  };
+  const std::vector<Body> bodies = {
+      {8,
+       {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.12, 0.32, 1.2, 0.72, 0.32, 1.2, 0.72, 0.92, 1.2, 0.12, 0.92, 1.2},
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {{1, 4, 5, 8}, {3, 4, 7, 8}, {2, 3, 6, 7}, {1, 2, 5, 6}, {1, 2, 3, 4}, {5, 6, 7, 8}}},
+      {6,
+       {0, 0, 0, 2, 0.2, 0, 0.3, 1, 0, 0.25, 0.2, 1.25, 1.25, 0.3, 1.25, 0.4, 0.7, 1.25},
+       {1, 2, 3, 4, 5, 6, 0, 0},
+       {{1, 3, 4, 6}, {2, 3, 5, 6}, {1, 2, 4, 5}, {1, 2, 3}, {4, 5, 6}}},
+  };
+  for (const Body& bd : bodies) {
+    SolidModel m(3, bd.xyz, bd.nodes);
+    for (std::size_t f = 1; f <= bd.faces.size(); ++f) {
+      std::vector<std::array<double, 3>> corners;
+      for (int nd : bd.faces[f - 1]) corners.push_back({m.coord[3 * (nd - 1)], m.coord[3 * (nd - 1) + 1], m.coord[3 * (nd - 1) + 2]});
+      double area = 0.0;
+      std::array<double, 3> cen{};
+      planarPolygon(corners, area, cen);
+      run(m, bd.nne, static_cast<int>(f), "", "F1000");
+      EXPECT_NEAR(sumDfor(), 1000 * area, 1e-9) << bd.nne << " face " << f;
+      for (int d = 0; d < 3; ++d) {
+        double mom = 0.0;
+        for (int nd = 1; nd <= bd.nne; ++nd) mom += dfor[nd - 1] * m.coord[3 * (nd - 1) + d];
+        EXPECT_NEAR(mom, 1000 * area * cen[d], 1e-9) << bd.nne << " face " << f << " axis " << d;
+      }
+    }
+  }
+}
+
+TEST(SolidFaceRule, FacePointsLieWhereTheElementMapPutsThem) {
+  // At every point of every face rule the face interpolation of the corner
+  // positions equals the element's own map at the point's natural
+  // coordinates, on a strongly distorted prism and brick: the face tables, the
+  // natural coordinates and the face functions agree. The weights add up to
+  // 4 on a brick face, 1/2 on a triangle and 2 on the prism's quadrilateral
+  // faces (their v covers half the natural range of the triangle's side).
+  initGlobPar();
+  GLOBPAR.NDIM = 3;
+  const double X[8][3] = {{0.1, 0.0, -0.2}, {2.0, 0.3, 0.1}, {2.2, 1.9, 0.0}, {-0.1, 1.4, 0.3},
+                          {0.3, -0.2, 1.7}, {1.8, 0.2, 2.1}, {2.5, 2.2, 1.6}, {0.0, 1.7, 2.4}};
+  const int xa[8] = {-1, 1, 1, -1, -1, 1, 1, -1}, ea[8] = {-1, -1, 1, 1, -1, -1, 1, 1},
+            za[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+  for (int ng : {1, 2, 3}) {
+    torva::testing::useSolidRule(ng);
+    for (int nne : {6, 8}) {
+      for (int f = 1; f <= (nne == 6 ? 5 : 6); ++f) {
+        const FaceRule rule = solidFaceRule(nne, f);
+        double wsum = 0.0;
+        for (int ip = 0; ip < rule.npts; ++ip) {
+          const FaceRulePoint& p = rule.pts[ip];
+          double N[8];
+          if (nne == 6) {
+            const double L[3] = {1 - p.xi - p.eta, p.xi, p.eta};
+            for (int a = 0; a < 3; ++a) {
+              N[a] = L[a] * (1 - p.zeta) / 2;
+              N[a + 3] = L[a] * (1 + p.zeta) / 2;
+            }
+          } else {
+            for (int a = 0; a < 8; ++a) N[a] = (1 + xa[a] * p.xi) * (1 + ea[a] * p.eta) * (1 + za[a] * p.zeta) / 8;
+          }
+          for (int d = 0; d < 3; ++d) {
+            double byElement = 0.0, byFace = 0.0;
+            for (int a = 0; a < nne; ++a) byElement += N[a] * X[a][d];
+            for (int k = 0; k < rule.nnodes; ++k) byFace += p.N[k] * X[rule.nodes[k] - 1][d];
+            EXPECT_NEAR(byFace, byElement, 1e-14) << "nne " << nne << " face " << f << " point " << ip;
+          }
+          wsum += p.weight;
+        }
+        const double ref = nne == 8 ? 4.0 : (f >= 4 ? 0.5 : 2.0);
+        EXPECT_NEAR(wsum, ref, 1e-14) << "nne " << nne << " face " << f;
+      }
+    }
+  }
+  // 2D edges: local nodes f and f + 1, the last edge closing on node 1.
+  const FaceRule t3 = solidFaceRule(3, 3), q4 = solidFaceRule(4, 4), q2 = solidFaceRule(4, 2);
+  EXPECT_EQ(t3.nodes[0], 3);
+  EXPECT_EQ(t3.nodes[1], 1);
+  EXPECT_EQ(q4.nodes[1], 1);
+  EXPECT_EQ(q2.nodes[0], 2);
+  EXPECT_EQ(q2.nodes[1], 3);
 }
