@@ -18,7 +18,7 @@
 #include "frame/io.h"
 #include "reader/elmsolid.h"
 
-namespace torva::testing {
+namespace torva::solidblk_testing {
 
 inline std::string readFile(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -138,4 +138,4 @@ struct SolidStage {
   }
 };
 
-}  // namespace torva::testing
+}  // namespace torva::solidblk_testing

@@ -10,7 +10,7 @@
 #include "solid_fixture.h"
 
 using namespace torva;
-using torva::testing::SolidStage;
+using torva::solidblk_testing::SolidStage;
 
 namespace {
 
