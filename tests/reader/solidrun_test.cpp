@@ -1,0 +1,145 @@
+// The two example data files run through the program: the solid block is read
+// in its place in the body, its tables stand in the listing between the node
+// and support echo and the skyline report, and the section file of the 2D run
+// begins with its four head records.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#define CELL_BLANK "            "
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Runs the example `name` in a scratch directory; returns the exit status.
+int runExample(const std::string& name, fs::path& dir) {
+  dir = fs::temp_directory_path() / ("torva_solidrun_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "examples" / (name + ".IN"), dir / (name + ".IN"));
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + TORVA_BINARY + "' " + name + " > console.txt 2>&1";
+  const int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+}  // namespace
+
+TEST(SolidRun, HollowSectionWithCavityAndSymmetry) {
+  fs::path dir;
+  ASSERT_EQ(runExample("solid_section", dir), 0) << slurp(dir / "console.txt");
+  const std::string out = slurp(dir / "solid_section.OUT");
+  const char* block =
+      "\n"
+      " SOLID ELEMENTS BEFORE ANY \"NEW_MAT\" COMMAND.\n"
+      " --------------------------------------------\n"
+      "            EL.  NODES                MAT.  EPSr.\n"
+      "      ELEM    1    1    2    6    5    1  0.0000E+00\n"
+      "      ELEM    2    2    3    7    6    1  0.2500E+00\n"
+      "      ELEM    3    3    4    8    7    1  0.5000E+00\n"
+      "      ELEM    4    5    6   10    9    1  0.0000E+00\n"
+      "      ELEM    5    7    8   12   11    1  0.0000E+00\n"
+      "      ELEM    6    9   10   14   13    1  0.0000E+00\n"
+      "      ELEM    7   10   11   15   14    1  0.0000E+00\n"
+      "      ELEM    8   11   12   16    0    2  0.0000E+00\n"
+      "      ELEM    9   11   16   15    0    2  0.0000E+00\n"
+      "\n"
+      " SOLID ELEMENTS.\n"
+      " ---------------\n"
+      "            EL.  NODES                MAT.  EPSr.\n"
+      "      ELEM    1    1    2    6    5    1  0.0000E+00\n"
+      "      ELEM    2    2    3    7    6    1  0.2500E+00\n"
+      "      ELEM    3    3    4    8    7    1  0.5000E+00\n"
+      "      ELEM    4    5    6   10    9    1  0.0000E+00\n"
+      "      ELEM    5    7    8   12   11    1  0.0000E+00\n"
+      "      ELEM    6    9   10   14   13    1  0.0000E+00\n"
+      "      ELEM    7   10   11   15   14    2  0.0000E+00\n"
+      "      ELEM    8   11   12   16    0    2  0.0000E+00\n"
+      "      ELEM    9   11   16   15    0    2  0.0000E+00\n"
+      "\n"
+      " FRONTIERS FOR THE TEMPERATURE CALCULATION.\n"
+      " ELEM.  FRONTIER 1  FRONTIER 2  FRONTIER 3  FRONTIER 4\n"
+      "     1" "  FISO      " CELL_BLANK CELL_BLANK "  FISO      " "\n"
+      "     2" "  FISO      " CELL_BLANK CELL_BLANK CELL_BLANK "\n"
+      "     3" "  FISO      " CELL_BLANK CELL_BLANK CELL_BLANK "\n"
+      "     4" CELL_BLANK CELL_BLANK CELL_BLANK "  FISO      " "\n"
+      "     6" CELL_BLANK CELL_BLANK CELL_BLANK "  FISO      " "\n"
+      "     6" CELL_BLANK CELL_BLANK "  F1000     " CELL_BLANK "\n"
+      "     7" CELL_BLANK CELL_BLANK "  F1000     " CELL_BLANK "\n"
+      "     9" CELL_BLANK "  F100      " CELL_BLANK CELL_BLANK "\n"
+      "\n"
+      " THE VOID # 1 IS ENCLOSED BY THE FOLLOWING ELEMENTS.\n"
+      "  ELEMENT  FRONTIER\n"
+      "      2      3\n"
+      "      4      2\n"
+      "      7      1\n"
+      "      5      4\n"
+      "\n"
+      " THERE IS AN AXIS OF SYMMETRY PASSING BY THE NODES   4 AND   16.\n"
+      "\n"
+      " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
+  EXPECT_NE(out.find(block), std::string::npos) << out;
+  // Nine elements and their mirror images through the one axis.
+  const std::string tem = slurp(dir / "solid_section.TEM");
+  const std::string head =
+      "  NFIBERBEAM    18\n"
+      "      FIBERS\n"
+      "  NODELINE  0.1500E+00  0.1500E+00\n"
+      "     YC_ZC  0.1500E+00  0.1500E+00\n";
+  EXPECT_EQ(tem.substr(0, head.size()), head);
+  fs::remove_all(dir);
+}
+
+TEST(SolidRun, BlockOfBricksAndPrisms) {
+  fs::path dir;
+  ASSERT_EQ(runExample("solid_block3d", dir), 0) << slurp(dir / "console.txt");
+  const std::string out = slurp(dir / "solid_block3d.OUT");
+  const char* block =
+      "\n"
+      " SOLID ELEMENTS BEFORE ANY \"NEW_MAT\" COMMAND.\n"
+      " ---------------------------------------------\n"
+      "            EL.  NODES                          MAT.\n"
+      "      ELEM    1    1    2    3    4    5    6    7    8    1\n"
+      "      ELEM    2    5    6    7    8    9   10   11   12    1\n"
+      "      ELEM    3    9   10   11   13   14   15    0    0    1\n"
+      "      ELEM    4    9   11   12   13   15   16    0    0    1\n"
+      "\n"
+      " SOLID ELEMENTS.\n"
+      " ---------------\n"
+      "            EL.  NODES                          MAT.\n"
+      "      ELEM    1    1    2    3    4    5    6    7    8    1\n"
+      "      ELEM    2    5    6    7    8    9   10   11   12    1\n"
+      "      ELEM    3    9   10   11   13   14   15    0    0    1\n"
+      "      ELEM    4    9   11   12   13   15   16    0    0    1\n"
+      "\n"
+      " FRONTIERS FOR THE TEMPERATURE CALCULATION.\n"
+      " ELEM.  FRONTIER 1  FRONTIER 2  FRONTIER 3  FRONTIER 4  FRONTIER 5  FRONTIER 6\n"
+      "     1" "  FISO      " CELL_BLANK CELL_BLANK CELL_BLANK "  FISO      " CELL_BLANK "\n"
+      "     2" "  FISO      " CELL_BLANK CELL_BLANK CELL_BLANK CELL_BLANK CELL_BLANK "\n"
+      "     3" CELL_BLANK CELL_BLANK CELL_BLANK CELL_BLANK "  F20       " CELL_BLANK "\n"
+      "     4" CELL_BLANK CELL_BLANK CELL_BLANK CELL_BLANK "  F20       " CELL_BLANK "\n"
+      "     2" CELL_BLANK CELL_BLANK "  F1000     " CELL_BLANK CELL_BLANK CELL_BLANK "\n"
+      "\n"
+      "  NO SYMMETRY IS INVOLVED\n"
+      "\n"
+      " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
+  EXPECT_NE(out.find(block), std::string::npos) << out;
+  // No section file: a 3D thermal run without MAKE.TEM.
+  EXPECT_FALSE(fs::exists(dir / "solid_block3d.TEM"));
+  fs::remove_all(dir);
+}
