@@ -53,10 +53,13 @@ double MEAN_F(TempFunction f, double a, double b, int n, int unit) {
   if (n < 1) {
     std::vector<std::string> lines{" ERROR from function MEAN_F",
                                    "   The number of intervals on the x axis is :" + fmtI(n, 5)};
+    // The message goes to the given unit only, not to the console.
     if (unit == UNIT_LISTING) fatal(lines, Route::ListingOnly);
-    if (UNITS.isOpen(unit) && !UNITS.isInput(unit))
+    if (UNITS.isOpen(unit) && !UNITS.isInput(unit)) {
       for (const auto& l : lines) UNITS.out(unit) << l << '\n';
-    fatal(lines, Route::ConsoleOnly);
+      UNITS.out(unit).flush();
+    }
+    throw FatalError(lines.front(), 1);
   }
   double s = f(a, unit) / 2.0;
   const double h = (b - a) / n;
@@ -115,6 +118,19 @@ void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, 
     lambda = condConcreteEN(theta, PROP(4, imat));
     rhoc = secant([&](double x) { return ENTH_CONCEC2(x, rho); }, T0, T) +
            waterTerm(PROP(5, imat), T0, T, Tmax);
+    return;
+  }
+
+  if (isOneOf(name, {"USER1", "USER2", "USER3", "USER4", "USER5"})) {
+    const int n = pad10(name)[4] - '0';
+    const bool irreversible = PROP(1, imat) >= 0.0;
+    lambda = userConductivity(irreversible ? theta : T, n);
+    auto E = [&](double x) { return ENTH_USER(x, n); };
+    if (irreversible)
+      rhoc = (E(Tmax + kD) - E(Tmax - kD)) / ((Tmax + kD) - (Tmax - kD));
+    else
+      rhoc = secant(E, T0, T);
+    rhoc += waterTerm(PROP(5, imat), T0, T, Tmax);
     return;
   }
 

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "frame/globpar.h"
+#include "frame/guards.h"
+#include "frame/io.h"
 #include "thermal/thermprop_table.h"
 
 namespace torva {
@@ -32,6 +34,15 @@ double ENTH_USER(double T, int n) {
                     GLOBPAR.usertab(r - 1, 4, n), GLOBPAR.usertab(r, 4, n)};
   }
   return tableEnthalpy(std::span<const HeatInterval>(table.data(), rows - 1), T);
+}
+
+double userConductivity(double x, int n) {
+  const double* temps = &GLOBPAR.usertab(1, 1, n);
+  const double* conds = &GLOBPAR.usertab(1, 2, n);
+  double lambda = 0.0;
+  LININTERPOL(x, lambda, std::span<const double>(temps, 20), std::span<const double>(conds, 20), 20,
+              UNIT_LISTING);
+  return lambda;
 }
 
 }  // namespace torva

@@ -17,4 +17,10 @@ int userTableRows(int n);
 // a table of one row has a constant capacity.
 double ENTH_USER(double T, int n);
 
+// Conductivity of user material n at temperature x, W/mK: linear
+// interpolation in the table (all 20 rows, as the table lookup takes them);
+// a temperature above the table, or below its first row by more than a
+// ten-thousandth of its span, stops the run with the lookup's messages.
+double userConductivity(double x, int n);
+
 }  // namespace torva

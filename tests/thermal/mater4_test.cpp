@@ -199,6 +199,19 @@ TEST_F(Mater4Test, InsulationGypsumTimberUser) {
   o = call("WOODEC5", 3, 400, 410, 400);  // heating from it
   EXPECT_NEAR(o.rhoc, (W(410) - W(400)) / 10, 1e-6);
 
+  // USER1 irreversible (REVERS = 0 counts as irreversible): at the maximum
+  auto U = [](double T) { return ENTH_USER(T, 1); };
+  o = call("USER1", 5, 100, 110, 150);
+  EXPECT_NEAR(o.rhoc, (U(150 + d) - U(150 - d)) / (2 * d), 1e-6);
+  EXPECT_NEAR(o.lambda, 1.0 - 0.2 * 130 / 180, 1e-12);
+  // USER2 reversible: the step and the current temperature
+  o = call("USER2", 6, 100, 110, 150);
+  EXPECT_NEAR(o.rhoc, (ENTH_USER(110, 2) - ENTH_USER(100, 2)) / 10, 1e-6);
+  EXPECT_NEAR(o.lambda, 1.0 - 0.2 * 90 / 180, 1e-12);
+  // water of a user material
+  PROP(5, 6) = 20;
+  o = call("USER2", 6, 100, 110, 100);
+  EXPECT_NEAR(o.rhoc, (ENTH_USER(110, 2) - ENTH_USER(100, 2)) / 10 + 20 * Ew(110) / 10, 1e-6);
 }
 
 // Every enthalpy is continuous and never decreases, and the capacity of any
@@ -228,11 +241,11 @@ TEST_F(Mater4Test, EnthalpySweepIsContinuousAndNonDecreasing) {
       prev = e;
     }
   }
-  // heating steps of 0.002 and 3 °C across every temperature, for every family
+  // heating and cooling steps of 0.002 and 3 °C at every temperature, every family
   const std::vector<std::pair<const char*, int>> mats = {
       {"STEELEC3", 7}, {"SLS1.4401", 7}, {"AL6063_T6", 7}, {"AL5083_O", 7},
       {"SILCONC_EN", 1}, {"CALCONCEC2", 2}, {"WOODEC5", 3}, {"INSULATION", 4},
-      {"C_GYPSUM", 7}, {"X_GYPSUM", 7}};
+      {"C_GYPSUM", 7}, {"X_GYPSUM", 7}, {"USER1", 5}, {"USER2", 6}};
   for (const auto& [name, imat] : mats) {
     for (double step : {0.002, 3.0}) {
       // the user tables start at 20 °C, below which their lookup stops the run
@@ -242,6 +255,8 @@ TEST_F(Mater4Test, EnthalpySweepIsContinuousAndNonDecreasing) {
         ASSERT_GT(o.rhoc, 0) << name << " from " << T0 << " by " << step;
         ASSERT_TRUE(std::isfinite(o.rhoc)) << name << " at " << T0;
         ASSERT_GT(o.lambda, 0) << name << " at " << T0;
+        auto back = call(name, imat, T0 + step, T0, T0 + step);  // and cooling back
+        ASSERT_GT(back.rhoc, 0) << name << " cooling from " << T0 + step;
       }
     }
   }
@@ -278,6 +293,15 @@ TEST_F(Mater4Test, IrreversiblePropertiesFollowTheMaximumTemperature) {
       EXPECT_NEAR(wood.lambda, COND_WOODEC5(600), 1e-12);
       EXPECT_NEAR(wood.rhoc,
                   (ENTH_WOODEC5(600 + d, 450, 0.12) - ENTH_WOODEC5(600 - d, 450, 0.12)) / (2 * d), 1e-6);
+    }
+    // user materials: REVERS >= 0 follows the maximum, < 0 the current temperature
+    auto u1 = call("USER1", 5, s.T0, s.T, s.Tmax);
+    auto u2 = call("USER2", 6, s.T0, s.T, s.Tmax);
+    EXPECT_NEAR(u1.lambda, userConductivity(std::max(s.T, s.Tmax), 1), 1e-12);
+    EXPECT_NEAR(u2.lambda, userConductivity(s.T, 2), 1e-12);
+    if (cooling) {
+      EXPECT_NEAR(u1.rhoc, (ENTH_USER(600 + d, 1) - ENTH_USER(600 - d, 1)) / (2 * d), 1e-6);
+      EXPECT_NEAR(u2.rhoc, (ENTH_USER(s.T0, 2) - ENTH_USER(s.T, 2)) / 10, 1e-6);
     }
     // gypsum: reversible
     auto g = call("C_GYPSUM", 7, s.T0, s.T, s.Tmax);

@@ -308,6 +308,10 @@ TEST_F(ThermProp, UserTableEnthalpy) {
   // extended beyond the filled rows, slope c·ρ at 600 (and below row 1)
   EXPECT_NEAR((ENTH_USER(600.01, 2) - ENTH_USER(600, 2)) / 0.01, 1000 * 1800, 1e3);
   EXPECT_NEAR((ENTH_USER(20, 2) - ENTH_USER(19.99, 2)) / 0.01, 1000 * 2000, 1e3);
+  EXPECT_NEAR(userConductivity(110, 2), 0.9, 1e-12);
+  EXPECT_NEAR(userConductivity(600, 2), 0.5, 1e-12);
+  EXPECT_THROW(userConductivity(600.5, 2), FatalError);
+  EXPECT_THROW(userConductivity(19.9, 2), FatalError);
   // a table of one row has a constant capacity
   GLOBPAR.usertab(1, 1, 4) = 20;
   GLOBPAR.usertab(1, 3, 4) = 800;
