@@ -36,16 +36,9 @@ void PERMRENUM(const ElementTables& el, Mat2<int32_t> NEQDOF, Vec1<const int32_t
 // Writes FILENAME.REN (from its start): one record per node, the node number
 // and NEQDOF(1..NDDL(node), node), each right-aligned in `width` columns with
 // two blanks after the node number. The final file uses width 5; the
-// geometric progression writes width 7 while it searches.
+// geometric progression writes width 7 while it searches. The file is read
+// back by READRENUM (reader/renumfile.h).
 void writeRenFile(const std::string& path, Mat2<const int32_t> NEQDOF, Vec1<const int32_t> NDDL,
                   int width = 5);
-
-// Reads FILENAME.REN into NEQDOF (NDOFMAX x NNODE): per record, columns 1-5
-// (not checked), two skipped, then NDOFMAX 5-column fields; a blank field or
-// one beyond the end of the record reads as 0. Returns false when the file
-// cannot be opened. A missing record, a field that is not a number or an
-// equation number outside 0..NDDLTOT is a fatal error naming the file, the
-// record and the value.
-bool readRenFile(const std::string& path, Mat2<int32_t> NEQDOF, int32_t NDDLTOT);
 
 }  // namespace torva

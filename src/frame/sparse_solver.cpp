@@ -6,15 +6,74 @@
 #include <algorithm>
 #include <vector>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 extern "C" {
-// OpenBLAS run-time controls and the BLAS entry whose library we report.
+// OpenBLAS run-time controls.
 void openblas_set_num_threads(int);
 int openblas_get_num_threads(void);
 char* openblas_get_config(void);
 char* openblas_get_corename(void);
-void dgemm_(const char*, const char*, const int*, const int*, const int*, const double*,
-            const double*, const int*, const double*, const int*, const double*, double*,
-            const int*);
+}
+
+// ---------------------------------------------------------------------------
+// Matrix products of the factorisation, the same for any number of threads.
+//
+// The solver spends its time in dgemm (updates of the frontal matrices). The
+// threaded dgemm of OpenBLAS splits its work by the number of threads, and
+// the rows and columns that fall at the edges of the split are summed by other
+// kernels: the rounding, and so the factor, changes with the thread count. The
+// solver's dgemm calls therefore come here: a large product is cut into tiles
+// of a fixed size, whatever the number of threads, and each tile is one
+// single-threaded OpenBLAS product; the threads share the tiles. OpenBLAS
+// itself runs on one thread.
+namespace {
+using GemmFn = void (*)(const char*, const char*, const int*, const int*, const int*,
+                        const double*, const double*, const int*, const double*, const int*,
+                        const double*, double*, const int*);
+std::atomic<int> gProductThreads{1};
+constexpr int TILE_ROWS = 256, TILE_COLS = 256;
+constexpr double SMALL_PRODUCT = 64.0 * 64.0 * 64.0;
+
+GemmFn openblasGemm() {
+  static const GemmFn real = [] {
+    auto f = reinterpret_cast<GemmFn>(dlsym(RTLD_NEXT, "dgemm_"));
+    if (!f) {
+      std::fprintf(stderr, "TORVA: the BLAS library (dgemm_) cannot be found\n");
+      std::abort();
+    }
+    openblas_set_num_threads(1);
+    return f;
+  }();
+  return real;
+}
+}  // namespace
+
+extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
+                       const double* alpha, const double* a, const int* lda, const double* b,
+                       const int* ldb, const double* beta, double* c, const int* ldc) {
+  const GemmFn real = openblasGemm();
+  const int M = *m, N = *n;
+  if (static_cast<double>(M) * N * *k <= SMALL_PRODUCT || (M <= TILE_ROWS && N <= TILE_COLS)) {
+    real(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+    return;
+  }
+  const bool transA = *ta != 'N' && *ta != 'n';
+  const bool transB = *tb != 'N' && *tb != 'n';
+  const int rowTiles = (M + TILE_ROWS - 1) / TILE_ROWS;
+  const int colTiles = (N + TILE_COLS - 1) / TILE_COLS;
+  const int tiles = rowTiles * colTiles;
+  const long LDA = *lda, LDB = *ldb, LDC = *ldc;
+#pragma omp parallel for schedule(static) num_threads(gProductThreads.load())
+  for (int t = 0; t < tiles; ++t) {
+    const int i0 = (t % rowTiles) * TILE_ROWS, j0 = (t / rowTiles) * TILE_COLS;
+    const int mb = std::min(TILE_ROWS, M - i0), nb = std::min(TILE_COLS, N - j0);
+    const double* at = transA ? a + LDA * i0 : a + i0;
+    const double* bt = transB ? b + j0 : b + LDB * j0;
+    real(ta, tb, &mb, &nb, k, alpha, at, lda, bt, ldb, beta, c + i0 + LDC * j0, ldc);
+  }
 }
 
 namespace torva {
@@ -23,8 +82,12 @@ namespace {
 // The solver's job codes and the values of its control parameters we set.
 constexpr int JOB_INIT = -1, JOB_END = -2, JOB_ANALYSE = 1, JOB_FACTORISE = 2, JOB_SOLVE = 3;
 constexpr int USE_COMM_WORLD = -987654;
-// Fill-reducing orderings of the solver; this build has SCOTCH (no METIS).
-constexpr int ORDERING_SCOTCH = 3;
+// Fill-reducing ordering: approximate minimum degree with detection of
+// quasi-dense rows (QAMD). This build has no METIS; SCOTCH, also linked,
+// draws random numbers, so its orderings (and the rounding of the results)
+// change from one call to the next; PORD stops the process on the smallest
+// systems (one or two equations).
+constexpr int ORDERING_QAMD = 6;
 // Status codes of a workspace too small for the factor: raise it and retry.
 bool workspaceShort(int info1) {
   return info1 == -8 || info1 == -9 || info1 == -11 || info1 == -14 || info1 == -15 ||
@@ -57,7 +120,7 @@ struct SparseSolver::Impl {
     icntl(2) = -1;
     icntl(3) = -1;
     icntl(4) = 0;
-    icntl(7) = ORDERING_SCOTCH;
+    icntl(7) = ORDERING_QAMD;
     icntl(13) = 1;  // the root front factorised like the others: exact pivot signs
     icntl(24) = 1;  // detect null pivots: a singular matrix is a failed factorisation
   }
@@ -72,7 +135,10 @@ struct SparseSolver::Impl {
 SparseSolver::SparseSolver() : impl_(std::make_unique<Impl>()) {}
 SparseSolver::~SparseSolver() { release(); }
 
-void SparseSolver::setThreads(int ncores) { threads_ = std::max(1, ncores); }
+void SparseSolver::setThreads(int ncores) {
+  threads_ = std::max(1, ncores);
+  gProductThreads = threads_;
+}
 
 void SparseSolver::release() {
   if (impl_) impl_->end();
@@ -117,7 +183,8 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
     r.info1 = info1_ < 0 ? info1_ : -3;  // factorisation called before a good analysis
     return r;
   }
-  openblas_set_num_threads(threads_);
+  openblasGemm();  // OpenBLAS on one thread
+  gProductThreads = threads_;
   m.id.a = const_cast<double*>(A.data());  // read only by the solver
   for (int attempt = 0;; ++attempt) {
     m.id.job = JOB_FACTORISE;
@@ -145,7 +212,8 @@ bool SparseSolver::solve(Vec1<double> X) {
   if (n_ <= 0) return true;
   Impl& m = *impl_;
   if (!m.factored) return false;
-  openblas_set_num_threads(threads_);
+  openblasGemm();
+  gProductThreads = threads_;
   m.id.rhs = X.data();
   m.id.nrhs = 1;
   m.id.lrhs = n_;
@@ -179,13 +247,12 @@ double SparseSolver::factorMegabytes() const {
 BlasInfo blasInfo() {
   BlasInfo b;
   Dl_info info{};
-  // The symbol as the dynamic linker resolves it for the solver.
-  void* sym = dlsym(RTLD_DEFAULT, "dgemm_");
-  if (!sym) sym = reinterpret_cast<void*>(&dgemm_);
-  if (dladdr(sym, &info) && info.dli_fname) b.library = info.dli_fname;
+  // The library whose dgemm the solver's products end in.
+  if (dladdr(reinterpret_cast<void*>(openblasGemm()), &info) && info.dli_fname)
+    b.library = info.dli_fname;
   if (const char* c = openblas_get_config()) b.config = c;
   if (const char* c = openblas_get_corename()) b.core = c;
-  b.threads = openblas_get_num_threads();
+  b.threads = gProductThreads.load();
   return b;
 }
 

@@ -29,8 +29,8 @@ class SparseSolver {
   SparseSolver(const SparseSolver&) = delete;
   SparseSolver& operator=(const SparseSolver&) = delete;
 
-  // Threads of the optimised BLAS used by the factorisation and the solution
-  // (NCORES of the header; below 1 means 1).
+  // Threads of the dense products of the factorisation and the solution
+  // (NCORES of the header; below 1 means 1). The results do not depend on it.
   void setThreads(int ncores);
 
   // Symbolic analysis of the pattern of N rows (IA: N + 1 entries, JA: NNZ).
@@ -72,7 +72,7 @@ struct BlasInfo {
   std::string library;   // path of the shared object that holds dgemm_
   std::string config;    // OpenBLAS configuration string ("" if not OpenBLAS)
   std::string core;      // core the optimised kernels were chosen for
-  int threads = 0;       // current BLAS thread count
+  int threads = 0;       // threads of the solver's dense products
 };
 BlasInfo blasInfo();
 
