@@ -13,6 +13,10 @@
 
 // The iteration engines of the time loop join the build when they are in the
 // tree; until then a model with elements is refused at the time loop.
+#if __has_include("frame/doftable.h")
+#include "frame/doftable.h"
+#define TORVA_HAVE_DOFTABLE 1
+#endif
 #if __has_include("analysis/timeloop.cpp")
 #define TORVA_HAVE_TIMELOOP 1
 #endif
@@ -84,6 +88,9 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   // Active degrees of freedom of the element families: filled by DOFTABLE of
   // the frame, called here once it is in the tree.
   allocate(R.IDOFACT, long(G.MAXNODELEM) * G.MAXDOFNODE * G.NFAMILY, 0);
+#if TORVA_HAVE_DOFTABLE
+  DOFTABLE(std::span<int32_t>(R.IDOFACT));
+#endif
 
   // Section temperatures start from the initial temperature.
   if (G.NGEOTRUSS > 0)

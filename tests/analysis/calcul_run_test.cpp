@@ -87,3 +87,22 @@ TEST(CALCUL, SparseSolverRunAnalysesThePatternOnce) {
   EXPECT_NE(out.find(STAR_BOX_AND_COUNTS), std::string::npos) << out;
   EXPECT_EQ(dir.read("T.LOG"), " TIME ;      0.00 ; LOAD ; 0.00000E+00\n");
 }
+
+TEST(CALCUL, ThermalRunWithoutElementsWritesNoLogLine) {
+  ScratchDir dir;
+  dir.write("H.IN",
+            "Section with no element.\n\n"
+            "NNODE 3\nNDIM 2\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\n"
+            "TEMPERAT\nTETA 0.9\nTINITIAL 20.0\nNORENUM\n"
+            "NMAT 1\nELEMENTS\nEND_ELEM\n"
+            "NODES\nNODE 1 0.0 0.0\nNODE 2 1.0 0.0\nNODE 3 2.0 0.0\n"
+            "FIXATIONS\nBLOCK 1 FISO\nEND_FIX\nPRECISION 1.0E-3\n"
+            "MATERIALS\nINSULATION\n0.1 1000. 300. 0. 25. 9. 0.8\n"
+            "TIME\n10.0 60.0\nEND_TIME\nIMPRESSION\nTIMEPRINT 10. 60.\nEND_TIMEPR\n");
+  ASSERT_EQ(runTorva("H"), 0) << dir.read("console.txt");
+  const std::string out = dir.read("H.OUT");
+  const auto box = out.find(STAR_BOX_AND_COUNTS);
+  ASSERT_NE(box, std::string::npos) << out;
+  EXPECT_TRUE(std::regex_search(out.substr(box + STAR_BOX_AND_COUNTS.size()), END_BLOCK));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "H.LOG"));
+}
