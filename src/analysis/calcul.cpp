@@ -7,19 +7,10 @@
 #include "analysis/matstorage.h"
 #include "analysis/nintpoints.h"
 #include "analysis/timeloop.h"
+#include "frame/doftable.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/donnee.h"
-
-// The iteration engines of the time loop join the build when they are in the
-// tree; until then a model with elements is refused at the time loop.
-#if __has_include("frame/doftable.h")
-#include "frame/doftable.h"
-#define TORVA_HAVE_DOFTABLE 1
-#endif
-#if __has_include("analysis/timeloop.cpp")
-#define TORVA_HAVE_TIMELOOP 1
-#endif
 
 namespace torva {
 
@@ -88,9 +79,7 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   // Active degrees of freedom of the element families: filled by DOFTABLE of
   // the frame, called here once it is in the tree.
   allocate(R.IDOFACT, long(G.MAXNODELEM) * G.MAXDOFNODE * G.NFAMILY, 0);
-#if TORVA_HAVE_DOFTABLE
   DOFTABLE(std::span<int32_t>(R.IDOFACT));
-#endif
 
   // Section temperatures start from the initial temperature.
   if (G.NGEOTRUSS > 0)
@@ -113,11 +102,6 @@ namespace {
 bool localFireMode() {
   const GlobPar& G = GLOBPAR;
   return G.TEMPERAT && (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD);
-}
-
-bool anyElement() {
-  const GlobPar& G = GLOBPAR;
-  return G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
 }
 
 [[noreturn]] void notAvailable(const std::string& what) {
@@ -219,20 +203,6 @@ void startPass(LoopState& L) {
   L.NSTEP = 0;
 }
 
-// The loop over converged steps of a pass.
-PassEnd timeLoop(RunContext& c) {
-#if TORVA_HAVE_TIMELOOP
-  return TIMELOOP(c);
-#else
-  // Without the iteration engines a model with elements cannot be analysed:
-  // refuse it rather than end the run as if it had been. A model without
-  // elements has nothing to compute over time.
-  if (anyElement()) notAvailable("The time loop of this analysis");
-  (void)c;
-  return PassEnd::FinalTime;
-#endif
-}
-
 // End of the run: torsion properties of a torsion run, the date block, the
 // log line of a structural run. The run arrays are released by their owners
 // when CALCUL returns.
@@ -306,7 +276,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
         break;
       }
       if (G.RESTARTT) notAvailable("The restart of a thermal analysis");
-      const PassEnd how = timeLoop(c);
+      const PassEnd how = TIMELOOP(c);
       if (how == PassEnd::Abort) return;  // no end block, no log line
       if (how == PassEnd::RunEnds) {
         ended = true;

@@ -1,18 +1,14 @@
 #include "analysis/nintpoints.h"
 
 #include "frame/globpar.h"
-#include "frame/io.h"
-#if __has_include("frame/guards.h")
 #include "frame/guards.h"
-#define TORVA_HAVE_NNODSOLID 1
-#endif
 
 namespace torva {
 
 namespace {
 
 // Points of the triangle rule of the header's order (1, 3 or 4).
-[[maybe_unused]] int64_t trianglePoints() {
+int64_t trianglePoints() {
   const int n = GLOBPAR.NGAUSSSOLID;
   if (n < 1 || n > static_cast<int>(GLOBPAR.NPTTRI.size())) return 0;
   return static_cast<int64_t>(GLOBPAR.NPTTRI[static_cast<std::size_t>(n - 1)]);
@@ -34,14 +30,6 @@ void NINTPOINTS(Vec1<const int32_t> TYPEBEAM, Vec1<const int32_t> NFIBERBEAM,
     NPT1 += MATSHELL(TYPESHELL(s), 2) * area;
   }
   const int64_t ng = G.NGAUSSSOLID;
-#if !TORVA_HAVE_NNODSOLID
-  // The node count of a solid element comes from the frame's NNODSOLID.
-  if (G.NSOLID > 0)
-    fatal({" ERROR from subr. NINTPOINTS.",
-           "   The solid elements are not yet supported by this version of TORVA."});
-  (void)NODSOLID;
-  (void)ng;
-#else
   for (long e = 1; e <= G.NSOLID; ++e) {
     switch (NNODSOLID(e, NODSOLID)) {
       case 3: NPT1 += trianglePoints(); break;
@@ -51,7 +39,6 @@ void NINTPOINTS(Vec1<const int32_t> TYPEBEAM, Vec1<const int32_t> NFIBERBEAM,
       default: break;
     }
   }
-#endif
   NPT1 += G.NTRUSS;
 }
 

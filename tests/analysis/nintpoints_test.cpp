@@ -73,3 +73,30 @@ TEST(MatrixStorage, FirstEstimateOfTheSparsePattern) {
   GLOBPAR.STATIC = true;
   EXPECT_EQ(sparseEstimate(), 300000);
 }
+
+TEST(NINTPOINTS, SolidGaussPointsByNodeCountAreUniaxialPoints) {
+  ListingCapture lst;
+  GLOBPAR.NPTTRI = {1.0, 3.0, 4.0};
+  struct Case {
+    int maxnod, ng;
+    std::vector<int32_t> nodes;  // (MAXNODSOLID, 2)
+    int64_t npt1;
+  };
+  const Case cases[] = {
+      // A 3-node triangle with 2 points per direction has 3 points, a quadrangle 4.
+      {4, 2, {1, 2, 3, 0, 1, 2, 3, 4}, 3 + 4},
+      {4, 3, {1, 2, 3, 0, 1, 2, 3, 4}, 4 + 9},
+      // A 6-node prism with 3 has 4 x 3 = 12, a brick 27.
+      {8, 3, {1, 2, 3, 4, 5, 6, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 12 + 27},
+      {8, 2, {1, 2, 3, 4, 5, 6, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 6 + 8},
+  };
+  for (const auto& c : cases) {
+    GLOBPAR.NSOLID = 2;
+    GLOBPAR.MAXNODSOLID = c.maxnod;
+    GLOBPAR.NGAUSSSOLID = c.ng;
+    int64_t npt1 = -1, npt2 = -1;
+    NINTPOINTS({}, {}, Mat2<const int32_t>(c.nodes.data(), c.maxnod, 2), {}, {}, npt1, npt2);
+    EXPECT_EQ(npt1, c.npt1) << c.maxnod << " " << c.ng;
+    EXPECT_EQ(npt2, 0);
+  }
+}

@@ -1,0 +1,21 @@
+#include "analysis/timeloop.h"
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+
+namespace torva {
+
+// The step attempts, the equilibrium iterations and the converged steps of
+// the thermal and structural runs are built on this loop. Until they are, a
+// model with elements is refused here rather than ended as if it had been
+// analysed; a model without elements has nothing to compute over time.
+PassEnd TIMELOOP(RunContext& ctx) {
+  (void)ctx;
+  const GlobPar& G = GLOBPAR;
+  if (G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0)
+    fatal({" ERROR from subr. CALCUL.",
+           "   The time loop of this analysis is not yet supported by this version of TORVA."});
+  return PassEnd::FinalTime;
+}
+
+}  // namespace torva
