@@ -1,6 +1,5 @@
 #include "reader/elmsolid.h"
 
-#include <stdexcept>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -17,12 +16,14 @@ constexpr char DQ = '"';
 
 // A block handed in shorter than the model needs is a fault of the caller,
 // not of the data: stop before anything is written out of its bounds.
+void blockTooShort(const std::string& name, long has, long needs) {
+  fatal({" ERROR from subr. ELMSOLID.", "   The array " + name + " holds " + std::to_string(has) +
+                                            " values where the model needs " +
+                                            std::to_string(needs) + "."});
+}
 template <class T>
 void requireLength(const Vec1<T>& v, long n, const char* name) {
-  if (n > 0 && v.size() < n)
-    throw std::logic_error(std::string("ELMSOLID: block ") + name + " holds " +
-                           std::to_string(v.size()) + " words, " + std::to_string(n) +
-                           " needed");
+  if (n > 0 && v.size() < n) blockTooShort(name, v.size(), n);
 }
 
 std::string q(const std::string& s) { return DQ + s + DQ; }
@@ -205,9 +206,10 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
   requireLength(ISYMAXES, 2L * 100, "ISYMAXES");
   if (thermal) {
     requireLength(IFRONT, nf * G.NSOLID, "IFRONT");
-    if (static_cast<long>(IFLUX.size()) < nf * G.NSOLID || FCTFRONT.size() < 100 ||
-        FCTFLUX.size() < 100)
-      throw std::logic_error("ELMSOLID: IFLUX, FCTFRONT or FCTFLUX too short");
+    if (static_cast<long>(IFLUX.size()) < nf * G.NSOLID)
+      blockTooShort("IFLUX", static_cast<long>(IFLUX.size()), nf * G.NSOLID);
+    if (FCTFRONT.size() < 100) blockTooShort("FCTFRONT", static_cast<long>(FCTFRONT.size()), 100);
+    if (FCTFLUX.size() < 100) blockTooShort("FCTFLUX", static_cast<long>(FCTFLUX.size()), 100);
   }
   requireLength(NSYMVOID, G.NVOID, "NSYMVOID");
   requireLength(ISYMVOID, 12L * G.NVOID, "ISYMVOID");

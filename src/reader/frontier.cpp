@@ -1,7 +1,6 @@
 #include "reader/frontier.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -287,8 +286,11 @@ void readSolidSymmetry(Mat2<int32_t> ISYMAXES, int32_t& NSYMAXES, Mat3<int32_t> 
 }
 
 void writeSolidSectionHeader(Mat2<double> SECTBEAM, int32_t NSYMAXES) {
-  if (!UNITS.isOpen(UNIT_TEMP_OUT) || UNITS.isInput(UNIT_TEMP_OUT))
-    throw std::logic_error("ELMSOLID: the section file is not open on unit 5");
+  if (!UNITS.isOpen(UNIT_TEMP_OUT) || UNITS.isInput(UNIT_TEMP_OUT)) {
+    fatal({" ERROR from subr. ELMSOLID.",
+           "   The temperature file of the section is not open on unit 5:",
+           "   its head records cannot be written."});
+  }
   auto& out = UNITS.out(UNIT_TEMP_OUT);
   writeTemHeader(out, sectionFiberCount(GLOBPAR.NSOLID, NSYMAXES), SECTBEAM(5, 1),
                  SECTBEAM(6, 1), SECTBEAM(2, 1), SECTBEAM(3, 1));

@@ -205,3 +205,32 @@ TEST(SolidMessages, MissingSolidTemperatureFile) {
                 " IN ELMSOLID, ERROR IN THE OPENING OF THE FILE:nofile.tem          \n"),
             std::string::npos);
 }
+
+TEST(SolidMessages, TorsionRunWritesTheHeadOnUnitFive) {
+  // Torsion: no boundary block; two axes make four fibres per element.
+  const char* body =
+      "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nREPEAT 1 1 2\n"
+      "SYMMETRY\nREALSYM 1 2\nREALSYM 1 3\nEND_SYM\n";
+  {
+    SolidStage st("torsion");
+    SolidStage::dims(2, 20, 3, 1);
+    GLOBPAR.TORSION = true;
+    st.open(body, true);
+    st.SECTBEAM = {0.0, -1.5, 2.0, 0.0, 0.0, 1234.56};
+    st.run();
+    EXPECT_EQ(st.NSYMAXES, 3);
+    EXPECT_EQ(st.tem(),
+              "  NFIBERBEAM    12\n"
+              "      FIBERS\n"
+              "  NODELINE  0.0000E+00  0.1235E+04\n"
+              "     YC_ZC -0.1500E+01  0.2000E+01\n");
+  }
+  {
+    SolidStage st("torsion_nounit5");
+    SolidStage::dims(2, 20, 3, 1);
+    GLOBPAR.TORSION = true;
+    st.open(body, false);
+    EXPECT_NE(st.runFatal().find("   The temperature file of the section is not open on unit 5:\n"),
+              std::string::npos);
+  }
+}
