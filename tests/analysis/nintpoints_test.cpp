@@ -100,3 +100,35 @@ TEST(NINTPOINTS, SolidGaussPointsByNodeCountAreUniaxialPoints) {
     EXPECT_EQ(npt2, 0);
   }
 }
+
+TEST(MatrixStorage, SkylineStorageAndTheMatricesThatShareIt) {
+  ListingCapture lst;
+  GLOBPAR.NDDLTOT = 5;
+  GLOBPAR.TEMPERAT = true;
+  WorkVectors W;
+  RunArrays R;
+  R.LSKY = 10;
+  R.NIMP = 2;
+  MatrixStorage S;
+  prepareMatrixStorage(W, R, 1, S);
+  EXPECT_EQ(S.NSTORE, 10);
+  EXPECT_EQ(GLOBPAR.NSTORE, 10);
+  EXPECT_EQ(GLOBPAR.NIMP, 2);
+  EXPECT_EQ(S.VKG.size(), 10u);
+  EXPECT_EQ(S.CAPA.size(), 10u);
+  EXPECT_EQ(S.KBOUND.size(), 10u);
+  EXPECT_EQ(S.VKGI.size(), 10u);   // NIMP x NDDLTOT
+  EXPECT_EQ(S.CAPAI.size(), 10u);
+  EXPECT_EQ(S.TIMPRATE.size(), 2u);
+  EXPECT_TRUE(S.MEFF.empty());
+  EXPECT_FALSE(S.solver);
+
+  // A dynamic structural run: the effective matrix, no thermal matrices.
+  GLOBPAR.TEMPERAT = false;
+  GLOBPAR.DYNAMIC = true;
+  MatrixStorage D;
+  prepareMatrixStorage(W, R, 1, D);
+  EXPECT_EQ(D.MEFF.size(), 10u);
+  EXPECT_TRUE(D.CAPA.empty());
+  EXPECT_EQ(lst.text(), "");
+}
