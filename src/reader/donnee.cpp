@@ -128,8 +128,9 @@ void readInclinedSupports(WorkVectors& W, RunArrays& R) {
       const double L = std::sqrt(dy * dy + dx * dx);
       if (!(L > 0.0))
         fatal({head, "   The nodes of the INCLIN command give no direction (equal points)."});
-      VECOBL(1, count) = -dy / L;
-      VECOBL(2, count) = dx / L;
+      // (+ 0.0 keeps a zero component from printing as -0.0000)
+      VECOBL(1, count) = -dy / L + 0.0;
+      VECOBL(2, count) = dx / L + 0.0;
     } else {
       double u[3], v[3];
       for (int c = 0; c < 3; ++c) {
@@ -141,7 +142,7 @@ void readInclinedSupports(WorkVectors& W, RunArrays& R) {
       const double L = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
       if (!(L > 0.0))
         fatal({head, "   The nodes of the INCLIN command give no plane (collinear points)."});
-      for (int c = 0; c < 3; ++c) VECOBL(c + 1, count) = w[c] / L;
+      for (int c = 0; c < 3; ++c) VECOBL(c + 1, count) = w[c] / L + 0.0;
     }
     std::string line = fmtI(a, 5);
     for (int d = 1; d <= ndim; ++d) line += fmtI(NEQOBL(d, count), 5);
