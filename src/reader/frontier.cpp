@@ -176,8 +176,9 @@ void readSolidVoids(Mat3<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID) {
       const auto it = r.readItems(elem ? 3 : 4, key + (elem ? " n f" : " n f inc"));
       const int32_t n = r.toInt(it[1], key + ": element number");
       const int32_t f = r.toInt(it[2], key + ": face number");
-      int32_t inc = gelem ? r.toInt(it[3], key + ": increment") : 1;
-      int32_t first = n;
+      // Sums in 64 bits: the numbers are data and are checked only per entry.
+      long long inc = gelem ? r.toInt(it[3], key + ": increment") : 1;
+      long long first = n;
       if (gelem && inc != 0) {
         if (previous < 1)
           blockValueError(ROUTINE, "GELEM", "element to generate from", "none",
@@ -187,9 +188,9 @@ void readSolidVoids(Mat3<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID) {
       if (inc == 0) inc = 1;
       if (f < 1 || f > G.NFACESOLID)
         blockRangeError(ROUTINE, key, "face #", f, 1, G.NFACESOLID, r);
-      const int32_t entries = (n - first + inc) / inc;
-      for (int32_t j = 0; j < entries; ++j) {
-        const long long e = static_cast<long long>(first) + static_cast<long long>(j) * inc;
+      const long long entries = (n - first + inc) / inc;
+      for (long long j = 0; j < entries; ++j) {
+        const long long e = first + j * inc;
         count += 1;
         if (count > G.FRTIERVOID) {
           fatal({" ERROR from subr. ELMSOLID.",
