@@ -174,8 +174,6 @@ void setUpAfterReading(RunContext& c) {
     allocate(c.EIBEAM, long(G.NBEAM) * G.NGAUSSBEAM * (G.NDIM == 2 ? 3 : 5), 0.0);
 
   starBox();
-  listingLines({"", "", " THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :",
-                fmtI(P.NPT1, 12) + " for uniaxial laws,", fmtI(P.NPT2, 12) + " for 2D laws.", ""});
 }
 
 // The shared state of the loops that the set-up gives once per run.
@@ -264,7 +262,10 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
       if (localFire && hasemi) {
         const std::vector<std::string> head = {
             "", "", "  LOCAL FIRE CALCULATION", "  ======================",
-            "  Element N" + std::string(DEGREE) + fmtI(IN.TYPEEXP.empty() ? 0 : IN.TYPEEXP[L.IEXP - 1], 5) +
+            "  Element N" + std::string(DEGREE) + fmtI(L.IEXP >= 1 && static_cast<std::size_t>(L.IEXP) <= IN.TYPEEXP.size()
+                                          ? IN.TYPEEXP[static_cast<std::size_t>(L.IEXP - 1)]
+                                          : 0,
+                                      5) +
                 "   Point N" + std::string(DEGREE) + fmtI(L.IPTEXP, 3),
             ""};
         listingLines(head);

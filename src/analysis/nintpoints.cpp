@@ -2,6 +2,7 @@
 
 #include "frame/globpar.h"
 #include "frame/guards.h"
+#include "frame/io.h"
 
 namespace torva {
 
@@ -40,6 +41,9 @@ void NINTPOINTS(Vec1<const int32_t> TYPEBEAM, Vec1<const int32_t> NFIBERBEAM,
     }
   }
   NPT1 += G.NTRUSS;
+
+  listingLines({"", "", " THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :",
+                fmtI(NPT1, 12) + " for uniaxial laws,", fmtI(NPT2, 12) + " for 2D laws.", ""});
 }
 
 void beamResidualStrains(Vec1<const int32_t> TYPEBEAM, Vec1<const int32_t> NFIBERBEAM,

@@ -14,7 +14,7 @@ namespace torva {
 // rebars, solid Gauss points, trusses); NPT2: plane-stress points (shell
 // layers). TYPEBEAM (NBEAM), NFIBERBEAM (NGEOBEAM), NODSOLID (MAXNODSOLID,
 // NSOLID), TYPESHELL (NSHELL), MATSHELL (NGEOSHELL, NREBARMAX + 2; column 2
-// the rebar layers of a shell type).
+// the rebar layers of a shell type). Both counts go to the listing.
 void NINTPOINTS(Vec1<const int32_t> TYPEBEAM, Vec1<const int32_t> NFIBERBEAM,
                 Mat2<const int32_t> NODSOLID, Vec1<const int32_t> TYPESHELL,
                 Mat2<const int32_t> MATSHELL, int64_t& NPT1, int64_t& NPT2);

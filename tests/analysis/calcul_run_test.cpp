@@ -33,17 +33,18 @@ const char* TAIL =
     "TIME\n10.0 60.0\nEND_TIME\nNOEPSTH\n"
     "IMPRESSION\nTIMEPRINT 10. 60.\nEND_TIMEPR\nPRINTDEPL\n";
 
-const std::string STAR_BOX_AND_COUNTS =
+// The point counts, then the star box that closes the set-up.
+const std::string COUNTS_AND_STAR_BOX =
+    "\n\n THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :\n"
+    "           0 for uniaxial laws,\n"
+    "           0 for 2D laws.\n\n"
     "\n\n                             *****  \n"
     "                            *TORVA* \n"
     "                            *     *  \n"
     "                             *   *   \n"
     "                              * *   \n"
     "                               *    \n"
-    "\n\n"
-    "\n\n THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :\n"
-    "           0 for uniaxial laws,\n"
-    "           0 for 2D laws.\n\n";
+    "\n\n";
 
 const std::regex END_BLOCK(
     "^\n   DATE OF THIS RUN : [ 0-9]{2}-[ 0-9]{2}-[0-9]{4}\n"
@@ -61,9 +62,9 @@ TEST(CALCUL, StructuralRunWithoutElementsEndsWithDateAndLogLine) {
   dir.write("T.LOG", " TIME ;     60.00 ; LOAD ;-0.10000E+04\n");
   ASSERT_EQ(runTorva("T"), 0) << dir.read("console.txt");
   const std::string out = dir.read("T.OUT");
-  const auto box = out.find(STAR_BOX_AND_COUNTS);
+  const auto box = out.find(COUNTS_AND_STAR_BOX);
   ASSERT_NE(box, std::string::npos) << out;
-  EXPECT_TRUE(std::regex_search(out.substr(box + STAR_BOX_AND_COUNTS.size()), END_BLOCK))
+  EXPECT_TRUE(std::regex_search(out.substr(box + COUNTS_AND_STAR_BOX.size()), END_BLOCK))
       << out.substr(box);
   EXPECT_EQ(dir.read("T.LOG"),
             " TIME ;     60.00 ; LOAD ;-0.10000E+04\n"
@@ -84,7 +85,7 @@ TEST(CALCUL, SparseSolverRunAnalysesThePatternOnce) {
             std::string::npos)
       << console;
   const std::string out = dir.read("T.OUT");
-  EXPECT_NE(out.find(STAR_BOX_AND_COUNTS), std::string::npos) << out;
+  EXPECT_NE(out.find(COUNTS_AND_STAR_BOX), std::string::npos) << out;
   EXPECT_EQ(dir.read("T.LOG"), " TIME ;      0.00 ; LOAD ; 0.00000E+00\n");
 }
 
@@ -101,8 +102,8 @@ TEST(CALCUL, ThermalRunWithoutElementsWritesNoLogLine) {
             "TIME\n10.0 60.0\nEND_TIME\nIMPRESSION\nTIMEPRINT 10. 60.\nEND_TIMEPR\n");
   ASSERT_EQ(runTorva("H"), 0) << dir.read("console.txt");
   const std::string out = dir.read("H.OUT");
-  const auto box = out.find(STAR_BOX_AND_COUNTS);
+  const auto box = out.find(COUNTS_AND_STAR_BOX);
   ASSERT_NE(box, std::string::npos) << out;
-  EXPECT_TRUE(std::regex_search(out.substr(box + STAR_BOX_AND_COUNTS.size()), END_BLOCK));
+  EXPECT_TRUE(std::regex_search(out.substr(box + COUNTS_AND_STAR_BOX.size()), END_BLOCK));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "H.LOG"));
 }

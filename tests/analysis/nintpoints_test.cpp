@@ -30,6 +30,10 @@ TEST(NINTPOINTS, CountsBeamFibresShellLayersRebarsAndTrusses) {
   // Beams 3 x (10 + 4 + 10); shell rebars (2 + 0) x 4; trusses 4.
   EXPECT_EQ(npt1, 3 * 24 + 8 + 4);
   EXPECT_EQ(npt2, 2 * 5 * 4);
+  EXPECT_EQ(lst.text(),
+            "\n\n THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :\n"
+            "          84 for uniaxial laws,\n"
+            "          40 for 2D laws.\n\n");
 
   GLOBPAR = GlobPar{};
   NINTPOINTS({}, {}, {}, {}, {}, npt1, npt2);
