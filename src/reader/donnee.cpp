@@ -338,8 +338,15 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
   if (structuralRun()) {
     // The conversion of the residual stresses of fibres, truss groups and
     // shell points into initial strains is called here once it is in the
-    // tree; a model without those elements has none to convert.
-    if (G.NBEAM > 0 || G.NTRUSS > 0 || G.NSHELL > 0) notYetSupported("Residual stresses");
+    // tree. A zero residual stress gives a zero initial strain, so until then
+    // only models that carry no residual stress (and no shells, whose
+    // residual stresses come from resi_str_shell.txt) are read.
+    bool residual = G.NSHELL > 0;
+    if (G.NBEAM > 0)
+      for (long i = 1; i <= W.RESIFIB.size(); ++i) residual = residual || W.RESIFIB(i) != 0.0;
+    if (G.NTRUSS > 0)
+      for (long g = 1; g <= G.NGEOTRUSS; ++g) residual = residual || W.PROPTRUSS(2 * g) != 0.0;
+    if (residual) notYetSupported("Residual stresses");
   }
 
   // 15. Time steps, thermal strains, output.
