@@ -77,7 +77,7 @@ void expectSameModel(const Model& before, const Model& after) {
 
 }  // namespace
 
-TEST(Renumbering, GeometricProgressionOnAChainWithItsListingAndFile) {
+TEST(GEORENUM, GeometricProgressionOnAChainWithItsListingAndFile) {
   initGlobPar();
   // Four nodes on a line, one temperature each, three two-node elements;
   // numbered 1, 4, 2, 3: skyline 1 + 1 + 2 + 4 = 8.
@@ -126,7 +126,7 @@ TEST(Renumbering, GeometricProgressionOnAChainWithItsListingAndFile) {
   std::remove(ren.c_str());
 }
 
-TEST(Renumbering, ProgressionNumbersEqualDistancesInNodeOrderAndKeepsLinksAndSupports) {
+TEST(GEORENUM, ProgressionNumbersEqualDistancesInNodeOrderAndKeepsLinksAndSupports) {
   initGlobPar();
   Model m = grid(3, 3, 5);
   std::vector<int32_t> order(9), newnum(18);
@@ -141,7 +141,7 @@ TEST(Renumbering, ProgressionNumbersEqualDistancesInNodeOrderAndKeepsLinksAndSup
   EXPECT_EQ(newnum[2 * 3], 3);      // then node 4 (node 2 is supported)
 }
 
-TEST(Renumbering, NeverLengthensTheSkylineAndShortensAScrambledGrid) {
+TEST(GEORENUM, NeverLengthensTheSkylineAndShortensAScrambledGrid) {
   initGlobPar();
   for (unsigned seed : {0u, 2u, 3u}) {
     for (int method = 0; method < 3; ++method) {  // geometric, permutations, both
@@ -183,7 +183,7 @@ TEST(Renumbering, NeverLengthensTheSkylineAndShortensAScrambledGrid) {
   }
 }
 
-TEST(Renumbering, PermutationsAloneOnAnOptimalNumberingThenRunTheProgression) {
+TEST(GEORENUM, PermutationsAloneOnAnOptimalNumberingThenRunTheProgression) {
   initGlobPar();
   // A chain numbered along itself: no swap and no start node shortens it.
   Model m;
@@ -228,7 +228,7 @@ TEST(Renumbering, PermutationsAloneOnAnOptimalNumberingThenRunTheProgression) {
                 " ----------------------------------------------\n");
 }
 
-TEST(Renumbering, PermutationsReportTheirIntervalAndRewriteTheFile) {
+TEST(PERMRENUM, PermutationsReportTheirIntervalAndRewriteTheFile) {
   initGlobPar();
   // A chain numbered 1, 3, 2, 4, 5: swapping 2 and 3 saves one value.
   Model m;
