@@ -268,6 +268,12 @@ void finishElement(const RecordReader& data, const char* key, const BeamBlockArr
     const int need = dofNeeded(p, gp.NDIM);
     if (a.NDDL.data() && a.NDDL(node) < need) blockDofError(ROUTINE, key, e, node, a.NDDL(node), need, data);
   }
+  // A section heated by a local fire reads its temperatures from one file per
+  // element and longitudinal point, which must be nameable.
+  if (a.IELEMFILEBM(type) == -1)
+    checkedPerPointFileName(PointFamily::Beam, e, gp.NGAUSSBEAM,
+                            std::string("the ") + key + " line, record " +
+                                std::to_string(data.lastRecordNumber()) + " of " + data.name());
   switch (BEAMGEOM(a.NODESOFBEAM, a.BEAMLEN, a.AXESBEAM, a.COORD, a.TYPEBEAM, e, gp.NDIM, gp.NNODE)) {
     case BeamGeomStatus::Ok: break;
     case BeamGeomStatus::ZeroLength:

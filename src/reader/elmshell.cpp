@@ -198,6 +198,12 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
     if (a.NDDL.data() && a.NDDL(node) < SHELL_DOF)
       blockDofError(ROUTINE, key, e, node, a.NDDL(node), SHELL_DOF, data);
   }
+  // A section heated by a local fire reads its temperatures from one file per
+  // element and in-plane point, which must be nameable.
+  if (isKey(a.TEMPSHELLKIND(a.TYPESHELL(e)), ORIGIN_HASEMI))
+    checkedPerPointFileName(PointFamily::Shell, e, gp.NGAREA * gp.NGAREA,
+                            std::string("the ") + key + " line, record " +
+                                std::to_string(data.lastRecordNumber()) + " of " + data.name());
   std::string row = fmtI(e, 5) + "  ";
   for (int p = 1; p <= 4; ++p) row += fmtI(a.NODSHELL(p, e), 6);
   row += fmtI(a.TYPESHELL(e), 6);

@@ -50,6 +50,7 @@ class ElmBeam : public BlockFixture {
     GLOBPAR.NBEAM = nbeam;
     GLOBPAR.NGEOBEAM = ngeo;
     GLOBPAR.NNODBEAM = 3;
+    GLOBPAR.NGAUSSBEAM = 2;
     GLOBPAR.NFIBER = 4;
     GLOBPAR.NMAT = 3;
     GLOBPAR.STATIC = true;
@@ -463,6 +464,26 @@ TEST_F(ElmBeam, ThreeDimensionalRunNeedsTheTorsionBlock) {
   EXPECT_NE(out.find(lines({"", " ERROR from subr. ELMBEAM.",
                             "   The information concerning the torsional stiffness of the section",
                             "     is not present in the file: a.tem                         "})),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+
+namespace {
+
+// A type heated by a local fire takes its temperatures from one file per
+// element and longitudinal point: a point the file names cannot hold is refused.
+TEST_F(ElmBeam, LocalFireTypeNeedsNameablePointFiles) {
+  model2D(1, 1, 3);
+  GLOBPAR.NGAUSSBEAM = 10;
+  writeFile("a.tem", "  NFIBERBEAM 1\n FIBERS\n NODELINE 0 0\n YC_ZC 0 0\n 0 0 1 1 0\n HASEMI\n");
+  openData("NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 1\n");
+  BeamStore s;
+  s.coord(1, 3) = 1.0;
+  int32_t nsect = 0;
+  const std::string out = fatalListing([&] { ELMBEAM(nsect, s.views()); });
+  EXPECT_NE(out.find("   While reading the ELEM line, record 5 of T.IN:\n   element #       1, point #  10\n"),
             std::string::npos)
       << out;
 }

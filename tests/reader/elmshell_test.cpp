@@ -321,3 +321,21 @@ TEST_F(ElmShell, ErrorMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElmShell, LocalFireTypeNeedsNameablePointFiles) {
+  model(10000, 1, 4);
+  GLOBPAR.NGAREA = 2;
+  writeFile("h.tsh", "\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\nHASEMI\n NUMBER OF POSITIONS: 1\n 0.\n");
+  openData("NODOFSHELL\nh.tsh\nTRANSLATE 1 1\nEND_TRANS\nELEM 9999 1 2 3 4 1\nGELEM 10000 0 0 0 0 0 0\n");
+  ShellStore s;
+  int32_t nsect = 0;
+  const std::string out = fatalListing([&] { ELMSHELL(nsect, s.views(), BLANK10); });
+  EXPECT_NE(out.find(" 9999       1     2     3     4     1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("   While reading the GELEM line, record 6 of T.IN:\n   element #   10000, point #   4\n"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
