@@ -236,13 +236,31 @@ TEST_F(ElmBeam, ThreeDimensionalTypeWithTorsionBlock) {
   s.NDDL[3] = 0;
   int32_t nsect = 0;
   ELMBEAM(nsect, s.views());
-  const std::string out = listing();
-  EXPECT_NE(out.find("\n\n  STIFNESS IN ROTATION : 0.12345E+03\n\n  FIBER"), std::string::npos) << out;
-  EXPECT_NE(out.find("     1      0.0000     -0.0500      0.010000   0.500E+00    1    0.0000E+00\n"),
-            std::string::npos);
-  EXPECT_NE(out.find(lines({"   ELEM.  NODE 1  NODE 3  NODE 2  NODE 4  TYPE    LENGTH",
-                            "     1       1       2       3       4      1   0.2000E+01"})),
-            std::string::npos);
+  const std::string sq = "\xB2";
+  EXPECT_EQ(listing(),
+            lines({"", " BEAM ELEMENTS.", " --------------", "", "", "",
+                   "   GROUP OF GEOM. PROP.      FILENAME",
+                   "   ====================      ========",
+                   "       1                   s3d.tem                       ",
+                   "", "  THIS BEAM SECTION TYPE IS DISCRETIZED BY     2 FIBERS", "",
+                   "", " LOCAL COORDINATES OF THE NODE LINE:", "   Yo =     0.00000", "   Zo =     0.00000",
+                   "", " LOCAL COORDINATES OF THE TORSION CENTER:", "   Yc =       0.000", "   Zc =       0.000",
+                   "  Material :  1", "    Cross section :    0.020000", "    Average y     :    0.000000",
+                   "    Average z     :    0.000000",
+                   "  Material :  2", "    Cross section :    0.000000", "    Average y     :    0.000000",
+                   "    Average z     :    0.000000",
+                   "  Material :  3", "    Cross section :    0.000000", "    Average y     :    0.000000",
+                   "    Average z     :    0.000000",
+                   "", "  CROSS-SECTION OF THIS SECTION TYPE :       0.020000",
+                   "  Iy [ SUM(Ai (yi-yo)" + sq + ") ]            :     0.00000000",
+                   "  Iz [ SUM(Ai (zi-zo)" + sq + ") ]            :     0.00005000",
+                   "", "  STIFNESS IN ROTATION : 0.12345E+03",
+                   "", "  FIBER   Y COORD.    Z COORD.     SECTION      WARPING   MAT. RESIDUAL STRESSES",
+                   "     1      0.0000     -0.0500      0.010000   0.500E+00    1    0.0000E+00",
+                   "     2      0.0000      0.0500      0.010000  -0.500E+00    1    0.0000E+00",
+                   "", " BEAM ELEMENTS.", " --------------",
+                   "   ELEM.  NODE 1  NODE 3  NODE 2  NODE 4  TYPE    LENGTH",
+                   "     1       1       2       3       4      1   0.2000E+01"}));
   auto v = s.views();
   EXPECT_EQ(v.IELEMFILEBM(1), -1);
   EXPECT_FALSE(UNITS.isOpen(16));

@@ -240,3 +240,18 @@ TEST_F(ElmTruss, UnitsAcrossTheElementBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElmTruss, NoTrussesReadsNothing) {
+  model(0, 1, 2);
+  openData("X\n");
+  TrussStore s;
+  int32_t nsect = 5;
+  ELMTRUSS(nsect, s.views(), BLANK10);
+  EXPECT_EQ(nsect, 5);
+  EXPECT_EQ(UNITS.in(UNIT_DATA).position(), 0u);
+  EXPECT_EQ(listing(), "");
+}
+
+}  // namespace
