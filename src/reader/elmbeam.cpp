@@ -228,9 +228,9 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
   }
 }
 
-// Checks of one ELEM or GELEM line, in the order the block has always made
-// them, then the range checks a stored element needs.
-void checkElementLine(const RecordReader& data, const char* key, int j, int type, const int nodes[4], int nn) {
+// Checks of the numbers written on one ELEM or GELEM line, each failure ending
+// the run with its own message.
+void checkElementLine(int j, int type, const int nodes[4], int nn) {
   const GlobPar& gp = GLOBPAR;
   if (j < 1) fatal({freeLine("ERROR: BEAM NUMBER .LE. 0.")});
   if (type < 1)
@@ -248,13 +248,12 @@ void checkElementLine(const RecordReader& data, const char* key, int j, int type
     if (nodes[3] < 1) fatal({freeLine("ERROR: NODESOFBEAM .LE. 0.")});
     if (nodes[3] > gp.NNODE) fatal({freeLine("ERROR: NODESOFBEAM .GT. NNODE.")});
   }
-  (void)data;
-  (void)key;
 }
 
-// Stores nothing: checks that element e, as it stands in NODESOFBEAM and
-// TYPEBEAM, can be used (numbers in range, degrees of freedom, geometry), then
-// has its geometry computed and its row printed.
+// Element e as it stands in NODESOFBEAM and TYPEBEAM (given or generated):
+// checks that it can be used (numbers in range, degrees of freedom of its
+// nodes, a nameable per-point file, a length and an orientation), then has its
+// geometry computed and its row printed.
 void finishElement(const RecordReader& data, const char* key, const BeamBlockArrays& a, int e) {
   const GlobPar& gp = GLOBPAR;
   const int nn = gp.NDIM == 3 ? 4 : 3;
@@ -323,7 +322,7 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
       int nodes[4] = {v[1], v[2], v[3], nn == 4 ? v[4] : 0};  // N1, N3, N2, N4 as written
       const int type = v[1 + nn];
       const int inc = gen ? v[2 + nn] : 0;
-      checkElementLine(data, key, j, type, nodes, nn);
+      checkElementLine(j, type, nodes, nn);
       if (!gen) {
         a.NODESOFBEAM(1, j) = nodes[0];
         a.NODESOFBEAM(2, j) = nodes[2];
