@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds TORVA and runs one bundled example data file (default: the first
-# listed below). The listing NAME.OUT is written next to the data file in
-# build/examples/.
+# Builds TORVA and runs one bundled example data file (default: section_iso;
+# give another base name from examples/ as the argument). The example runs in
+# build/examples/, where its listing NAME.OUT and side files are written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build -j "$(nproc)" --target torva
-name=${1:-header}
+cmake --build build -j "${JOBS:-$(nproc)}" --target torva
+name=${1:-section_iso}
+if [ ! -f "examples/$name.IN" ]; then
+  echo "no example examples/$name.IN; the examples are:" >&2
+  ls examples/*.IN | sed 's|examples/||; s|\.IN$||' >&2
+  exit 2
+fi
 mkdir -p build/examples
 cp examples/* build/examples/
 cd build/examples
@@ -15,5 +20,10 @@ set +e
 ../torva "$name"
 status=$?
 set -e
-echo "exit status $status; listing: $(pwd)/$name.OUT"
-exit $status
+echo
+echo "torva $name ended with exit status $status"
+if [ -f "$name.OUT" ]; then
+  echo "listing: $(pwd)/$name.OUT"
+  exit 0
+fi
+exit "$status"

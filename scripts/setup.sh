@@ -10,7 +10,7 @@ PACKAGES=(
   libmumps-seq-dev
   libncarg-dev
   libopenblas0-pthread libopenblas-pthread-dev
-  libgfortran5
+  gfortran libgfortran5
 )
 
 need=()
