@@ -1,0 +1,209 @@
+// Factorisation and solution of the Laplace matrix of an N x N and an
+// N x N x N grid with both solvers: the skyline Cholesky (natural numbering,
+// whose profile is the band of the grid) and the sparse direct solver.
+//
+// Usage: solver_bench [threads of the sparse solver, default 1]
+// Prints, per grid: the equations, the time of each phase, the storage of
+// the skyline, the factor memory reported by the sparse solver, the work the
+// skyline profile requires and the rate achieved, and the residual of both.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/assemble.h"
+#include "frame/cholesky.h"
+#include "frame/globpar.h"
+#include "frame/skyline.h"
+#include "frame/sparse_solver.h"
+#include "frame/sparsepat.h"
+
+using namespace torva;
+
+namespace {
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Grid of n^dim nodes with one unknown each; the boundary nodes are held
+// (imposed), the edges of the grid are two-node conduction elements with the
+// matrix [1 -1; -1 1]: the free block is the 5-point (2D) or 7-point (3D)
+// Laplace matrix, numbered in the natural order.
+struct Grid {
+  int dim, n;
+  std::vector<int32_t> nddl, neqdof, solid, idofact;
+  int32_t neq = 0, nimp = 0;
+  long nnode() const { return static_cast<long>(nddl.size()); }
+  int nelem() const { return static_cast<int>(solid.size() / (dim == 2 ? 4 : 8)); }
+};
+
+Grid makeGrid(int dim, int n) {
+  Grid g{dim, n, {}, {}, {}, std::vector<int32_t>(8 * 7 * 5, 0)};
+  const long nn = dim == 2 ? long(n) * n : long(n) * n * n;
+  g.nddl.assign(nn, 1);
+  g.neqdof.assign(nn, 0);
+  auto coordOf = [&](long id, int c) {
+    long q = id - 1;
+    for (int k = 0; k < c; ++k) q /= n;
+    return static_cast<int>(q % n);
+  };
+  auto boundary = [&](long id) {
+    for (int c = 0; c < dim; ++c)
+      if (coordOf(id, c) == 0 || coordOf(id, c) == n - 1) return true;
+    return false;
+  };
+  for (long id = 1; id <= nn; ++id)
+    if (!boundary(id)) g.neqdof[id - 1] = ++g.neq;
+  int32_t imp = g.neq;
+  for (long id = 1; id <= nn; ++id)
+    if (boundary(id)) g.neqdof[id - 1] = ++imp;
+  g.nimp = imp - g.neq;
+  const int slots = dim == 2 ? 4 : 8;
+  long stride = 1;
+  for (int c = 0; c < dim; ++c, stride *= n)
+    for (long id = 1; id <= nn; ++id)
+      if (coordOf(id, c) + 1 < n) {
+        std::vector<int32_t> e(slots, 0);
+        e[0] = static_cast<int32_t>(id);
+        e[1] = static_cast<int32_t>(id + stride);
+        g.solid.insert(g.solid.end(), e.begin(), e.end());
+      }
+  for (int p = 1; p <= 8; ++p) g.idofact[(p - 1) + 8 * (0 + 7 * 2)] = -1;  // solids: d = 1
+  return g;
+}
+
+void setGlobals(const Grid& g, bool sparse) {
+  initGlobPar();
+  GLOBPAR.NDIM = g.dim;
+  GLOBPAR.NDOFMAX = 1;
+  GLOBPAR.NNODE = static_cast<int32_t>(g.nnode());
+  GLOBPAR.NDDLTOT = g.neq + g.nimp;
+  GLOBPAR.NSOLID = g.nelem();
+  GLOBPAR.MAXNODSOLID = g.dim == 2 ? 4 : 8;
+  GLOBPAR.PRECISION = 1e-10;
+  GLOBPAR.PARDISO = sparse;
+}
+
+struct Tables {
+  ElementTables el;
+  Numbering num;
+};
+
+Tables tablesOf(const Grid& g) {
+  Tables t;
+  t.el.NODSOLID = {g.solid.data(), g.dim == 2 ? 4 : 8, g.nelem()};
+  t.num.NEQDOF = {g.neqdof.data(), 1, g.nnode()};
+  t.num.NDDL = {g.nddl.data(), g.nnode()};
+  t.num.IDOFACT = {g.idofact.data(), 8, 7, 5};
+  t.num.NEQ = g.neq;
+  return t;
+}
+
+void assemble(const Grid& g, const MatrixStorage& st, std::vector<double>& vkg) {
+  const double ke[4] = {1.0, -1.0, -1.0, 1.0};
+  const int slots = g.dim == 2 ? 4 : 8;
+  const Tables t = tablesOf(g);
+  for (int e = 1; e <= g.nelem(); ++e) {
+    ElementMatrix em{e, {ke, 2, 2}, t.el.NODSOLID, slots, idofactSlice(t.num.IDOFACT, 3)};
+    ASSEMBK(em, t.num.NDDL, t.num.NEQDOF, {vkg.data(), (long)vkg.size()}, st);
+  }
+}
+
+double relResidual(const std::vector<double>& kx, const std::vector<double>& f) {
+  double r = 0, n = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    r += (kx[i] - f[i]) * (kx[i] - f[i]);
+    n += f[i] * f[i];
+  }
+  return std::sqrt(r / n);
+}
+
+void run(int dim, int n, int threads) {
+  const Grid g = makeGrid(dim, n);
+  const Tables t = tablesOf(g);
+  std::vector<double> f(g.neq);
+  for (int32_t i = 0; i < g.neq; ++i) f[i] = std::sin(0.37 * (i + 1));
+
+  // Skyline.
+  setGlobals(g, false);
+  std::vector<int32_t> mdiag(g.neq + g.nimp), mtop(g.neq + g.nimp + 1);
+  int32_t lsky = 0;
+  SKYLINE(t.el, t.num, {mdiag.data(), (long)mdiag.size()}, {mtop.data(), (long)mtop.size()}, lsky);
+  double work = 0;  // multiply-adds of the profile: sum of h^2 / 2
+  for (int32_t j = 1; j <= g.neq; ++j) {
+    const double h = j + 1 - mtop[j - 1];
+    work += h * h / 2;
+  }
+  std::vector<double> vkg(lsky, 0.0);
+  MatrixStorage sst{{mdiag.data(), (long)mdiag.size()}, {}, {}, g.neq};
+  assemble(g, sst, vkg);
+  const std::vector<double> k0 = vkg;
+  SkylineMatrix K{{vkg.data(), lsky}, {mdiag.data(), (long)mdiag.size()},
+                  {mtop.data(), (long)mtop.size()}, g.neq};
+  double status = 0;
+  double t0 = now();
+  TRCHOL(K, status, t.num.NEQDOF, t.num.NDDL);
+  const double tFactSky = now() - t0;
+  std::vector<double> x(g.neq);
+  t0 = now();
+  BSCHOL(K, {f.data(), g.neq}, {x.data(), g.neq});
+  const double tSolveSky = now() - t0;
+  std::vector<double> kx(g.neq);
+  MULSKYL({{const_cast<double*>(k0.data()), lsky}, K.MDIAG, K.MTOP, g.neq}, {x.data(), g.neq},
+          {kx.data(), g.neq});
+  const double resSky = relResidual(kx, f);
+
+  // Sparse solver.
+  setGlobals(g, true);
+  std::vector<int32_t> ia, ja;
+  int32_t nnz = 0;
+  SPARSEPAT(t.el, t.num, ia, ja, nnz);
+  std::vector<double> a(nnz, 0.0);
+  MatrixStorage cst{{}, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}, g.neq};
+  assemble(g, cst, a);
+  SparseSolver s;
+  s.setThreads(threads);
+  t0 = now();
+  s.analyse(g.neq, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+  const double tAna = now() - t0;
+  t0 = now();
+  const SparseFactorResult r = s.factorise({a.data(), nnz});
+  const double tFactSp = now() - t0;
+  x = f;
+  t0 = now();
+  s.solve({x.data(), g.neq});
+  const double tSolveSp = now() - t0;
+  MULSYMCSR({a.data(), nnz}, {x.data(), g.neq}, {kx.data(), g.neq}, g.neq,
+            {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+  const double resSp = relResidual(kx, f);
+
+  std::printf("%dD %4d %7d | %9.3f %7.3f %9.1f %7.2f %6.2f %8.1e | %6.3f %8.3f %7.3f %8.0f %-2s %8.1e | %6.1fx\n",
+              dim, n, g.neq, tFactSky, tSolveSky, lsky * 8.0 / 1048576.0, work * 2 / 1e9,
+              work * 2 / tFactSky / 1e9, resSky, tAna, tFactSp, tSolveSp, s.factorMegabytes(),
+              r.ok ? "" : "!", resSp, (tFactSky + tSolveSky) / (tAna + tFactSp + tSolveSp));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const BlasInfo b = blasInfo();
+  std::printf("BLAS: %s (%s, core %s); sparse solver threads: %d\n", b.library.c_str(),
+              b.config.c_str(), b.core.c_str(), threads);
+  std::printf("grid         neq |        skyline (natural numbering)                         |"
+              "       sparse direct solver                          | skyline/\n");
+  std::printf("  N              | fact [s] solve[s] store[MB] GFlop  GF/s   resid   |"
+              " anal[s] fact [s] solve[s] fact[MB]   resid   | sparse\n");
+  for (int n : {50, 100, 200, 300}) run(2, n, threads);
+  for (int n : {10, 15, 20, 25, 30, 35, 40}) run(3, n, threads);
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak resident memory of the run: %.0f MB\n", ru.ru_maxrss / 1024.0);
+  return 0;
+}
