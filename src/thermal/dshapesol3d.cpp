@@ -3,17 +3,19 @@
 #include <array>
 #include <cmath>
 
+#include "frame/tools.h"
+
 namespace torva {
 
 namespace {
 
-using V3 = std::array<double, 3>;
+using Vec3 = std::array<double, 3>;
 
-V3 cross(const V3& a, const V3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+double crossNorm(const Vec3& a, const Vec3& b) {
+  double r = 0.0;
+  CROSSNORM(a, b, r);
+  return r;
 }
-
-double norm(const V3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Corner signs of the brick: nodes 1..4 at zeta = -1, 5..8 the same at +1.
 constexpr int XIA[8] = {-1, 1, 1, -1, -1, 1, 1, -1};
@@ -49,9 +51,9 @@ void DSHAPESOL3D(double xi, double eta, double zeta, std::span<const double> X,
       dzeta[a] = ZETAA[a] * fx * fe / 8.0;
     }
   }
-  V3 txi{0, 0, 0}, teta{0, 0, 0}, tzeta{0, 0, 0};
+  Vec3 txi{0, 0, 0}, teta{0, 0, 0}, tzeta{0, 0, 0};
   for (int a = 0; a < n; ++a) {
-    const V3 p{X[a], Y[a], Z[a]};
+    const Vec3 p{X[a], Y[a], Z[a]};
     for (int c = 0; c < 3; ++c) {
       txi[c] += dxi[a] * p[c];
       teta[c] += deta[a] * p[c];
@@ -60,25 +62,25 @@ void DSHAPESOL3D(double xi, double eta, double zeta, std::span<const double> X,
   }
   if (prism) {
     switch (face) {
-      case 1: dA = norm(cross(teta, tzeta)); break;
+      case 1: dA = crossNorm(teta, tzeta); break;
       case 2: {
-        const V3 d{teta[0] - txi[0], teta[1] - txi[1], teta[2] - txi[2]};
-        dA = norm(cross(tzeta, d));
+        const Vec3 d{teta[0] - txi[0], teta[1] - txi[1], teta[2] - txi[2]};
+        dA = crossNorm(tzeta, d);
         break;
       }
-      case 3: dA = norm(cross(txi, tzeta)); break;
+      case 3: dA = crossNorm(txi, tzeta); break;
       case 4:
-      case 5: dA = norm(cross(txi, teta)); break;
+      case 5: dA = crossNorm(txi, teta); break;
       default: break;
     }
   } else {
     switch (face) {
       case 1:
-      case 3: dA = norm(cross(teta, tzeta)); break;
+      case 3: dA = crossNorm(teta, tzeta); break;
       case 2:
-      case 4: dA = norm(cross(txi, tzeta)); break;
+      case 4: dA = crossNorm(txi, tzeta); break;
       case 5:
-      case 6: dA = norm(cross(txi, teta)); break;
+      case 6: dA = crossNorm(txi, teta); break;
       default: break;
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/dense.h"
 #include "frame/globpar.h"
 #include "analysis/fonction.h"
 #include "frame/io.h"
@@ -266,12 +267,7 @@ void FGSOLID(const FgSolidArgs& a) {
   }
 
   // Symmetric face matrix: each pair replaced by its mean.
-  for (int i = 1; i <= nne; ++i)
-    for (int j = i + 1; j <= nne; ++j) {
-      const double mean = (a.KEB(i, j) + a.KEB(j, i)) / 2.0;
-      a.KEB(i, j) = mean;
-      a.KEB(j, i) = mean;
-    }
+  SYMA(std::span<double>(a.KEB.data(), static_cast<std::size_t>(nne) * nne), nne, nne);
 }
 
 }  // namespace torva

@@ -1,9 +1,12 @@
 #include "thermal/ksolid.h"
 
 #include <array>
+#include <span>
 #include <string>
 
+#include "frame/dense.h"
 #include "frame/globpar.h"
+#include "frame/tools.h"
 #include "frame/io.h"
 #include "thermal/fibres.h"
 #include "thermal/mater4.h"
@@ -76,50 +79,31 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
     for (int p = 0; p < nd; ++p) k[p][p] = lambda;
   }
 
-  // kB(p, n) = sum_q k(p, q) B(q, n)
-  double kB[3][8];
-  for (int p = 0; p < nd; ++p)
-    for (int n = 0; n < el.nne; ++n) {
+  // Bt k B through MULATB, with B and k B column-major (NDIM x NNE).
+  const int nne = el.nne;
+  double Bc[3 * 8], kB[3 * 8], BtkB[8 * 8];
+  for (int n = 0; n < nne; ++n)
+    for (int p = 0; p < nd; ++p) {
+      Bc[p + nd * n] = B[p][n];
       double s = 0.0;
       for (int q = 0; q < nd; ++q) s += k[p][q] * B[q][n];
-      kB[p][n] = s;
+      kB[p + nd * n] = s;
     }
-  for (int i = 0; i < el.nne; ++i)
-    for (int j = 0; j < el.nne; ++j) {
-      double s = 0.0;
-      for (int p = 0; p < nd; ++p) s += B[p][i] * kB[p][j];
-      a.KE(i + 1, j + 1) += wD * s;
+  MULATB(std::span<const double>(Bc, nd * nne), std::span<const double>(kB, nd * nne),
+         std::span<double>(BtkB, nne * nne), nd, nne, nd, nne);
+  for (int j = 0; j < nne; ++j)
+    for (int i = 0; i < nne; ++i) {
+      a.KE(i + 1, j + 1) += wD * BtkB[i + nne * j];
       a.CE(i + 1, j + 1) += wD * rhoc * N[i] * N[j];
     }
-}
-
-double det3(const double J[3][3]) {
-  return J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) -
-         J[0][1] * (J[1][0] * J[2][2] - J[1][2] * J[2][0]) +
-         J[0][2] * (J[1][0] * J[2][1] - J[1][1] * J[2][0]);
-}
-
-// J := adj(J)/D, the inverse of J for its determinant D.
-void inv3(double J[3][3], double D) {
-  double c[3][3];
-  c[0][0] = J[1][1] * J[2][2] - J[1][2] * J[2][1];
-  c[0][1] = J[0][2] * J[2][1] - J[0][1] * J[2][2];
-  c[0][2] = J[0][1] * J[1][2] - J[0][2] * J[1][1];
-  c[1][0] = J[1][2] * J[2][0] - J[1][0] * J[2][2];
-  c[1][1] = J[0][0] * J[2][2] - J[0][2] * J[2][0];
-  c[1][2] = J[0][2] * J[1][0] - J[0][0] * J[1][2];
-  c[2][0] = J[1][0] * J[2][1] - J[1][1] * J[2][0];
-  c[2][1] = J[0][1] * J[2][0] - J[0][0] * J[2][1];
-  c[2][2] = J[0][0] * J[1][1] - J[0][1] * J[1][0];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) J[i][j] = c[i][j] / D;
 }
 
 // A 3D point: Jacobian from the natural derivatives, its determinant, the
 // gradients, then the point's contribution.
 void solidPoint(const Element& el, const double x[8], const double y[8], const double z[8],
                 const double N[8], const double dN[3][8], double w) {
-  double J[3][3];
+  // J(i, j) = d x_j / d xi_i, column-major.
+  std::array<double, 9> J;
   for (int i = 0; i < 3; ++i) {
     double sx = 0.0, sy = 0.0, sz = 0.0;
     for (int n = 0; n < el.nne; ++n) {
@@ -127,17 +111,18 @@ void solidPoint(const Element& el, const double x[8], const double y[8], const d
       sy += dN[i][n] * y[n];
       sz += dN[i][n] * z[n];
     }
-    J[i][0] = sx;
-    J[i][1] = sy;
-    J[i][2] = sz;
+    J[i] = sx;
+    J[i + 3] = sy;
+    J[i + 6] = sz;
   }
-  const double D = det3(J);
+  double D = 0.0;
+  DET3(J, D);
   if (!(D > 0.0)) jacobianError(el.a->IEL);
-  inv3(J, D);
+  INV3(J, D);
   double B[3][8];
   for (int i = 0; i < 3; ++i)
     for (int n = 0; n < el.nne; ++n)
-      B[i][n] = J[i][0] * dN[0][n] + J[i][1] * dN[1][n] + J[i][2] * dN[2][n];
+      B[i][n] = J[i] * dN[0][n] + J[i + 3] * dN[1][n] + J[i + 6] * dN[2][n];
   pointContribution(el, N, B, w * D);
 }
 
