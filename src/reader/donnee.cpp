@@ -5,53 +5,27 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
-#include "reader/checks.h"
+#include "frame/renum.h"
+#include "frame/skyline.h"
+#include "reader/elmbeam.h"
+#include "reader/elmshell.h"
+#include "reader/elmsoil.h"
+#include "reader/elmsolid.h"
+#include "reader/elmtruss.h"
 #include "reader/fixations.h"
 #include "reader/materials.h"
 #include "reader/outputopts.h"
 #include "reader/readnode.h"
 #include "reader/renumfile.h"
-#include "frame/skyline.h"
+#include "thermal/edgeangles.h"
+#include "thermal/propvoid.h"
 
-// Element-block readers and the routines of other subsystems that the body
-// reader calls. Each joins the build when its implementation is in the tree;
-// until then a data file that needs it stops with a "not yet supported"
-// message.
-#if __has_include("reader/elmbeam.cpp")
-#include "reader/elmbeam.h"
-#define TORVA_HAVE_ELMBEAM 1
-#endif
-#if __has_include("reader/elmshell.cpp")
-#include "reader/elmshell.h"
-#define TORVA_HAVE_ELMSHELL 1
-#endif
-#if __has_include("reader/elmsolid.cpp")
-#include "reader/elmsolid.h"
-#define TORVA_HAVE_ELMSOLID 1
-#endif
-#if __has_include("reader/elmtruss.cpp")
-#include "reader/elmtruss.h"
-#define TORVA_HAVE_ELMTRUSS 1
-#endif
-#if __has_include("reader/elmsoil.cpp")
-#include "reader/elmsoil.h"
-#define TORVA_HAVE_ELMSOIL 1
-#endif
+// The load reader joins the build when its implementation is in the tree;
+// until then a structural data file with loads stops with a "not yet
+// supported" message.
 #if __has_include("reader/readload.cpp")
 #include "reader/readload.h"
 #define TORVA_HAVE_READLOAD 1
-#endif
-#if __has_include("frame/renum.cpp")
-#include "frame/renum.h"
-#define TORVA_HAVE_GEORENUM 1
-#endif
-#if __has_include("thermal/edgeangles.cpp")
-#include "thermal/edgeangles.h"
-#define TORVA_HAVE_EDGEANGLES 1
-#endif
-#if __has_include("thermal/propvoid.cpp")
-#include "thermal/propvoid.h"
-#define TORVA_HAVE_PROPVOID 1
 #endif
 
 namespace torva {
@@ -169,7 +143,6 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
   // family. The section and group temperature files take the units 15 + k in
   // this order of reading.
   [[maybe_unused]] int32_t NSECTFILE = 0;
-#ifdef TORVA_HAVE_ELMBEAM
   {
     const long nf = G.NFIBER, ng = G.NGEOBEAM, nb = G.NBEAM;
     BeamBlockArrays a;
@@ -190,10 +163,6 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     a.NDDL = W.NDDL;
     ELMBEAM(NSECTFILE, a);
   }
-#else
-  if (G.NBEAM > 0) notYetSupported("The beam element block");
-#endif
-#ifdef TORVA_HAVE_ELMSHELL
   {
     const long ng = G.NGEOSHELL;
     ShellBlockArrays a;
@@ -208,28 +177,16 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     a.NDDL = W.NDDL;
     ELMSHELL(NSECTFILE, a, R.BLANK10);
   }
-#else
-  if (G.NSHELL > 0) notYetSupported("The shell element block");
-#endif
-#ifdef TORVA_HAVE_ELMSOLID
   ELMSOLID(NSECTFILE, W.IWORK, W.NODSOLID, W.MATSOLID, W.EPSRSOLID, R.FCTFRONT, W.IFRONT,
            W.ISYMAXES, R.NSYMAXES, W.SECTBEAM, W.IVOIDFACE, W.NFACEVOID, W.ISYMVOID, W.NSYMVOID,
            R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10);
-#else
-  if (G.NSOLID > 0) notYetSupported("The solid element block");
-#endif
 
   // 4. Free edges of the solids for the outside radiant intensities.
   if (G.MAKETEMCD) {
-#ifdef TORVA_HAVE_EDGEANGLES
     EDGEANGLES(W.NODSOLID, R.COORD, R.ANGEDGE);
-#else
-    if (G.NSOLID > 0) notYetSupported("The free-edge angles of MAKE.TEMCD");
-#endif
   }
 
   // 5. Trusses, then soil springs.
-#ifdef TORVA_HAVE_ELMTRUSS
   {
     TrussBlockArrays a;
     a.PROPTRUSS = Mat2<double>(W.PROPTRUSS.data(), 2, G.NGEOTRUSS);
@@ -243,17 +200,10 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     a.NDDL = W.NDDL;
     ELMTRUSS(NSECTFILE, a, R.BLANK10);
   }
-#else
-  if (G.NTRUSS > 0) notYetSupported("The truss element block");
-#endif
   if (G.NSOIL != 0) {
-#ifdef TORVA_HAVE_ELMSOIL
     ELMSOIL(Vec1<int32_t>(R.NODSOIL.data(), G.NSOIL),
             Mat2<double>(R.PROPSOIL.data(), 6, G.NSOIL),
             Mat3<double>(R.AXESSOIL.data(), G.NDIM, G.NDIM, G.NSOIL), W.NDDL);
-#else
-    notYetSupported("The soil element block");
-#endif
   }
 
   // 6. Profile of the numbering as read.
@@ -279,13 +229,9 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     }
   }
   if (renumber) {
-#ifdef TORVA_HAVE_GEORENUM
     GEORENUM(R.NEQ, R.LSKY, NEQDOF, COORD, R.RENFILE, elementTables(W, R), W.NDDL, idofact(R),
              W.MDIAG, W.MTOP);
     writeRenFile(R.RENFILE, NEQDOF, W.NDDL, 5);
-#else
-    notYetSupported("The renumbering of the equations");
-#endif
   }
 
   // 8. Profile of the final numbering.
@@ -326,12 +272,8 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
 
   // 13. Cavities of a thermal section.
   if (G.TEMPERAT) {
-#ifdef TORVA_HAVE_PROPVOID
     PROPVOID(R.COORD, R.VOIDSEG, W.IVOIDFACE, W.NODSOLID, W.PROP, W.MATSOLID, R.VIEWFVOID,
              W.NFACEVOID, W.IWORK, W.NEQDOF, W.ISYMVOID, W.NSYMVOID, R.MATNAME);
-#else
-    if (G.NVOID > 0) notYetSupported("Radiation in internal cavities");
-#endif
   }
 
   // 14. Residual stresses turned into initial strains.

@@ -15,17 +15,10 @@ namespace torva {
 // blocks of the work vectors and the run arrays, echoes every block into the
 // listing, and ends the run through the fatal path on any bad input.
 //
-// The element-block readers owned elsewhere are called with the argument order
-// of their routines: work-vector blocks as the flat one-based views of
-// WorkVectors (Vec1), run arrays as the std::vector members of RunArrays,
-// names as std::vector<std::string> of 10-character words, scalars by
-// reference, e.g.
-//   ELMSOLID(NSECTFILE, W.IWORK, W.NODSOLID, W.MATSOLID, W.EPSRSOLID, R.FCTFRONT,
-//            W.IFRONT, W.ISYMAXES, R.NSYMAXES, W.SECTBEAM, W.IVOIDFACE,
-//            W.NFACEVOID, W.ISYMVOID, W.NSYMVOID, R.FCTFLUX, R.IFLUX, R.WIDTH,
-//            R.BLANK10);
-// A reader whose header is not in the tree yet makes a data file that needs it
-// stop with a "not yet supported" message.
+// The element-block readers, the load reader and the routines of the thermal
+// analysis it calls are declared in their own headers; a routine whose
+// implementation is not in the tree makes a data file that needs it stop with
+// a "not yet supported" message.
 void DONNEE(WorkVectors& W, RunArrays& R);
 
 // The fatal stop of a data file that asks for a block this build cannot read.
