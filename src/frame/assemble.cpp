@@ -47,7 +47,9 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
     for (int c = r; c <= n; ++c) {
       const int32_t R = dof[c - 1].eq;
       if (P < 1 || R < 1) continue;
-      const double v = e.KE(c, r);
+      // Upper triangle (row r <= column c): element routines such as the
+      // beam fill only that half.
+      const double v = e.KE(r, c);
       if (P <= NEQ && R <= NEQ) {
         // One equation reached from two element nodes: the mirror term lands
         // on the same diagonal.

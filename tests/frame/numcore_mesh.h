@@ -279,9 +279,13 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
       for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
           a.dense[(act[r].first - 1) + nt * (act[c].first - 1)] += ke[r + n * c];
+      // Only the upper triangle may be read: element routines fill that half.
+      std::vector<double> upper = ke;
+      for (int c = 0; c < n; ++c)
+        for (int r = c + 1; r < n; ++r) upper[r + n * c] = std::nan("");
       ElementMatrix em;
       em.IEL = e;
-      em.KE = {ke.data(), n, n};
+      em.KE = {upper.data(), n, n};
       em.NODES = f.nodes;
       em.NNE = static_cast<int>(f.nodes.n1);
       em.IDOFACTF = idofactSlice(m.IDOFACT(), f.family);
