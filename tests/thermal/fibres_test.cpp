@@ -36,9 +36,9 @@ class FibreTest : public ::testing::Test {
   void TearDown() override { UNITS.close(UNIT_TEMP_OUT); }
 
   // Element 2 of the model, a clockwise triangle (0,0) (0,3) (3,0): centroid
-  // (1, 1), area 4.5; nodes 4..7 carry the symmetry axes.
+  // (1, 1), area 4.5; nodes 4..8 carry the symmetry axes.
   std::string runElement(int nsym, const std::vector<int32_t>& axes, double width = 0.0) {
-    SolidModel m(2, {0, 0, 0, 3, 3, 0, 0, -1, 5, -1, -2, 0, -2, 4}, {1, 2, 3, 0, 1, 2, 3, 0});
+    SolidModel m(2, {0, 0, 0, 3, 3, 0, 0, -1, 5, -1, -2, 0, -2, 4, 4, 4}, {1, 2, 3, 0, 1, 2, 3, 0});
     std::vector<double> ke(9), ce(9), prop(17, 0.0);
     std::vector<int32_t> isym(200, 0);
     std::copy(axes.begin(), axes.end(), isym.begin());
@@ -89,6 +89,19 @@ TEST_F(FibreTest, TwoAxesGiveTheImagesInOrder) {
             "  0.100000E+01 -0.300000E+01  0.450000E+01   2  0.100000E-02\n"
             " -0.500000E+01  0.100000E+01  0.450000E+01   2  0.100000E-02\n"
             " -0.500000E+01 -0.300000E+01  0.450000E+01   2  0.100000E-02\n");
+}
+
+TEST_F(FibreTest, ThirdAxisMirrorsTheFirstFourRecords) {
+  // Axis 3 through nodes 1 (0,0) and 8 (4,4): the line y = z swaps the coordinates.
+  EXPECT_EQ(runElement(4, {4, 5, 6, 7, 1, 8}),
+            "  0.100000E+01  0.100000E+01  0.450000E+01   2  0.100000E-02\n"
+            "  0.100000E+01 -0.300000E+01  0.450000E+01   2  0.100000E-02\n"
+            " -0.500000E+01  0.100000E+01  0.450000E+01   2  0.100000E-02\n"
+            " -0.500000E+01 -0.300000E+01  0.450000E+01   2  0.100000E-02\n"
+            "  0.100000E+01  0.100000E+01  0.450000E+01   2  0.100000E-02\n"
+            " -0.300000E+01  0.100000E+01  0.450000E+01   2  0.100000E-02\n"
+            "  0.100000E+01 -0.500000E+01  0.450000E+01   2  0.100000E-02\n"
+            " -0.300000E+01 -0.500000E+01  0.450000E+01   2  0.100000E-02\n");
 }
 
 TEST_F(FibreTest, HalfSectionAndWidthScaleTheFibreAreaOnly) {
