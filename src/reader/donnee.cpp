@@ -7,6 +7,7 @@
 #include "frame/io.h"
 #include "frame/renum.h"
 #include "frame/skyline.h"
+#include "reader/checks.h"
 #include "reader/elmbeam.h"
 #include "reader/elmshell.h"
 #include "reader/elmsoil.h"
