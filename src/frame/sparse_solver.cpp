@@ -144,6 +144,13 @@ void SparseSolver::release() {
   if (impl_) impl_->end();
 }
 
+void SparseSolver::setWorkspaceMargin(int percent) {
+  impl_->start();
+  impl_->icntl(14) = std::max(0, percent);
+}
+
+int SparseSolver::workspaceMargin() const { return impl_->alive ? impl_->id.icntl[13] : 0; }
+
 bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t> JA) {
   n_ = N;
   info1_ = info2_ = 0;
@@ -193,7 +200,7 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
     info2_ = m.infog(2);
     if (!workspaceShort(info1_) || attempt >= MAX_WORKSPACE_RETRIES) break;
     // Workspace too small for the pivoting actually done: twice the margin.
-    m.icntl(14) = std::max(20, m.icntl(14)) * 2;
+    m.icntl(14) = std::max(10, m.icntl(14) * 2);
   }
   r.info1 = info1_;
   r.info2 = info2_;

@@ -33,6 +33,11 @@ class SparseSolver {
   // (NCORES of the header; below 1 means 1). The results do not depend on it.
   void setThreads(int ncores);
 
+  // Extra workspace (percent above the analysis estimate) that the next
+  // factorisation starts from; a shortage doubles it and factorises again.
+  void setWorkspaceMargin(int percent);
+  int workspaceMargin() const;
+
   // Symbolic analysis of the pattern of N rows (IA: N + 1 entries, JA: NNZ).
   // The pattern lists are kept by reference and must outlive the solver's use.
   // Returns false (with the solver's status in info) when the analysis fails.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -389,4 +390,49 @@ TEST(SparseSolver, RunsOnTheOptimisedOpenBlasAndGivesTheSameResultForAnyThreadCo
     sols.push_back(x);
   }
   EXPECT_EQ(sols[0], sols[1]);
+}
+
+TEST(SparseSolver, WorkspaceShortageRaisesTheWorkspaceAndFactorisesAgain) {
+  // A saddle-point matrix [eps I, B'; B, 0] (400 + 300 equations): its
+  // pivoting delays pivots beyond the analysis estimate, so a factorisation
+  // that starts without extra workspace runs short.
+  const int n = 400, m = 300, N = n + m;
+  std::mt19937 gen(1);
+  std::uniform_int_distribution<int> col(1, n);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<std::map<int, double>> rows(N + 1);
+  for (int i = 1; i <= n; ++i) rows[i][i] = 1e-8;
+  for (int r = 1; r <= m; ++r) {
+    for (int t = 0; t < 6; ++t) rows[col(gen)][n + r] += u(gen);
+    rows[n + r][n + r] = 0.0;
+  }
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  for (int i = 1; i <= N; ++i) {
+    ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+    for (auto [c, v] : rows[i]) {
+      ja.push_back(c);
+      a.push_back(v);
+    }
+  }
+  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+  SparseSolver s;
+  s.setWorkspaceMargin(0);
+  ASSERT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+  const SparseFactorResult r = s.factorise({a.data(), (long)a.size()});
+  ASSERT_TRUE(r.ok) << r.info1;
+  EXPECT_GT(s.workspaceMargin(), 0);
+  EXPECT_EQ(r.negativePivots, m);  // one negative eigenvalue per constraint
+  std::vector<double> f(N), x(N), y(N);
+  for (int i = 0; i < N; ++i) f[i] = std::cos(i + 0.5);
+  x = f;
+  ASSERT_TRUE(s.solve({x.data(), N}));
+  MULSYMCSR({a.data(), (long)a.size()}, {x.data(), N}, {y.data(), N}, N,
+            {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+  double res = 0, xn = 0;
+  for (int i = 0; i < N; ++i) {
+    res = std::max(res, std::fabs(y[i] - f[i]));
+    xn = std::max(xn, std::fabs(x[i]));
+  }
+  EXPECT_LT(res, 1e-9 * std::max(1.0, xn));
 }
