@@ -160,3 +160,18 @@ TEST_F(Renumbering, UnfitFileIsTreatedAsMissing) {
     EXPECT_EQ(renFile(), goodFile);
   }
 }
+
+// Permutations asked for alone: the skyline shrinks and the file holds the
+// final numbering.
+TEST_F(Renumbering, PermutationsFromTheReader) {
+  chain(false, false);
+  GLOBPAR.RENUMPERM = true;
+  run();
+  EXPECT_LT(R.LSKY, 47);
+  const std::vector<int32_t> num = numbering();
+  EXPECT_EQ(num[0], 11);
+  EXPECT_EQ(num[1], 12);
+  EXPECT_EQ(renFile(), expectedRen(num));
+  // The final profile is the one of the final numbering.
+  EXPECT_EQ(W().MDIAG(R.NEQ), R.LSKY);
+}
