@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/cholesky.h"
 #include "frame/globpar.h"
 #include "frame/renum.h"
 #include "frame/skyline.h"
@@ -281,4 +282,43 @@ TEST(PERMRENUM, PermutationsReportTheirIntervalAndRewriteTheFile) {
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(swapped);
   EXPECT_EQ(one.lsky, 1);
+}
+
+TEST(GEORENUM, RenumberedModelHasTheSameSolutionNodeByNode) {
+  initGlobPar();
+  GLOBPAR.PRECISION = 1e-12;
+  Model m = grid(7, 6, 4);
+  // Loads by node and degree of freedom, gathered on equations.
+  auto solve = [&](Model& mod) {
+    Assembled a = assembleAll(mod, false, 77, true);
+    std::vector<double> f(mod.neq, 0.0);
+    for (long n = 1; n <= mod.nnode(); ++n)
+      for (int d = 1; d <= 2; ++d) {
+        const int32_t e = mod.neqdof[(d - 1) + 2 * (n - 1)];
+        if (e <= mod.neq) f[e - 1] += std::sin(3.0 * n + d);
+      }
+    double status = 0;
+    SkylineMatrix K{{a.vkg.data(), (long)a.vkg.size()}, mod.MDIAG(), mod.MTOP(), mod.neq};
+    TRCHOL(K, status, mod.NEQDOF(), mod.NDDL());
+    EXPECT_EQ(status, 1.0);
+    BSCHOL(K, {f.data(), mod.neq}, {f.data(), mod.neq});
+    std::vector<double> byNode(mod.neqdof.size(), 0.0);
+    for (std::size_t k = 0; k < byNode.size(); ++k)
+      if (mod.neqdof[k] <= mod.neq) byNode[k] = f[mod.neqdof[k] - 1];
+    return byNode;
+  };
+  const auto before = solve(m);
+  m.skyline();
+  const int32_t entry = m.lsky;
+  GLOBPAR.RENUMGEO = true;
+  GLOBPAR.RENUMPERM = true;
+  const std::string ren = tempPath("same.REN");
+  testing::internal::CaptureStdout();
+  GEORENUM(m.neq, m.lsky, m.NEQDOF(), m.COORD(), ren, m.tables(), m.NDDL(), m.IDOFACT(),
+           {m.mdiag.data(), (long)m.mdiag.size()}, {m.mtop.data(), (long)m.mtop.size()});
+  testing::internal::GetCapturedStdout();
+  std::remove(ren.c_str());
+  ASSERT_LT(m.lsky, entry);
+  const auto after = solve(m);
+  for (std::size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-12) << k;
 }
