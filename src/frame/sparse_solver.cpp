@@ -106,14 +106,16 @@ struct SparseSolver::Impl {
   int& icntl(int k) { return id.icntl[k - 1]; }
   int infog(int k) const { return id.infog[k - 1]; }
 
-  void start() {
-    if (alive) return;
+  // False when the solver's instance cannot be created.
+  bool start() {
+    if (alive) return true;
     id = DMUMPS_STRUC_C{};
     id.job = JOB_INIT;
     id.par = 1;  // the host works
     id.sym = 2;  // general symmetric (indefinite)
     id.comm_fortran = USE_COMM_WORLD;
     dmumps_c(&id);
+    if (id.infog[0] < 0) return false;
     alive = true;
     // No output of the solver's own.
     icntl(1) = -1;
@@ -123,6 +125,7 @@ struct SparseSolver::Impl {
     icntl(7) = ORDERING_QAMD;
     icntl(13) = 1;  // the root front factorised like the others: exact pivot signs
     icntl(24) = 1;  // detect null pivots: a singular matrix is a failed factorisation
+    return true;
   }
   void end() {
     if (!alive) return;
@@ -145,8 +148,7 @@ void SparseSolver::release() {
 }
 
 void SparseSolver::setWorkspaceMargin(int percent) {
-  impl_->start();
-  impl_->icntl(14) = std::max(0, percent);
+  if (impl_->start()) impl_->icntl(14) = std::max(0, percent);
 }
 
 int SparseSolver::workspaceMargin() const { return impl_->alive ? impl_->id.icntl[13] : 0; }
@@ -157,7 +159,11 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
   Impl& m = *impl_;
   m.analysed = m.factored = false;
   if (N <= 0) return true;  // no free equation: nothing to solve
-  m.start();
+  if (!m.start()) {
+    info1_ = m.infog(1);
+    info2_ = m.infog(2);
+    return false;
+  }
   const int32_t nnz = IA(N + 1) - 1;
   m.irn.resize(nnz);
   m.jcn.resize(nnz);
