@@ -104,7 +104,7 @@ Tables tablesOf(const Grid& g) {
   return t;
 }
 
-void assemble(const Grid& g, const MatrixStorage& st, std::vector<double>& vkg) {
+void assemble(const Grid& g, const MatrixAddressing& st, std::vector<double>& vkg) {
   const double ke[4] = {1.0, -1.0, -1.0, 1.0};
   const int slots = g.dim == 2 ? 4 : 8;
   const Tables t = tablesOf(g);
@@ -140,7 +140,7 @@ void run(int dim, int n, int threads) {
     work += h * h / 2;
   }
   std::vector<double> vkg(lsky, 0.0);
-  MatrixStorage sst{{mdiag.data(), (long)mdiag.size()}, {}, {}, g.neq};
+  MatrixAddressing sst{{mdiag.data(), (long)mdiag.size()}, {}, {}, g.neq};
   assemble(g, sst, vkg);
   const std::vector<double> k0 = vkg;
   SkylineMatrix K{{vkg.data(), lsky}, {mdiag.data(), (long)mdiag.size()},
@@ -164,7 +164,7 @@ void run(int dim, int n, int threads) {
   int32_t nnz = 0;
   SPARSEPAT(t.el, t.num, ia, ja, nnz);
   std::vector<double> a(nnz, 0.0);
-  MatrixStorage cst{{}, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}, g.neq};
+  MatrixAddressing cst{{}, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}, g.neq};
   assemble(g, cst, a);
   SparseSolver s;
   s.setThreads(threads);

@@ -27,14 +27,14 @@ int activeDofs(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int3
   return n;
 }
 
-inline int32_t address(int32_t i, int32_t j, const MatrixStorage& st) {
+inline int32_t address(int32_t i, int32_t j, const MatrixAddressing& st) {
   return GLOBPAR.PARDISO ? IADCSR(i, j, st.IA, st.JA) : IADSKY(i, j, st.MDIAG);
 }
 
 template <bool WithCoupling>
 void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
                      Mat2<const int32_t> NEQDOF, Vec1<double> VKG, Mat2<double> VKGI,
-                     const MatrixStorage& st) {
+                     const MatrixAddressing& st) {
   ActiveDof dof[8 * 7];
   const int n = activeDofs(e, NDDL, NEQDOF, dof);
   if (n > e.KE.n1)
@@ -66,17 +66,17 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
 }  // namespace
 
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-              Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st) {
+              Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {
   assembleElement<true>(e, NDDL, NEQDOF, VKG, VKGI, st);
 }
 
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-             Vec1<double> VKG, const MatrixStorage& st) {
+             Vec1<double> VKG, const MatrixAddressing& st) {
   assembleElement<false>(e, NDDL, NEQDOF, VKG, Mat2<double>{}, st);
 }
 
 void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VECOBL,
-                Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st) {
+                Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {
   const int ndim = GLOBPAR.NDIM;
   const int32_t NEQ = st.NEQ;
   for (int s = 1; s <= GLOBPAR.NOBLIQUE; ++s)

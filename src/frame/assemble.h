@@ -12,7 +12,7 @@ namespace torva {
 
 // Addressing of one global matrix: MDIAG for the skyline, IA/JA for the
 // compressed rows (the one the solver flag does not select may be empty).
-struct MatrixStorage {
+struct MatrixAddressing {
   Vec1<const int32_t> MDIAG;
   Vec1<const int32_t> IA;
   Vec1<const int32_t> JA;
@@ -38,15 +38,15 @@ struct ElementMatrix {
 // from two different element nodes (linked degrees of freedom) gets its
 // diagonal term twice.
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-              Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st);
+              Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st);
 
 // The same for a global matrix without coupling block: free-free pairs only.
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-             Vec1<double> VKG, const MatrixStorage& st);
+             Vec1<double> VKG, const MatrixAddressing& st);
 
 // Penalty terms ALPHA c c' of the inclined supports over the translations of
 // each support node: NEQOBL and VECOBL are (NDIM, NOBLIQUE).
 void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VECOBL,
-                Vec1<double> VKG, Mat2<double> VKGI, const MatrixStorage& st);
+                Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st);
 
 }  // namespace torva

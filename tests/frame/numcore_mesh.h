@@ -261,7 +261,7 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
     a.vkg.assign(m.lsky, 0.0);
   }
   a.vkgi.assign(static_cast<std::size_t>(std::max(m.nimp, 1)) * nt, 0.0);
-  MatrixStorage st;
+  MatrixAddressing st;
   st.MDIAG = m.MDIAG();
   st.IA = {a.ia.data(), static_cast<long>(a.ia.size())};
   st.JA = {a.ja.data(), static_cast<long>(a.ja.size())};

@@ -105,7 +105,7 @@ TEST(Assembly, LinkedDegreeOfFreedomGetsBothDiagonalsAndTwiceTheCoupling) {
   std::vector<double> vkg(m.lsky, 0.0), vkgi(3, 0.0);
   GLOBPAR.PARDISO = false;
   ElementMatrix em{1, {ke, 4, 4}, m.tables().NODESOFTRUSS, 2, idofactSlice(m.IDOFACT(), 4)};
-  MatrixStorage st{m.MDIAG(), {}, {}, m.neq};
+  MatrixAddressing st{m.MDIAG(), {}, {}, m.neq};
   ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {vkg.data(), (long)vkg.size()}, {vkgi.data(), 1, 3}, st);
   EXPECT_EQ(vkg[IADSKY(1, 1, m.MDIAG()) - 1], 1.0 + 8.0 + 2 * 3.0);
   EXPECT_EQ(vkg[IADSKY(1, 2, m.MDIAG()) - 1], 2.0 + 6.0);
@@ -136,7 +136,7 @@ TEST(Assembly, InclinedSupportPenaltyLandsInEitherStorage) {
   for (bool sparse : {false, true}) {
     GLOBPAR.PARDISO = sparse;
     std::vector<double> vkg(36, 0.0);
-    MatrixStorage st{{mdiag.data(), 8}, {ia.data(), 9}, {ja.data(), (long)ja.size()}, 8};
+    MatrixAddressing st{{mdiag.data(), 8}, {ia.data(), 9}, {ja.data(), (long)ja.size()}, 8};
     ASSOBLIQUE(alpha, {neqobl, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, {}, st);
     auto at = [&](int i, int j) {
       return vkg[(sparse ? IADCSR(i, j, st.IA, st.JA) : IADSKY(i, j, st.MDIAG)) - 1];
@@ -152,7 +152,7 @@ TEST(Assembly, InclinedSupportPenaltyLandsInEitherStorage) {
   GLOBPAR.PARDISO = false;
   const int32_t neqobl2[2] = {7, 9};
   std::vector<double> vkg(36, 0.0), vkgi(9, 0.0);
-  MatrixStorage st{{mdiag.data(), 8}, {}, {}, 8};
+  MatrixAddressing st{{mdiag.data(), 8}, {}, {}, 8};
   ASSOBLIQUE(alpha, {neqobl2, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, {vkgi.data(), 1, 9}, st);
   EXPECT_NEAR(vkg[IADSKY(7, 7, st.MDIAG) - 1], 0.36 * alpha, 1e-12);
   EXPECT_NEAR(vkgi[6], 0.48 * alpha, 1e-12);
