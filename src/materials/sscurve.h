@@ -1,0 +1,16 @@
+// Envelope stress-strain curve of the stainless steels (uniaxial), shared by
+// the stainless material law and the conversion of residual stresses.
+#pragma once
+
+namespace torva {
+
+// Stress SIGMA and tangent ET of the stainless envelope at strain EPS (the
+// sign of EPS is given to the stress): the fitted initial branch up to EPSC
+// (= F02 / E + 0.002), the elliptic branch from EPSC up to EPSU, zero beyond.
+// E modulus, ECT tangent modulus at the proof strength, F02 0.2 % proof
+// strength, FU tensile strength, EPSU ultimate strain. A negative radicand of
+// the elliptic branch is reported by the square-root guard and ends the run.
+void SSCURVE(double EPS, double E, double ECT, double F02, double FU, double EPSC, double EPSU,
+             double& ET, double& SIGMA);
+
+}  // namespace torva
