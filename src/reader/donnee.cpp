@@ -16,18 +16,12 @@
 #include "reader/fixations.h"
 #include "reader/materials.h"
 #include "reader/outputopts.h"
+#include "reader/readload.h"
 #include "reader/readnode.h"
+#include "reader/resistress.h"
 #include "reader/renumfile.h"
 #include "thermal/edgeangles.h"
 #include "thermal/propvoid.h"
-
-// The load reader joins the build when its implementation is in the tree;
-// until then a structural data file with loads stops with a "not yet
-// supported" message.
-#if __has_include("reader/readload.cpp")
-#include "reader/readload.h"
-#define TORVA_HAVE_READLOAD 1
-#endif
 
 namespace torva {
 
@@ -246,24 +240,21 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
 
   // 11. Loads.
   if (structuralRun()) {
-#ifdef TORVA_HAVE_READLOAD
-    READLOAD(R.FCTLOAD, W.NDDL, W.NEQDOF, W.VLOAD, W.BEAMLEN, W.NODESOFBEAM, W.AXESBEAM,
-             R.NODSHELL, R.COORD, R.VMASS, R.FCTHYDRO, R.SPECWEIGHT, R.IHYDROBM);
-#else
-    // Until the load reader is in the tree only the empty load block of a
-    // static run is read here.
-    RecordReader& in = UNITS.in(UNIT_DATA);
-    if (G.NLOAD != 0 || G.NHYDROST != 0 || G.DYNAMIC) notYetSupported("The load block");
-    std::string w = in.readWord("LOADS");
-    if (!isKey(w, "LOADS"))
-      fatal({" ERROR from subr. READLOAD.",
-             "   \"" + w + "\" command encountered instead of \"LOADS\"."});
-    listingLines({"", "  LOADS.", "  ------"});
-    w = in.readWord("END_LOAD");
-    if (!isKey(w, "END_LOAD"))
-      fatal({" ERROR from subr. READLOAD.",
-             "   \"" + w + "\" command encountered instead of \"END_LOAD\"."});
-#endif
+    LoadBlockArrays a;
+    a.FCTLOAD = std::span<std::string>(R.FCTLOAD);
+    a.NDDL = W.NDDL;
+    a.NEQDOF = NEQDOF;
+    a.VLOAD = Mat2<double>(W.VLOAD.data(), G.NLOAD, G.NDDLTOT);
+    a.BEAMLEN = Mat2<const double>(W.BEAMLEN.data(), 2, G.NBEAM);
+    a.NODESOFBEAM = Mat2<const int32_t>(W.NODESOFBEAM.data(), G.NNODBEAM, G.NBEAM);
+    a.AXESBEAM = Mat3<const double>(W.AXESBEAM.data(), G.NDIM, G.NDIM, G.NBEAM);
+    a.NODSHELL = Mat2<const int32_t>(R.NODSHELL.data(), G.NNODESHELL, G.NSHELL);
+    a.COORD = COORD;
+    a.VMASS = Vec1<double>(R.VMASS.data(), long(R.VMASS.size()));
+    a.FCTHYDRO = std::span<std::string>(R.FCTHYDRO);
+    a.SPECWEIGHT = Vec1<double>(R.SPECWEIGHT.data(), long(R.SPECWEIGHT.size()));
+    a.IHYDROBM = Mat2<int32_t>(R.IHYDROBM.data(), G.NBEAM, G.NHYDROST);
+    READLOAD(a);
   }
 
   // 12. Materials, then the shell materials.
@@ -279,17 +270,19 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
 
   // 14. Residual stresses turned into initial strains.
   if (structuralRun()) {
-    // The conversion of the residual stresses of fibres, truss groups and
-    // shell points into initial strains is called here once it is in the
-    // tree. A zero residual stress gives a zero initial strain, so until then
-    // only models that carry no residual stress (and no shells, whose
-    // residual stresses come from resi_str_shell.txt) are read.
-    bool residual = G.NSHELL > 0;
-    if (G.NBEAM > 0)
-      for (long i = 1; i <= W.RESIFIB.size(); ++i) residual = residual || W.RESIFIB(i) != 0.0;
-    if (G.NTRUSS > 0)
-      for (long g = 1; g <= G.NGEOTRUSS; ++g) residual = residual || W.PROPTRUSS(2 * g) != 0.0;
-    if (residual) notYetSupported("Residual stresses");
+    ResidualStressArrays a;
+    a.NFIBERBEAM = W.NFIBERBEAM;
+    a.MATFIB = Mat2<const int32_t>(W.MATFIB.data(), G.NFIBER, G.NGEOBEAM);
+    a.RESIFIB = Mat2<double>(W.RESIFIB.data(), G.NFIBER, G.NGEOBEAM);
+    a.EPSRESFIB = Mat2<double>(R.EPSRESFIB.data(), G.NFIBER, G.NGEOBEAM);
+    a.PROPTRUSS = Mat2<double>(W.PROPTRUSS.data(), 2, G.NGEOTRUSS);
+    a.IMATTRUSS = W.IMATTRUSS;
+    a.TYPESHELL = Vec1<const int32_t>(R.TYPESHELL.data(), long(R.TYPESHELL.size()));
+    a.MATSHELL = Mat2<const int32_t>(R.MATSHELL.data(), G.NGEOSHELL, 2L + G.NREBARMAX);
+    a.RESISHELL = Mat2<double>(R.RESISHELL.data(), 9, long(R.RESISHELL.size() / 9));
+    a.MATNAME = std::span<const std::string>(R.MATNAME);
+    a.PROP = PROP;
+    RESISTRESS(a, R.LRESISHELL);
   }
 
   // 15. Time steps, thermal strains, output.
