@@ -80,8 +80,10 @@ std::string listReal(double v) {
 }
 
 [[noreturn]] void unreachable(const std::string& where, double stress, const std::string& mat) {
+  std::string value = fmtE(stress, 12, 4);
+  value.erase(0, value.find_first_not_of(' '));
   fatal({" ERROR from subr. DONNEE.",
-         "   The residual stress of " + where + ", " + fmtE(stress, 12, 4) + " N/m" + SQUARED + ",",
+         "   The residual stress of " + where + ", " + value + " N/m" + SQUARED + ",",
          "   cannot be reached by the stress-strain curve of the material " + fmtA(mat, 10) + "."});
 }
 
