@@ -6,6 +6,7 @@
 #include "beamstore.h"
 #include "reader/elmbeam.h"
 #include "reader/sectfile.h"
+#include "thermal/fibres.h"
 
 using namespace torva;
 using namespace torva::testing_blocks;
@@ -504,6 +505,56 @@ TEST_F(ElmBeam, LocalFireTypeNeedsNameablePointFiles) {
   EXPECT_NE(out.find("   While reading the ELEM line, record 5 of T.IN:\n   element #       1, point #  10\n"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+
+
+namespace {
+
+// A section file as a thermal run writes it (head, the fibre records of one
+// element and of its image across a symmetry axis, the origin word), read
+// back by the beam block of a structural run.
+TEST_F(ElmBeam, ReadsTheSectionFileAThermalRunWrites) {
+  GLOBPAR.TEMPERAT = true;
+  GLOBPAR.MAKETEM = true;
+  GLOBPAR.PRECISION = 1.0e-4;
+  ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, "sec.TEM"));
+  writeTemHeader(UNITS.out(UNIT_TEMP_OUT), 2, 0.0, 0.0, 0.0, 0.0);
+  // Element of 0.01 m2 centred at (0.05, 0.05); symmetry axis z = 0 through nodes 1 and 2.
+  const double coord[4] = {0.0, 0.0, 1.0, 0.0};
+  const int32_t axes[2] = {1, 2};
+  double areafib[1] = {0.0};
+  SectionFibre fib;
+  fib.AREA = 0.01;
+  fib.yc = 0.05;
+  fib.zc = 0.05;
+  fib.IMAT = 1;
+  writeFibreRecords(fib, 1, Mat2<double>(areafib, 1, 1), Mat2<const int32_t>(axes, 2, 1), 2,
+                    Mat2<const double>(coord, 2, 2), 0.0);
+  UNITS.out(UNIT_TEMP_OUT) << *beamOriginRecord(GLOBPAR) << '\n';
+  UNITS.close(UNIT_TEMP_OUT);
+
+  initGlobPar();
+  model2D(1, 1, 3);
+  openData("NODOFBEAM\nsec.TEM\nTRANSLATE 1 2\nEND_TRANS\nELEM 1 1 2 3 1\n");
+  BeamStore s;
+  s.coord(1, 3) = 2.0;
+  int32_t nsect = 0;
+  ELMBEAM(nsect, s.views());
+  auto v = s.views();
+  EXPECT_EQ(v.NFIBERBEAM(1), 2);
+  EXPECT_DOUBLE_EQ(v.YZFIB(1, 2, 1), 0.05);
+  EXPECT_DOUBLE_EQ(v.YZFIB(2, 2, 1), -0.05);
+  EXPECT_EQ(v.MATFIB(2, 1), 2);
+  const std::string sq = "\xB2";
+  EXPECT_NE(listing().find(lines({"  CROSS-SECTION OF THIS SECTION TYPE :       0.020000",
+                                  "  Iy [ SUM(Ai (yi-yo)" + sq + ") ]            :     0.00005000",
+                                  "  Iz [ SUM(Ai (zi-zo)" + sq + ") ]            :     0.00005000"})),
+            std::string::npos)
+      << listing();
+  ASSERT_TRUE(UNITS.isOpen(16));  // HOT: left open after its origin word
+  EXPECT_TRUE(UNITS.in(16).atEnd());
 }
 
 }  // namespace
