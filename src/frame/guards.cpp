@@ -51,7 +51,8 @@ void LININTERPOL(double XT, double& YT, std::span<const double> X, std::span<con
     }
     fatal(lines, Route::ConsoleOnly);
   };
-  if (XT > xmax) fail("   because the maximum defined value is                            :" + fmtF(xmax, 10, 3));
+  // A NaN abscissa lies in no table: it is refused like a value above it.
+  if (!(XT <= xmax)) fail("   because the maximum defined value is                            :" + fmtF(xmax, 10, 3));
   // A ten-thousandth of the range (the single-precision 1e-4) below the first
   // point is extrapolated along the first segment.
   if (XT < x(1) - 0.00009999999747378752 * (xmax - x(1)))

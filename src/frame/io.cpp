@@ -142,7 +142,8 @@ const std::string& RecordReader::lastRecord() const {
 }
 
 std::optional<std::string> RecordReader::readRecord() {
-  if (atEnd()) return std::nullopt;
+  hitEnd_ = atEnd();
+  if (hitEnd_) return std::nullopt;
   return records_[pos_++];
 }
 
@@ -179,8 +180,9 @@ std::vector<std::string> splitItems(std::string_view rec) {
 std::optional<std::vector<std::string>> RecordReader::tryReadItems(int n) {
   const std::size_t start = pos_;
   std::vector<std::string> out;
+  hitEnd_ = false;
   while (static_cast<int>(out.size()) < n) {
-    if (atEnd()) { pos_ = start; return std::nullopt; }
+    if (atEnd()) { pos_ = start; hitEnd_ = true; return std::nullopt; }
     auto items = splitItems(records_[pos_++]);
     for (auto& it : items) {
       if (static_cast<int>(out.size()) == n) break;
@@ -194,7 +196,7 @@ std::vector<std::string> RecordReader::readItems(int n, std::string_view expecte
   auto r = tryReadItems(n);
   if (!r) {
     pos_ = records_.size();
-    inputError(expected);
+    endOfFileError(expected);
   }
   return *r;
 }
@@ -248,15 +250,18 @@ double RecordReader::toReal(const std::string& item, std::string_view expected) 
   return *v;
 }
 
-void RecordReader::inputError(std::string_view expected) const {
+void RecordReader::inputError(std::string_view expected) const { reportInputError(expected, hitEnd_); }
+
+void RecordReader::endOfFileError(std::string_view expected) const { reportInputError(expected, true); }
+
+void RecordReader::reportInputError(std::string_view expected, bool endOfFile) const {
   std::vector<std::string> lines;
   lines.push_back(" ERROR while reading the file " + name_ + ".");
   lines.push_back("   Expected: " + std::string(expected));
-  if (atEnd() && pos_ >= records_.size() && (pos_ == 0 || lastRecordNumber() == records_.size())) {
-    lines.push_back("   The end of the file has been reached.");
-  }
+  if (endOfFile) lines.push_back("   The end of the file has been reached.");
   if (pos_ > 0)
-    lines.push_back("   Record " + std::to_string(lastRecordNumber()) + " found: \"" + lastRecord() + "\"");
+    lines.push_back("   Record " + std::to_string(lastRecordNumber()) + (endOfFile ? " (the last one): \"" : " found: \"") +
+                    lastRecord() + "\"");
   fatal(lines);
 }
 

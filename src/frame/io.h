@@ -78,13 +78,20 @@ class RecordReader {
   int toInt(const std::string& item, std::string_view expected) const;
   double toReal(const std::string& item, std::string_view expected) const;
 
-  // Fatal input error: names what was expected and the record found.
+  // Fatal input error: names what was expected and the record found (and
+  // the end of the file when the last read ran into it).
   [[noreturn]] void inputError(std::string_view expected) const;
+  // Fatal input error at the end of the file: names what was expected and
+  // the last record of the file.
+  [[noreturn]] void endOfFileError(std::string_view expected) const;
 
  private:
+  [[noreturn]] void reportInputError(std::string_view expected, bool endOfFile) const;
+
   std::vector<std::string> records_;
   std::string name_;
   std::size_t pos_ = 0;
+  bool hitEnd_ = false;  // the last read ran into the end of the file
 };
 
 // Splits one record into free-format items (blanks or commas separate them,

@@ -91,6 +91,13 @@ TEST(LinInterpol, OutsideTheTableEndsTheRun) {
               "   It is not possible to find a linear interpolation for the value :    19.900\n"
               "   because the minimum defined value is                            :    20.000\n");
   }
+  {
+    // A NaN (from a failed computation upstream) is refused, never looked up.
+    InProcess p;
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(LININTERPOL(std::nan(""), y, X, Y, 5, UNIT_LISTING), FatalError);
+    ::testing::internal::GetCapturedStdout();
+  }
 }
 
 TEST(IsMultiple, WithinPrecisionOfAWholeNumberOfIntervals) {

@@ -154,6 +154,7 @@ TEST(RecordReader, InputErrorsNameTheKeywordExpectedAndTheRecordFound) {
   EXPECT_NE(out.find("NNODE"), std::string::npos) << out;
   EXPECT_NE(out.find("\"NNODE abc\""), std::string::npos) << out;
   EXPECT_NE(out.find("Record 1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("end of the file"), std::string::npos) << out;  // the last record, not the end
 
   RecordReader e({"NDIM 2"}, "T.IN");
   e.readWord("NDIM");
@@ -163,4 +164,13 @@ TEST(RecordReader, InputErrorsNameTheKeywordExpectedAndTheRecordFound) {
   EXPECT_NE(out.find("NDOFMAX"), std::string::npos) << out;
   EXPECT_NE(out.find("end of the file"), std::string::npos) << out;
   EXPECT_NE(out.find("\"NDIM 2\""), std::string::npos) << out;
+
+  // A raw read that finds the end of the file.
+  RecordReader z({"ONLY"}, "T.IN");
+  z.readRecord();
+  EXPECT_FALSE(z.readRecord().has_value());
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(z.inputError("THICKNESS"), FatalError);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("end of the file"), std::string::npos) << out;
 }
