@@ -260,8 +260,7 @@ void RecordReader::reportInputError(std::string_view expected, bool endOfFile) c
   lines.push_back("   Expected: " + std::string(expected));
   if (endOfFile) lines.push_back("   The end of the file has been reached.");
   if (pos_ > 0)
-    lines.push_back("   Record " + std::to_string(lastRecordNumber()) + (endOfFile ? " (the last one): \"" : " found: \"") +
-                    lastRecord() + "\"");
+    lines.push_back("   Record " + std::to_string(lastRecordNumber()) + " found: \"" + lastRecord() + "\"");
   fatal(lines);
 }
 
