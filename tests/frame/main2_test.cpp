@@ -365,11 +365,35 @@ TEST(RunFrame, PromptForTheFileName) {
                               " Type the file name again, or type EXIT to stop TORVA.\n";
     EXPECT_EQ(r.console.rfind("\n" + prompt + again + prompt, 0), 0u) << r.console;
   }
+  // An empty answer builds the name ".IN"; leading blanks stay in the name.
+  {
+    s.write("  lead.IN", "comment\n\nNNODE 3\nNDIM 5\n");
+    const auto r = runTorva(s, {}, "\n  lead\n");
+    EXPECT_EQ(r.console.rfind("\n" + prompt + " ERROR IN THE OPENING OF " + std::string(70, ' ') + "\n", 0), 0u)
+        << r.console;
+    EXPECT_TRUE(s.exists("  lead.OUT"));
+  }
   // A typed name is opened; trailing blanks are dropped.
   s.write("typed.IN", "only a comment\n\nNNODE 2\n");
   const auto r = runTorva(s, {}, "typed   \n");
   EXPECT_TRUE(s.exists("typed.OUT"));
   EXPECT_EQ(r.status, 1);  // NNODE 2 is refused, but the file was found
+}
+
+TEST(RunFrame, LocalisedFireModesAreRefusedAfterTheHeader) {
+  Scratch s;
+  s.write("struct.IN", "a structure\n\nNNODE 3\n");
+  s.write("T.IN", "comment\n\nNNODE 3\nNDIM 2\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\nTEMPERAT\nTETA 0.9\n"
+                  "TINITIAL 20.\nMAKE.TEMHA\nstruct.IN\nBEAM_TYPE 1\nNMAT 1\nELEMENTS\nSOLID 1\nNG 2\nNVOID 0\n"
+                  "END_ELEM\nNODES\n");
+  const auto r = runTorva(s, {"T"});
+  EXPECT_EQ(r.status, 1);
+  const std::string msg =
+      " ERROR from subr. MAIN2.\n"
+      "   The localised-fire modes (MAKE.TEMHA, MAKE.TSHHA, MAKE.TEMCD, MAKE.TSHCD)\n"
+      "   are not available in this version of TORVA.\n";
+  EXPECT_EQ(r.listing.substr(r.listing.size() - msg.size()), msg);
+  EXPECT_EQ(r.listing.find("LENGTH OF THE VECTOR"), std::string::npos);  // stopped before the partition
 }
 
 TEST(RunFrame, CommentBlockWithoutBlankLine) {
