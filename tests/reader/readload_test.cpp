@@ -332,4 +332,71 @@ TEST_F(ReadLoad, ChainOfZeroLengthIsRefused) {
   EXPECT_NE(out.find("   The chain of beams of the GTRAPLOCBM command has a length of 0.\n"), std::string::npos);
 }
 
+TEST_F(ReadLoad, ShellAndBeamLoadsAndMassesIn3D) {
+  GlobPar& G = GLOBPAR;
+  G.NDIM = 3;
+  G.NDOFMAX = 7;
+  G.NNODE = 6;
+  G.NBEAM = 1;
+  G.NNODBEAM = 4;
+  G.NSHELL = 1;
+  G.NNODESHELL = 4;
+  G.NLOAD = 1;
+  G.DYNAMIC = true;
+  // Corners 1..4 of a unit square at z = 0; beam 1 from node 1 up to node 5,
+  // middle node 6 (one degree of freedom), oriented by node 2.
+  std::vector<double> COORD{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0.5};
+  std::vector<int32_t> NDDL{7, 7, 7, 7, 7, 1}, NEQDOF(42, 0), NODES{1, 5, 6, 2}, NODSHELL{1, 2, 3, 4};
+  int eq = 0;
+  for (int n = 1; n <= 6; ++n)
+    for (int d = 1; d <= NDDL[n - 1]; ++d) NEQDOF[7 * (n - 1) + d - 1] = ++eq;
+  G.NDDLTOT = eq;
+  std::vector<double> BEAMLEN{1, 1}, AXES(9, 0.0), VLOAD(eq, 0.0), VMASS(eq, 0.0);
+  // Axis 1 = z, axis 3 = z x x = y, axis 2 = y x z = x; R(i, j) = axis i, component j.
+  AXES[0 + 3 * 2] = 1.0;
+  AXES[1 + 3 * 0] = 1.0;
+  AXES[2 + 3 * 1] = 1.0;
+  std::vector<std::string> FCTLOAD(1, std::string(10, ' '));
+  LoadBlockArrays a;
+  a.FCTLOAD = FCTLOAD;
+  a.NDDL = Vec1<const int32_t>(NDDL.data(), 6);
+  a.NEQDOF = Mat2<const int32_t>(NEQDOF.data(), 7, 6);
+  a.VLOAD = Mat2<double>(VLOAD.data(), 1, eq);
+  a.BEAMLEN = Mat2<const double>(BEAMLEN.data(), 2, 1);
+  a.NODESOFBEAM = Mat2<const int32_t>(NODES.data(), 4, 1);
+  a.AXESBEAM = Mat3<const double>(AXES.data(), 3, 3, 1);
+  a.NODSHELL = Mat2<const int32_t>(NODSHELL.data(), 4, 1);
+  a.COORD = Mat2<const double>(COORD.data(), 3, 6);
+  a.VMASS = Vec1<double>(VMASS.data(), eq);
+  openData("LOADS\nFUNCTION F\nDISTRSH 1 0 0 -1000\nDISTRBEAM 1 100 0 0\nEND_LOAD\n"
+           "MASS\nM_SHELL 1 80\nM_BEAM 1 10 2\nGM_SHELL 1 1\n  1\nEND_MASS\n");
+  READLOAD(a);
+  auto at = [&](std::vector<double>& v, int n, int d) { return v[NEQDOF[7 * (n - 1) + d - 1] - 1]; };
+  for (int n = 1; n <= 4; ++n) EXPECT_DOUBLE_EQ(at(VLOAD, n, 3), -250.0 + 0.0) << n;
+  // 100 N/m along x on the vertical beam: 50 N at each end, +-100/12 about y.
+  EXPECT_DOUBLE_EQ(at(VLOAD, 1, 1), 50.0);
+  EXPECT_DOUBLE_EQ(at(VLOAD, 5, 1), 50.0);
+  EXPECT_NEAR(at(VLOAD, 1, 5), 100.0 / 12.0, 1e-12);
+  EXPECT_NEAR(at(VLOAD, 5, 5), -100.0 / 12.0, 1e-12);
+  EXPECT_EQ(at(VLOAD, 1, 4), 0.0);
+  EXPECT_EQ(at(VLOAD, 1, 6), 0.0);
+  // Masses: a quarter of 80 kg/m2 x 1 m2 on the translations of each corner;
+  // the beam (L = 1, mu = 10, rho = 2): 5 on translations, 1 on rotations,
+  // 2/420 on the seventh, 16/3 on the middle node.
+  EXPECT_DOUBLE_EQ(at(VMASS, 1, 1), 20.0 + 5.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 2, 3), 20.0);
+  EXPECT_EQ(at(VMASS, 2, 4), 0.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 5, 3), 5.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 5, 4), 1.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 1, 6), 1.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 5, 7), 2.0 / 420.0);
+  EXPECT_DOUBLE_EQ(at(VMASS, 6, 1), 16.0 / 3.0);
+  EXPECT_EQ(listing(), lines({"", "  LOADS.", "  ------", "",
+                              " THE LOAD VECTOR  1 IS MULTIPLIED BY THE FUNCTION \"F         \"",
+                              " DISTR. LOAD ON SHELL ELEMENT     1 :        0.        0.    -1000.",
+                              " DISTRIBUTED LOAD ON ELEMENT  1 :       100.         0.         0.",
+                              " DISTRIBUTED MASS ON SHELL    1 :  8.000E+01 kg/m\xB2 .",
+                              " DISTRIBUTED MASS ON BEAM    1 :  1.000E+01 kg/m."}));
+}
+
 }  // namespace
