@@ -262,6 +262,8 @@ void LoadReader::trapChain(int32_t k, bool local) {
 void LoadReader::distrShell(int32_t k, bool gen) {
   const int nd = G_.NDIM;
   const char* cmd = gen ? "GDISTRSH" : "DISTRSH";
+  // Shell loads need the third coordinate of the corners.
+  if (nd != 3) fatal({" ERROR from subr. READLOAD: SHELL elements only usable in 3D"});
   const auto it = reread(2 + nd + (gen ? 1 : 0), gen ? "GDISTRSH, the end shell, its loads and the step"
                                                    : "DISTRSH, a shell number and its loads");
   const int32_t s = toInt(it[1], "shell number");

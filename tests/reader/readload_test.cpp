@@ -298,6 +298,7 @@ TEST_F(ReadLoad, ErrorsEndTheRunWithTheirMessages) {
        {" CONCENTRATED MASS AT NODE    2 :  1.000E+00 -1.000E-03  1.000E+00", " ERROR from subr. READLOAD.",
         "   A mass cannot be negative, see previous line in the .OUT file."}},
       {0, true, "LOADS\nEND_LOAD\nMASS\nM_SHELL 1 10\n", {" ERROR from subr. READLOAD: SHELL elements only usable in 3D"}},
+      {1, false, "LOADS\nFUNCTION F\nDISTRSH 1 0 -10\n", {" ERROR from subr. READLOAD: SHELL elements only usable in 3D"}},
       // Refusals of this implementation: no starting number, a step of 0, a
       // chain of zero length.
       {1, false, "LOADS\nFUNCTION F\nGDISTRBEAM 3 0 1 1\n",
