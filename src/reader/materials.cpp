@@ -310,7 +310,9 @@ void MaterialReader::material(int i) {
   } else if (anyOf(name, {"MYCALCON3D", "MYSILCON3D"})) {
     readRange(1, 8);
     modulusFromStrength(1.5);
-    if (str) {
+    // Torsion runs take the defaults of the structural runs: only the carbon
+    // steels tell the two apart.
+    if (mech) {
       if (P(5) == 0.0) P(5) = 46.0;
       if (P(4) < 0.0) P(4) = 300000.0 * std::pow(P(3) / 1.0e6, 2.0 / 3.0);
     }
@@ -330,7 +332,6 @@ void MaterialReader::material(int i) {
     fatal({" ERROR from subr. DONNEE.", "   \"" + name + "\" is not a defined material."},
           Route::ConsoleThenListing);
   }
-  (void)mech;
 }
 
 }  // namespace

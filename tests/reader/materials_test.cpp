@@ -307,3 +307,22 @@ TEST_F(BlockFixture, ShellSectionWithoutPlaneStressLawEndsTheRun) {
                                         "   This material is not a plane stress model.",
                                         "   Please see the manual for valid 2D material names."}));
 }
+
+// Only the carbon steels split torsion from structural runs; the concrete of
+// the three-dimensional laws takes its structural defaults in a torsion run
+// too: ft < 0 becomes 300 000 (fc/10^6)^(2/3) = 2.896E6 for fc = 30 MPa, and
+// a zero fifth value becomes 46.
+TEST_F(BlockFixture, ThreeDimensionalConcreteDefaultsInATorsionRun) {
+  setRun(Run::Torsion);
+  openData("MATERIALS\nMYSILCON3D\n 0. 0.2 30.E6 -1. 0. 0. 0. 0.\n");
+  std::vector<std::string> names(1, std::string(10, ' '));
+  std::vector<double> prop(17, 0.0), usersteel(500, 0.0);
+  int32_t nt = -1;
+  readMaterials(names, Mat2<double>(prop.data(), 17, 1), usersteel, nt);
+  EXPECT_EQ(listing(), testing_blocks::lines(
+                           {"", "  MATERIALS.", "  ----------", "", "",
+                            "    1 MYSILCON3D  0.1800E+11  0.2000E+00  0.3000E+08  0.2896E+07",
+                            "                  0.4600E+02  0.0000E+00  0.0000E+00  0.0000E+00"}));
+  EXPECT_NEAR(prop[3], 2.896468e6, 1.0);
+  EXPECT_EQ(prop[4], 46.0);
+}
