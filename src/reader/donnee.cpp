@@ -90,6 +90,14 @@ void readInclinedSupports(WorkVectors& W, RunArrays& R) {
       checkIndex("DONNEE", "INCLIN", nodes[k], 1, G.NNODE);
     }
     const int32_t a = nodes[0];
+    // The support holds the translations of its node: a node without them
+    // (the middle node of a beam) has no equation to hold.
+    if (W.NDDL(a) < ndim)
+      fatal({head,
+             "   In the INCLIN command, record " + std::to_string(in.lastRecordNumber()) +
+                 " of the data file " + in.name() + ",",
+             "   the node" + fmtI(a, 6) + " has" + fmtI(W.NDDL(a), 2) +
+                 " D.o.F., fewer than its" + fmtI(ndim, 2) + " translations."});
     for (int d = 1; d <= ndim; ++d) NEQOBL(d, count) = NEQDOF(d, a);
     if (ndim == 2) {
       const double dx = COORD(1, a) - COORD(1, nodes[1]);
