@@ -218,7 +218,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
   const GlobPar& G = GLOBPAR;
   NTRIANG = 0;
   RunArrays R;
-  MatrixStorage S;
+  RunMatrices S;
   PointRecords P;
   ShellState SH;
   std::vector<double> EIBEAM;

@@ -16,7 +16,7 @@ void allocate(std::vector<T>& v, long long n) {
   v.assign(static_cast<std::size_t>(n > 0 ? n : 0), T{});
 }
 
-void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, MatrixStorage& S) {
+void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S) {
   const GlobPar& G = GLOBPAR;
   consoleLine(freeLine(" BEGINNING OF PARDISO ALLOCATION"));
   S.NNZMAX = sparseEstimate();
@@ -60,7 +60,7 @@ int32_t sparseEstimate() {
   return n < 2147483647.0 ? static_cast<int32_t>(n) : 2147483647;
 }
 
-void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, MatrixStorage& S) {
+void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S) {
   GlobPar& G = GLOBPAR;
   if (G.PARDISO) sparseStorage(W, R, NCORES, S);
   else S.NSTORE = R.LSKY;

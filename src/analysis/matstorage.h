@@ -16,6 +16,6 @@ int32_t sparseEstimate();
 // pattern and analysis with the sparse solver, and VKG, MEFF (dynamic run),
 // VKGI, CAPA, KBOUND, CAPAI, TIMPRATE (thermal run) allocated zero-filled. An
 // error of the solver's analysis ends the run with its number in the listing.
-void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, MatrixStorage& S);
+void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S);
 
 }  // namespace torva

@@ -20,7 +20,7 @@ namespace torva {
 // Sparse solver: the one-based upper-triangle compressed rows IA (NEQ + 1),
 // JA (NNZ), NSTORE = NNZ, and the solver instance that holds the symbolic
 // analysis, made once per run and reused by every factorisation.
-struct MatrixStorage {
+struct RunMatrices {
   int32_t NSTORE = 0;
   int32_t NNZ = 0;
   int32_t NNZMAX = 0;             // first estimate of NNZ (the pattern is sized exactly)

@@ -1,5 +1,7 @@
 #include "analysis/timeloop.h"
 
+#include "analysis/stepattempt.h"
+
 #include "frame/globpar.h"
 #include "frame/io.h"
 
@@ -10,8 +12,9 @@ namespace torva {
 // model with elements is refused here rather than ended as if it had been
 // analysed; a model without elements has nothing to compute over time.
 PassEnd TIMELOOP(RunContext& ctx) {
-  (void)ctx;
   const GlobPar& G = GLOBPAR;
+  // Thermal runs of sections and solids.
+  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NSOLID > 0) return THERMALLOOP(ctx);
   if (G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0)
     fatal({" ERROR from subr. CALCUL.",
            "   The time loop of this analysis is not yet supported by this version of TORVA."});

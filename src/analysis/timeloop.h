@@ -18,7 +18,7 @@ struct RunContext {
   WorkVectors& W;
   const CalculInput& IN;
   RunArrays& R;
-  MatrixStorage& S;
+  RunMatrices& S;
   PointRecords& P;
   ShellState& SH;
   std::vector<double>& EIBEAM;  // (NBEAM, NGAUSSBEAM, 3 in 2D or 5 in 3D) with PRNEIBEAM

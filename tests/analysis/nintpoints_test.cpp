@@ -113,7 +113,7 @@ TEST(MatrixStorage, SkylineStorageAndTheMatricesThatShareIt) {
   RunArrays R;
   R.LSKY = 10;
   R.NIMP = 2;
-  MatrixStorage S;
+  RunMatrices S;
   prepareMatrixStorage(W, R, 1, S);
   EXPECT_EQ(S.NSTORE, 10);
   EXPECT_EQ(GLOBPAR.NSTORE, 10);
@@ -130,7 +130,7 @@ TEST(MatrixStorage, SkylineStorageAndTheMatricesThatShareIt) {
   // A dynamic structural run: the effective matrix, no thermal matrices.
   GLOBPAR.TEMPERAT = false;
   GLOBPAR.DYNAMIC = true;
-  MatrixStorage D;
+  RunMatrices D;
   prepareMatrixStorage(W, R, 1, D);
   EXPECT_EQ(D.MEFF.size(), 10u);
   EXPECT_TRUE(D.CAPA.empty());

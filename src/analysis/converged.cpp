@@ -1,0 +1,61 @@
+#include "analysis/converged.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/fonction.h"
+#include "analysis/templist.h"
+#include "frame/globpar.h"
+#include "frame/io.h"
+
+namespace torva {
+
+double largestLoad(const RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  const long nl = g.NLOAD;
+  if (nl <= 0) return 0.0;
+  const double* vload = c.W.VLOAD.data();  // (NLOAD, NDDLTOT)
+  const double* f = c.W.FLOADVAL.data();
+  double largest = 0.0;
+  for (long i = 1; i <= g.NDDLTOT; ++i) {
+    double s = 0.0;
+    for (long j = 1; j <= nl; ++j) s += vload[(j - 1) + nl * (i - 1)] * f[j - 1];
+    if (std::fabs(s) > std::fabs(largest)) largest = s;
+  }
+  return largest;
+}
+
+void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass) {
+  (void)tw;
+  const GlobPar& g = GLOBPAR;
+  LoopState& L = c.L;
+
+  if (L.LPRINTSTEP)
+    listingLines({"", "", " CONVERGENCE HAS BEEN OBTAINED.", " =============================",
+                  "    TIME =" + fmtF(L.TNEW, 12, 5), ""});
+  L.LOGTIME = L.TNEW;
+  L.LOGLOAD = largestLoad(c);
+
+  // The structural branch (material states, step control, displacements and
+  // element results) joins here with the structural engine.
+  if (g.STATIC || g.DYNAMIC) return;
+  if (!g.TEMPERAT) return;
+
+  const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
+  Mat2<double> T(c.W.TEMPNODE.data(), g.NNODE, 4);
+  if (!finalPass) {
+    // The converged iterate lies at the theta point of the step: the value at
+    // its end follows from the linear variation over the step.
+    for (int32_t i = 1; i <= NEQ; ++i) T(i, 1) = (T(i, 1) - (1.0 - g.TETA) * T(i, 2)) / g.TETA;
+  }
+  for (int32_t k = 1; k <= NIMP; ++k) T(NEQ + k, 1) = FONCTION(c.R.FCTFIX[NEQ + k - 1], L.TNEW);
+  for (int32_t i = 1; i <= NEQ + NIMP; ++i) T(i, 3) = std::max(T(i, 1), T(i, 3));
+
+  if (L.LPRINTSTEP)
+    PRINTTEMP(Mat2<const double>(c.W.TEMPNODE.data(), g.NNODE, 4),
+              Mat2<const int32_t>(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE), L.TNEW,
+              Mat2<const int32_t>(c.W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID),
+              Mat2<const double>(c.R.COORD.data(), g.NDIM, g.NNODE), c.R.NSYMAXES);
+}
+
+}  // namespace torva

@@ -1,0 +1,67 @@
+#include "analysis/convergence.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/globpar.h"
+#include "frame/io.h"
+
+namespace torva {
+
+FailureOutcome failureReaction(FailureKind kind, double DT) {
+  const GlobPar& g = GLOBPAR;
+  if (g.DYNAMIC) {
+    if (g.COMEBACK) {
+      if (DT <= g.DTMIN + 1.0E-7) return FailureOutcome::EndOfRun;
+      return FailureOutcome::DynamicRetry;
+    }
+    // Without step control a dynamic run carries on past every failure but
+    // one to converge in 20 iterations.
+    return kind == FailureKind::NoConvergence ? FailureOutcome::EndOfRun : FailureOutcome::GoOn;
+  }
+  if (g.STATIC) return g.COMEBACK ? FailureOutcome::RestoreAndRetry : FailureOutcome::EndOfRun;
+  // Thermal run: no step control; a step that does not converge is taken.
+  return kind == FailureKind::NoConvergence ? FailureOutcome::AcceptStep : FailureOutcome::EndOfRun;
+}
+
+void normLines(double anormeforce, double TOTENERGY, double criterion, bool listing, bool console) {
+  const std::vector<std::string> lines = {"", " Norme of the incr. energy :" + fmtE(anormeforce, 10, 3),
+                                          " Norme of the total energy :" + fmtE(TOTENERGY, 10, 3),
+                                          " Criterium of convergence  :" + fmtF(criterion, 8, 6)};
+  if (console)
+    for (const auto& l : lines) consoleLine(l);
+  if (listing) listingLines(lines);
+}
+
+ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, int32_t NEQ,
+                              int32_t ITER, double& TOTENERGY) {
+  const GlobPar& g = GLOBPAR;
+  const std::string fname = g.TEMPERAT && !g.STATIC && !g.DYNAMIC ? "dfor" : "vforcesinternes";
+  ConvergenceResult r;
+  double sum = 0.0;
+  for (long nu = 1; nu <= g.NDDLTOT; ++nu) {
+    const double d = DDEPL(nu), f = F(nu);
+    if (std::isnan(d)) listingLine(freeLine("depl(nu) is NaN. Nu=" + fmtI(nu, 12)));
+    if (std::isnan(f)) listingLine(freeLine(fname + "(nu) is NaN. Nu=" + fmtI(nu, 12)));
+    sum += std::fabs(d * f);
+  }
+  r.anormeforce = sum;
+  TOTENERGY += sum;
+  if (ITER <= 1) r.criterion = 1.0;
+  else r.criterion = TOTENERGY == 0.0 ? 0.0 : sum / TOTENERGY;
+
+  if (std::isnan(sum)) {
+    const std::vector<std::string> lines = {freeLine("anormeforce is NaN."), ""};
+    listingLines(lines);
+    for (const auto& l : lines) consoleLine(l);
+    r.energyNaN = true;
+    return r;  // the reaction to the value follows; a run that goes on fails the test
+  }
+  normLines(sum, TOTENERGY, r.criterion, g.PRINTFHE, NEQ > 2500);
+  // A criterion that is not a number never converges.
+  r.converged = !std::isnan(r.criterion) && r.criterion <= g.PRECISION;
+  return r;
+}
+
+}  // namespace torva

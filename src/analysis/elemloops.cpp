@@ -1,0 +1,182 @@
+#include "analysis/elemloops.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/assemble.h"
+#include "frame/dense.h"
+#include "frame/globpar.h"
+#include "frame/guards.h"
+#include "frame/io.h"
+#include "frame/skyline.h"
+#include "thermal/fgsolid.h"
+#include "thermal/ksolid.h"
+
+namespace torva {
+
+void ThermalWork::size(const RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  y.assign(std::max(c.R.NEQ, 0), 0.0);
+  w.assign(std::max(c.R.NEQ, 0), 0.0);
+  z.assign(std::max(c.R.NEQ, 0), 0.0);
+  if (c.W.VTHERM.size() < g.NDDLTOT) vtherm.assign(g.NDDLTOT, 0.0);
+  if (c.W.AREAFIB.size() < g.NSOLID) areafib.assign(g.NSOLID, 0.0);
+}
+
+namespace {
+
+template <class T>
+void clear(std::vector<T>& v) {
+  std::fill(v.begin(), v.end(), T{});
+}
+
+// The origin word of the temperature file, once in the run after the first
+// solid loop.
+void originWord() {
+  GlobPar& g = GLOBPAR;
+  if (!g.FIRSTPASS) return;
+  const char* word = nullptr;
+  if (g.MAKETEMHA) word = "    HASEMI";
+  else if (g.MAKETEMCD || g.MAKETSHCD) word = "       CFD";
+  else if (g.MAKETEM) word = "       HOT";
+  if (word && UNITS.isOpen(UNIT_TEMP_OUT) && !UNITS.isInput(UNIT_TEMP_OUT))
+    UNITS.out(UNIT_TEMP_OUT) << word << '\n';
+  g.FIRSTPASS = false;
+}
+
+}  // namespace
+
+void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
+  GlobPar& g = GLOBPAR;
+  WorkVectors& W = c.W;
+  RunArrays& R = c.R;
+  RunMatrices& S = c.S;
+  LoopState& L = c.L;
+  const int32_t NEQ = R.NEQ;
+  const int32_t NIMP = R.NIMP;
+  const bool structural = g.STATIC || g.DYNAMIC;
+
+  // Start of the pass. A thermal run re-forms its matrices at every pass.
+  std::fill(W.vforcesinternes.data(), W.vforcesinternes.data() + W.vforcesinternes.size(), 0.0);
+  clear(S.VKG);
+  clear(S.VKGI);
+  L.LKASSEMBLED = false;
+
+  if (g.NSOLID > 0) {
+    if (NEQ > 2500) consoleLine(freeLine("  Going in SOLID elements"));
+    if (structural)
+      fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
+    clear(S.CAPA);
+    clear(S.CAPAI);
+    clear(S.KBOUND);
+    std::fill(W.dfor.data(), W.dfor.data() + W.dfor.size(), 0.0);
+
+    const Mat2<const int32_t> NODSOLID(W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
+    const Mat2<const int32_t> NEQDOF(W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
+    const Mat2<const double> COORD(R.COORD.data(), g.NDIM, g.NNODE);
+    const Mat2<const double> TEMPNODE(W.TEMPNODE.data(), g.NNODE, 4);
+    const Vec1<const int32_t> NDDL(W.NDDL.data(), W.NDDL.size());
+    Mat2<double> PROP(W.PROP.data(), 17, g.NMAT);
+    const Mat2<const int32_t> IDOFACTF =
+        idofactSlice(Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5), FAMILY_SOLID);
+    MatrixStorage st;
+    st.MDIAG = Vec1<const int32_t>(W.MDIAG.data(), W.MDIAG.size());
+    st.IA = Vec1<const int32_t>(S.IA.data(), static_cast<long>(S.IA.size()));
+    st.JA = Vec1<const int32_t>(S.JA.data(), static_cast<long>(S.JA.size()));
+    st.NEQ = NEQ;
+    Vec1<double> VKG(S.VKG.data(), static_cast<long>(S.VKG.size()));
+    Vec1<double> CAPA(S.CAPA.data(), static_cast<long>(S.CAPA.size()));
+    Vec1<double> KBOUND(S.KBOUND.data(), static_cast<long>(S.KBOUND.size()));
+    Mat2<double> VKGI(S.VKGI.data(), NIMP, g.NDDLTOT);
+    Mat2<double> CAPAI(S.CAPAI.data(), NIMP, g.NDDLTOT);
+
+    // Element matrices of at most 8 nodes, on the stack: nothing is
+    // allocated per element or per iteration.
+    double ke[64], ce[64], keb[64];
+
+    KSolidArgs ka;
+    ka.NODSOLID = NODSOLID;
+    ka.AREAFIB = tw.areafib.empty() ? Mat2<double>(W.AREAFIB.data(), g.NSOLID, 1)
+                                    : Mat2<double>(tw.areafib.data(), g.NSOLID, 1);
+    ka.EPSRSOLID = Vec1<const double>(W.EPSRSOLID.data(), W.EPSRSOLID.size());
+    ka.COORD = COORD;
+    ka.ISYMAXES = Mat2<const int32_t>(W.ISYMAXES.data(), 2, 100);
+    ka.TEMPNODE = TEMPNODE;
+    ka.NEQDOF = NEQDOF;
+    ka.NSYMAXES = R.NSYMAXES;
+    ka.PROP = PROP;
+    ka.WIDTH = R.WIDTH;
+
+    FgSolidArgs fa;
+    fa.FCTFRONT = Vec1<const std::string>(R.FCTFRONT.data(), static_cast<long>(R.FCTFRONT.size()));
+    fa.TEMPNODE = TEMPNODE;
+    fa.ttheta = tw.TTETA;
+    fa.PROP = Mat2<const double>(W.PROP.data(), 17, g.NMAT);
+    fa.dfor = Vec1<double>(W.dfor.data(), W.dfor.size());
+    fa.NEQDOF = NEQDOF;
+    fa.IFRONT = Mat2<const int32_t>(W.IFRONT.data(), g.NFACESOLID, g.NSOLID);
+    fa.NODSOLID = NODSOLID;
+    fa.COORD = COORD;
+    fa.FCTFLUX = Vec1<const std::string>(R.FCTFLUX.data(), static_cast<long>(R.FCTFLUX.size()));
+    fa.IFLUX = Mat2<const int32_t>(R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
+    fa.ITER = ITER;
+
+    for (int e = 1; e <= g.NSOLID; ++e) {
+      const int nne = NNODSOLID(e, NODSOLID);
+      const int imat = W.MATSOLID(e);
+      ka.KE = Mat2<double>(ke, nne, nne);
+      ka.CE = Mat2<double>(ce, nne, nne);
+      ka.NNE = nne;
+      ka.IEL = e;
+      ka.IMAT = imat;
+      ka.name = R.MATNAME[imat - 1];
+      ka.water = PROP(5, imat);
+      KSOLID(ka);
+
+      ElementMatrix em;
+      em.IEL = e;
+      em.NODES = NODSOLID;
+      em.NNE = nne;
+      em.IDOFACTF = IDOFACTF;
+      em.KE = Mat2<const double>(ke, nne, nne);
+      ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
+      em.KE = Mat2<const double>(ce, nne, nne);
+      ASSEMBLE(em, NDDL, NEQDOF, CAPA, CAPAI, st);
+
+      fa.e = e;
+      fa.NNE = nne;
+      fa.m = imat;
+      fa.KEB = Mat2<double>(keb, nne, nne);
+      FGSOLID(fa);
+      em.KE = Mat2<const double>(keb, nne, nne);
+      ASSEMBK(em, NDDL, NEQDOF, KBOUND, st);
+    }
+
+    if (g.TEMPERAT) {
+      originWord();
+      // Radiation in internal cavities: refused before the first step while
+      // the cavity exchange is not part of this version (see the thermal
+      // time loop), so no cavity reaches this point.
+
+      // Couplings of the imposed temperatures: the conduction towards them and
+      // the capacity of their change over the step.
+      if (NIMP > 0 && NEQ > 0) {
+        double* vt = tw.vtherm.empty() ? W.VTHERM.data() : tw.vtherm.data();
+        std::span<double> VT(vt, NEQ);
+        const std::span<const double> tImp(W.TEMPNODE.data() + NEQ, NIMP);  // TEMPNODE(NEQ+1.., 1)
+        MULATB1(std::span<const double>(S.VKGI.data(), static_cast<std::size_t>(NIMP) * NEQ), tImp, VT,
+                NIMP, NEQ, NIMP, 1);
+        double* dfor = W.dfor.data();
+        for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
+        MULATB1(std::span<const double>(S.CAPAI.data(), static_cast<std::size_t>(NIMP) * NEQ),
+                std::span<const double>(S.TIMPRATE.data(), NIMP), VT, NIMP, NEQ, NIMP, 1);
+        for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
+      }
+    }
+  }
+
+  L.LKASSEMBLED = true;
+  L.LKFACTORED = false;
+}
+
+}  // namespace torva

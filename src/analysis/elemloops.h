@@ -1,0 +1,35 @@
+// The element pass of an iteration: every family in its fixed order (beams,
+// shells, solids, trusses, soil springs) turns the current state into forces
+// or heat flows and, under the matrix rule, into element matrices assembled
+// into the global matrices. A thermal run uses the solid elements with their
+// fire boundaries, the radiation of internal cavities and the couplings of the
+// imposed temperatures.
+#pragma once
+
+#include <vector>
+
+#include "analysis/timeloop.h"
+
+namespace torva {
+
+// Work of the thermal iterations, sized once per run so that no iteration
+// allocates.
+struct ThermalWork {
+  double DTTETA = 0.0;         // TETA x DELTAT
+  double TTETA = 0.0;          // TIMEOLD + DTTETA, the theta time of the step
+  std::vector<double> y, w, z; // (NEQ) products of the residual
+  std::vector<double> vtherm;  // (NDDLTOT) imposed couplings (when the work-vector block is short)
+  std::vector<double> areafib; // (NSOLID) element areas (when the work-vector block is short)
+  void size(const RunContext& c);
+};
+
+// One element pass of a thermal run (ITER as the attempt holds it): clears
+// VKG, VKGI, CAPA, CAPAI, KBOUND and dfor, assembles the conductivity and
+// capacity of every solid, adds the boundary heat of the fire faces to dfor
+// and its tangent to KBOUND; after the first solid loop of the run writes the
+// origin word of the temperature file; subtracts from dfor the couplings of
+// the imposed temperatures and of their rates; then LKASSEMBLED true and
+// LKFACTORED false. A solid element in a structural run ends the run.
+void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER);
+
+}  // namespace torva
