@@ -11,6 +11,12 @@ namespace torva {
 
 namespace {
 
+// A loop goes parallel only when its work outweighs the start of a team of
+// threads: the element routines call these tools on matrices of a few
+// values, many times per iteration, where a parallel region costs far more
+// than the loop. Every result is computed the same way either way.
+inline bool bigEnough(double work) { return work >= 1.0E5; }
+
 // The result buffer of each of the three buffered products, kept between
 // calls: these products are never called from inside a parallel loop.
 std::array<double, idimrloc> bufAB, bufATB, bufABT;
@@ -85,7 +91,7 @@ void MULATB1(std::span<const double> A, std::span<const double> B, std::span<dou
   const double* a = A.data();
   const double* b = B.data();
   double* c = C.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (bigEnough(double(NCA) * NCB * NRA))
   for (int j = 0; j < NCB; ++j)
     for (int i = 0; i < NCA; ++i) {
       double s = 0.0;
@@ -100,7 +106,7 @@ void MULABTSUP(std::span<const double> A, std::span<const double> B, std::span<d
   const double* a = A.data();
   const double* b = B.data();
   double* c = C.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (bigEnough(double(NRB) * NRB * NCA / 2))
   for (int j = 0; j < NRB; ++j)
     for (int i = 0; i <= j; ++i) {
       double s = 0.0;
@@ -136,7 +142,7 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
   double* w = W.data();
   const long n = N, ld = LDY;
   // W = Y X, one column of W per iteration.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N * N))
   for (int i = 0; i < N; ++i) {
     double* wi = w + n * i;
     for (long k = 0; k < n; ++k) wi[k] = 0.0;
@@ -147,7 +153,7 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
     }
   }
   // Y = X' W, one row of Y per iteration (Y is no longer read).
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N * N))
   for (int i = 0; i < N; ++i) {
     const double* xi = x + n * i;
     for (long j = 0; j < n; ++j) {
@@ -162,7 +168,7 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
 void SYMA(std::span<double> A, int N, int LDA) {
   double* a = A.data();
   const long ld = LDA;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N))
   for (int i = 0; i < N - 1; ++i)
     for (long j = i + 1; j < N; ++j) {
       const double m = (a[i + ld * j] + a[j + ld * i]) / 2.0;

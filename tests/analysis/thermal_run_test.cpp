@@ -1,0 +1,195 @@
+// Whole thermal runs against closed-form solutions of heat conduction worked
+// out here, independently of the program: the steady profile through a strip,
+// a slab whose faces are stepped (Fourier series), a semi-infinite body with
+// an imposed surface temperature (erfc) and with a convective surface, and a
+// thin steel plate in the standard fire against the lumped-capacity method of
+// the steel fire standard. Every strip is one quadrilateral high, so the heat
+// flows along x only; the meshes and steps are stated with each case.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "thermal_strip.h"
+
+using torva::testing::listedTemperatures;
+using torva::testing::runTorva;
+using torva::testing::ScratchDir;
+using torva::testing::Strip;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Runs the strip as S.IN and returns the listing; the run must end normally.
+std::string run(const ScratchDir& dir, const Strip& s, const std::string& base = "S") {
+  dir.write(base + ".IN", s.text());
+  const int rc = runTorva(base);
+  EXPECT_EQ(rc, 0) << dir.read("console.txt") << dir.read(base + ".OUT");
+  return dir.read(base + ".OUT");
+}
+
+// Largest difference between the listed temperatures of the bottom row at
+// time t and the closed form f(x).
+template <class F>
+double largestError(const std::string& out, const Strip& s, double t, F f, double xmax = 1e30) {
+  const auto T = listedTemperatures(out, t);
+  EXPECT_EQ(T.size(), static_cast<std::size_t>(s.nnode())) << "no temperatures at t = " << t;
+  double worst = 0.0;
+  for (int i = 0; i <= s.n; ++i) {
+    if (s.x(i) > xmax) break;
+    const auto it = T.find(s.bottom(i));
+    if (it == T.end()) return 1e30;
+    worst = std::max(worst, std::fabs(it->second - f(s.x(i))));
+    // Both rows carry the same temperature: the flow is one-dimensional.
+    EXPECT_NEAR(T.at(s.top(i)), it->second, 0.05) << "x = " << s.x(i);
+  }
+  return worst;
+}
+
+}  // namespace
+
+// 10 elements over 0.1 m, faces held at 1000 and 20 degrees, implicit steps of
+// 10^4 s (diffusivity 10^-6 m2/s): the steady state is the straight line.
+TEST(ThermalRun, SteadyLinearProfileThroughAStrip) {
+  ScratchDir dir;
+  Strip s;
+  s.n = 10;
+  s.leftFix = "F1000";
+  s.rightFix = "F20";
+  s.teta = 1.0;
+  s.dt = 1.0E4;
+  s.tend = 2.0E5;
+  s.printStep = 1.0E5;
+  const std::string out = run(dir, s);
+  const double err = largestError(out, s, 2.0E5, [&](double x) { return 1000.0 - 980.0 * x / s.L; });
+  EXPECT_LE(err, 0.051);
+}
+
+// Slab 0.1 m thick, 20 elements of 5 mm, diffusivity 10^-5 m2/s, both faces
+// stepped from 20 to 100 degrees at time 0; Crank-Nicolson steps of 0.5 s.
+// T = Ts + (Ti - Ts) sum over odd n of 4/(n pi) sin(n pi x/L) exp(-n^2 pi^2 a t / L^2).
+TEST(ThermalRun, SlabSteppedAtItsFacesFollowsTheSeriesSolution) {
+  ScratchDir dir;
+  Strip s;
+  s.n = 20;
+  s.leftFix = s.rightFix = "F100";
+  s.material = "INSULATION\n10. 1000. 1000. 0. 25. 9. 0.0\n";
+  s.teta = 0.5;
+  s.dt = 0.5;
+  s.tend = 200.0;
+  s.printStep = 50.0;
+  const std::string out = run(dir, s);
+  const double a = 1.0E-5;
+  for (double t : {50.0, 200.0}) {
+    auto series = [&](double x) {
+      double sum = 0.0;
+      for (int n = 1; n < 400; n += 2)
+        sum += 4.0 / (n * PI) * std::sin(n * PI * x / s.L) * std::exp(-n * n * PI * PI * a * t / (s.L * s.L));
+      return 100.0 + (20.0 - 100.0) * sum;
+    };
+    EXPECT_LE(largestError(out, s, t, series), 0.5) << "t = " << t;
+  }
+}
+
+// Body 0.2 m deep, 40 elements of 5 mm, diffusivity 10^-5 m2/s, surface held
+// at 1000 degrees from 20; steps of 0.5 s, theta 0.5; compared over the first
+// 0.1 m, where the far face is not felt before 200 s.
+// T = Ts + (Ti - Ts) erf(x / (2 sqrt(a t))).
+TEST(ThermalRun, SemiInfiniteBodyWithImposedSurfaceTemperature) {
+  ScratchDir dir;
+  Strip s;
+  s.n = 40;
+  s.L = 0.2;
+  s.leftFix = "F1000";
+  s.material = "INSULATION\n10. 1000. 1000. 0. 25. 9. 0.0\n";
+  s.teta = 0.5;
+  s.dt = 0.5;
+  s.tend = 200.0;
+  s.printStep = 100.0;
+  const std::string out = run(dir, s);
+  const double a = 1.0E-5;
+  for (double t : {100.0, 200.0}) {
+    auto erfSolution = [&](double x) { return 1000.0 + (20.0 - 1000.0) * std::erf(x / (2.0 * std::sqrt(a * t))); };
+    EXPECT_LE(largestError(out, s, t, erfSolution, 0.1), 2.0) << "t = " << t;
+  }
+}
+
+// Same body, 40 elements of 5 mm, conductivity 1 W/mK, rho c = 10^5 J/m3K,
+// gas at 1000 degrees with h = 25 W/m2K and no radiation (emissivity 0);
+// steps of 0.5 s, theta 0.5.
+// T = Ti + (Tg - Ti) [erfc(u) - exp(h x/k + h^2 a t/k^2) erfc(u + h sqrt(a t)/k)], u = x/(2 sqrt(a t)).
+TEST(ThermalRun, SemiInfiniteBodyWithConvectiveSurface) {
+  ScratchDir dir;
+  Strip s;
+  s.n = 40;
+  s.L = 0.2;
+  s.leftFire = "F1000";
+  s.material = "INSULATION\n1. 1000. 100. 0. 25. 9. 0.0\n";
+  s.teta = 0.5;
+  s.dt = 0.5;
+  s.tend = 200.0;
+  s.printStep = 100.0;
+  const std::string out = run(dir, s);
+  const double a = 1.0E-5, k = 1.0, h = 25.0;
+  for (double t : {100.0, 200.0}) {
+    auto conv = [&](double x) {
+      const double r = std::sqrt(a * t), u = x / (2.0 * r);
+      return 20.0 + 980.0 * (std::erfc(u) - std::exp(h * x / k + h * h * a * t / (k * k)) * std::erfc(u + h * r / k));
+    };
+    EXPECT_LE(largestError(out, s, t, conv), 2.0) << "t = " << t;
+  }
+}
+
+namespace {
+
+// Specific heat of carbon steel, EN 1993-1-2 (3.4.1.2), J/kgK.
+double steelSpecificHeat(double T) {
+  if (T < 600.0) return 425.0 + 7.73E-1 * T - 1.69E-3 * T * T + 2.22E-6 * T * T * T;
+  if (T < 735.0) return 666.0 + 13002.0 / (738.0 - T);
+  if (T < 900.0) return 545.0 + 17820.0 / (T - 731.0);
+  return 650.0;
+}
+
+// ISO 834 gas temperature at t seconds.
+double iso834(double t) { return 20.0 + 345.0 * std::log10(8.0 * t / 60.0 + 1.0); }
+
+// Unprotected steel member, EN 1993-1-2 (4.2.5.1) with k_sh = 1: the
+// incremental method with steps of 0.05 s, section factor Am/V, rho 7850,
+// alpha_c 25 W/m2K, resultant emissivity 0.7.
+double lumpedSteel(double AmV, double tEnd) {
+  const double sigma = 5.67E-8, dt = 0.05;
+  double T = 20.0;
+  for (double t = 0.0; t < tEnd - 1e-9; t += dt) {
+    const double g = iso834(t + dt / 2.0);
+    const double hnet = 25.0 * (g - T) + 0.7 * sigma * (std::pow(g + 273.0, 4) - std::pow(T + 273.0, 4));
+    T += AmV / (steelSpecificHeat(T) * 7850.0) * hnet * dt;
+  }
+  return T;
+}
+
+}  // namespace
+
+// Steel plate 5 mm thick heated on both faces by ISO 834 (Am/V = 400 1/m),
+// 2 elements through the thickness, steps of 1 s, theta 0.5, compared away
+// from the peak of the specific heat at 735 degrees.
+TEST(ThermalRun, ThinSteelPlateFollowsTheLumpedCapacityMethod) {
+  ScratchDir dir;
+  Strip s;
+  s.n = 2;
+  s.L = 0.005;
+  s.H = 0.005;
+  s.leftFire = s.rightFire = "FISO";
+  s.material = "STEELEC3\n25. 9. 0.7\n";
+  s.teta = 0.5;
+  s.dt = 1.0;
+  s.tend = 1800.0;
+  s.printStep = 300.0;
+  const std::string out = run(dir, s);
+  for (double t : {300.0, 600.0, 1800.0}) {
+    const double expected = lumpedSteel(400.0, t);
+    const auto T = listedTemperatures(out, t);
+    ASSERT_EQ(T.size(), 6u) << "t = " << t;
+    for (const auto& [node, value] : T) EXPECT_NEAR(value, expected, 2.0) << "node " << node << ", t = " << t;
+  }
+}
