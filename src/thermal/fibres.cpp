@@ -5,6 +5,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "reader/sectfile.h"
 
 namespace torva {
 
@@ -33,9 +34,10 @@ bool fibreRecordsDue() {
 
 namespace {
 
+// The fibre record of a section file, in the layout every reader of the file
+// shares.
 void writeRecord(std::ofstream& out, double y, double z, double a, int imat, double epsr) {
-  out << fmtE(y, 14, 6) << fmtE(z, 14, 6) << fmtE(a, 14, 6) << fmtI(imat, 4) << fmtE(epsr, 14, 6)
-      << '\n';
+  out << fiberRecord(y, z, a, imat, epsr) << '\n';
 }
 
 }  // namespace
