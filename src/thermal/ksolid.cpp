@@ -62,9 +62,12 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
   // Conductivity tensor.
   double k[3][3] = {};
   const int nd = el.ndim;
-  if (el.wood) {
+  const double ratio = el.wood ? a.PROP(4, a.IMAT) : 1.0;
+  if (el.wood && ratio != 1.0) {
     // Timber: K1 = r lambda along the grain e1, lambda across it (e2, e3).
-    const double r = a.PROP(4, a.IMAT);
+    // A ratio of exactly 1 is the isotropic tensor below, not the rounded
+    // sum over the triad.
+    const double r = ratio;
     const double K[3] = {r * lambda, lambda, lambda};
     double e[3][3];
     for (int i = 0; i < 3; ++i)

@@ -172,6 +172,28 @@ TEST_F(KSolidTest, RectangleWithGrainAlongFirstAxisDoublesFirstAxisConductivity)
   name = "INSULATION";
   Matrices iso = run(m, 1, 4);
   expectMatrix(wood.KE, iso.KE, 1e-13);
+  // A ratio of exactly 1 is lambda times the identity, not the triad's sum
+  // rounded (which leaves off-diagonal terms of 1e-17): the same bits.
+  const double t = 1.0 / std::sqrt(14.0);
+  const double g[3] = {t, 2 * t, 3 * t};
+  const double a = 1.0 / std::sqrt(13.0);
+  const double b2[3] = {0, 3 * a, -2 * a};
+  const double b3[3] = {g[1] * b2[2] - g[2] * b2[1], g[2] * b2[0] - g[0] * b2[2],
+                        g[0] * b2[1] - g[1] * b2[0]};
+  for (int c = 0; c < 3; ++c) {
+    prop[8 + c] = g[c];
+    prop[11 + c] = b2[c];
+    prop[14 + c] = b3[c];
+  }
+  name = "WOODEC5   ";
+  for (double lam : {0.7, 0.12, 1.9}) {
+    lambda = lam;
+    Matrices w1 = run(m, 1, 4);
+    name = "INSULATION";
+    Matrices i1 = run(m, 1, 4);
+    name = "WOODEC5   ";
+    for (std::size_t k = 0; k < w1.KE.size(); ++k) EXPECT_EQ(w1.KE[k], i1.KE[k]) << lam << " " << k;
+  }
 }
 
 TEST_F(KSolidTest, RightTriangleMatchesClosedFormAndBalances) {
