@@ -45,7 +45,8 @@ void writeRenFile(const std::string& path, Mat2<const int32_t> NEQDOF, Vec1<cons
     fatal({" ERROR in the opening of " + path + "."}, Route::ListingThenConsole);
   std::ofstream& f = UNITS.out(UNIT_AUX);
   for (long n = 1; n <= NEQDOF.n2; ++n) {
-    std::string rec = fmtI(n, width) + "  ";
+    // A node without degrees of freedom gives its number alone.
+    std::string rec = fmtI(n, width) + (NDDL(n) > 0 ? "  " : "");
     for (int d = 1; d <= NDDL(n) && d <= NEQDOF.n1; ++d) rec += fmtI(NEQDOF(d, n), width);
     f << rec << '\n';
   }
