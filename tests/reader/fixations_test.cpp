@@ -55,6 +55,10 @@ const NumberingCase CASES[] = {
     // node 5 is 1e-3 from node 1 (squared 1e-6, not linked).
     {"SAMEALL", 1, {0, 0, 1, 0, 0, 0, 1, 0.0001, 0, 0.001, 0, 0},
      "FIXATIONS\nSAMEALL YES\nEND_FIX\n", 3, 0, {1, 2, 1, 2, 3, 1}, {}},
+    // A REPEAT count of 0 links nothing and keeps the reference pair (1, 2):
+    // the next REPEAT links (2, 3).
+    {"REPEAT count 0 keeps the reference pair", 1, line(4),
+     "FIXATIONS\nSAME 1 2 YES\nREPEAT 0 1 YES\nREPEAT 1 1 YES\nEND_FIX\n", 2, 0, {1, 1, 1, 2}, {}},
     // Blank records between the records are passed over; links of 2 D.o.F.
     {"REPEAT of a two-word link", 2, line(6),
      "FIXATIONS\n\nBLOCK 1 FX NO\nSAME 2 3 NO YES\n\nREPEAT 1 2 NO YES\nEND_FIX\n", 9, 1,
