@@ -76,6 +76,23 @@ void nodeError(int32_t node, int32_t elem, bool generated) {
          "   This happened in elem. # " + fmtI(elem, 5), ""});
 }
 
+// The node positions an element cannot leave empty: the first three corners
+// of a 2D element (a 0 in the fourth makes a triangle), the first six of a 3D
+// one, and the eighth when the seventh is given (a brick; a 0 in the seventh
+// makes a prism). The element routines take every other position as a node.
+bool nodeRequired(const ElemReading& s, int i) {
+  if (s.twoD) return i <= 3;
+  return i <= 6 || (i == 8 && s.buf(7) != 0);
+}
+
+// An element generated or copied from another takes its nodes and material:
+// the source must have been defined by then.
+void checkSourceDefined(const ElemReading& s, std::string_view keyword, std::string_view what,
+                        int32_t src) {
+  if (!s.defined[static_cast<std::size_t>(src)])
+    blockValueError(ROUTINE, keyword, what, std::to_string(src), "has not been defined yet.", s.r);
+}
+
 void checkElement(const ElemReading& s, std::string_view keyword, std::string_view what,
                   int32_t e) {
   if (e < 1 || e > GLOBPAR.NSOLID)
@@ -111,6 +128,8 @@ void readElemOrGelem(ElemReading& s, bool gelem) {
   if (inc == 0) {
     for (int i = 1; i <= s.m; ++i)
       if (s.buf(i) < 0 || s.buf(i) > GLOBPAR.NNODE) nodeError(s.buf(i), n, false);
+    for (int i = 1; i <= s.m; ++i)
+      if (s.buf(i) == 0 && nodeRequired(s, i)) nodeError(0, n, true);
     define(s, n, matno, eps);
   } else {
     const int32_t p = s.previous;
@@ -118,6 +137,7 @@ void readElemOrGelem(ElemReading& s, bool gelem) {
       blockValueError(ROUTINE, key, "element to generate from", "none",
                       "(no element has been defined before this record).", s.r);
     const int32_t c = n - p;
+    if (c >= 1) checkSourceDefined(s, key, "element to generate from", p);
     const double e0 = s.previousEps;
     for (int32_t k = 1; k <= c; ++k) {
       const int32_t e = p + k;
@@ -150,6 +170,7 @@ void readRepeat(ElemReading& s) {
       const int32_t src = e - nb;
       checkElement(s, "REPEAT", "element # made", e);
       if (src < 1) blockRangeError(ROUTINE, "REPEAT", "element # copied", src, 1, s.previous, s.r);
+      checkSourceDefined(s, "REPEAT", "element # copied", src);
       for (int i = 1; i <= s.m; ++i) {
         const int32_t base = s.nod(i, src);
         if (base == 0) { s.buf(i) = 0; continue; }

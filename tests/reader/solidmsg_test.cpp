@@ -125,6 +125,27 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
       {"symmetry_word", false, 0, ELEMS "SYMMETRY\nXSYM\nEND_SYM\n",
        " ERROR in subr. ELMSOLID.\n"
        " Unauthorized command between \"SYMMETRY\" and \"END_SYM\". COMMAND: XSYM      \n"},
+      // Only the fourth node of a 2D element may be empty (a triangle): a 0
+      // among the first three would make the element use a node that does
+      // not exist.
+      {"node_typed_empty_corner", false, 0, "NODOFSOLID\nELEM 1 1 2 0 4 1 0.0\n",
+       " ERROR from subr. ELMSOLID.\n   A node # is found equal to     0\n"
+       "   whereas it should be > 0 and <=    20\n   This happened in elem. #     1\n\n"},
+      {"node_gelem_plain_empty_corner", false, 0, "NODOFSOLID\nGELEM 2 0 5 6 7 1 0.0 0\n",
+       " ERROR from subr. ELMSOLID.\n   A node # is found equal to     0\n"
+       "   whereas it should be > 0 and <=    20\n   This happened in elem. #     2\n\n"},
+      // Copies and generations start from elements that exist: element 4 would
+      // be a copy of element 2, which no record has defined yet.
+      {"repeat_undefined_source", false, 0,
+       "NODOFSOLID\nELEM 3 1 2 3 4 1 0.0\nREPEAT 2 1 1\nELEM 1 1 2 3 4 1 0.0\n"
+       "ELEM 2 1 2 3 4 1 0.0\n",
+       "REPEAT line: element # copied = 2 has not been defined yet."},
+      // GELEM 1 is not above the previous element: it defines nothing but
+      // becomes the previous element, which the next GELEM cannot start from.
+      {"gelem_undefined_previous", false, 0,
+       "NODOFSOLID\nELEM 3 1 2 3 4 1 0.0\nGELEM 1 0 0 0 0 1 0.0 1\nGELEM 2 0 0 0 0 1 0.0 1\n"
+       "ELEM 1 1 2 3 4 1 0.0\nELEM 4 1 2 3 4 1 0.0\n",
+       "GELEM line: element to generate from = 1 has not been defined yet."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +155,33 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
     st.open(c.body);
     const std::string out = st.runFatal();
     EXPECT_NE(out.find(c.expect), std::string::npos) << "listing:\n" << out;
+  }
+}
+
+TEST(SolidMessages, ThreeDimensionalElementsNeedTheirSixOrEightNodes) {
+  // A prism leaves positions 7 and 8 empty; a brick needs all eight. Node 0 in
+  // position 8 of a brick, or in any of the first six, is refused.
+  struct Case {
+    const char* name;
+    const char* elem;
+    bool ok;
+  };
+  for (const Case& c : {Case{"prism", "ELEM 1 1 2 3 4 5 6 0 0 1 0.0\n", true},
+                        Case{"brick", "ELEM 1 1 2 3 4 5 6 7 8 1 0.0\n", true},
+                        Case{"brick_no_eighth", "ELEM 1 1 2 3 4 5 6 7 0 1 0.0\n", false},
+                        Case{"prism_no_sixth", "ELEM 1 1 2 3 4 5 0 0 0 1 0.0\n", false}}) {
+    SCOPED_TRACE(c.name);
+    SolidStage st(std::string("nodes3d_") + c.name);
+    SolidStage::dims(3, 8, 1, 1);
+    st.open(std::string("NODOFSOLID\n") + c.elem + "END_SYM\n");
+    if (c.ok) {
+      st.run();
+    } else {
+      EXPECT_NE(st.runFatal().find("   A node # is found equal to     0\n"
+                                   "   whereas it should be > 0 and <=     8\n"
+                                   "   This happened in elem. #     1\n\n"),
+                std::string::npos);
+    }
   }
 }
 
