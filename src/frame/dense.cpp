@@ -17,6 +17,18 @@ namespace {
 // than the loop. Every result is computed the same way either way.
 inline bool bigEnough(double work) { return work >= 1.0E5; }
 
+// body(i) for i = 0 .. n - 1, in parallel (static split) when the work of the
+// whole loop is large enough, else in this thread without a parallel region.
+template <class Body>
+void forEach(int n, double work, Body&& body) {
+  if (!bigEnough(work)) {
+    for (int i = 0; i < n; ++i) body(i);
+    return;
+  }
+#pragma omp parallel for schedule(static)
+  for (int i = 0; i < n; ++i) body(i);
+}
+
 // The result buffer of each of the three buffered products, kept between
 // calls: these products are never called from inside a parallel loop.
 std::array<double, idimrloc> bufAB, bufATB, bufABT;
@@ -91,13 +103,13 @@ void MULATB1(std::span<const double> A, std::span<const double> B, std::span<dou
   const double* a = A.data();
   const double* b = B.data();
   double* c = C.data();
-#pragma omp parallel for schedule(static) if (bigEnough(double(NCA) * NCB * NRA))
-  for (int j = 0; j < NCB; ++j)
+  forEach(NCB, double(NCA) * NCB * NRA, [&](int j) {
     for (int i = 0; i < NCA; ++i) {
       double s = 0.0;
       for (int k = 0; k < NRA; ++k) s += a[k + static_cast<long>(NRA) * i] * b[k + static_cast<long>(NRB) * j];
       c[i + static_cast<long>(NCA) * j] = s;
     }
+  });
 }
 
 void MULABTSUP(std::span<const double> A, std::span<const double> B, std::span<double> C,
@@ -106,13 +118,13 @@ void MULABTSUP(std::span<const double> A, std::span<const double> B, std::span<d
   const double* a = A.data();
   const double* b = B.data();
   double* c = C.data();
-#pragma omp parallel for schedule(static) if (bigEnough(double(NRB) * NRB * NCA / 2))
-  for (int j = 0; j < NRB; ++j)
+  forEach(NRB, double(NRB) * NRB * NCA / 2, [&](int j) {
     for (int i = 0; i <= j; ++i) {
       double s = 0.0;
       for (int k = 0; k < NCA; ++k) s += a[i + static_cast<long>(NRA) * k] * b[j + static_cast<long>(NRB) * k];
       c[i + static_cast<long>(NRA) * j] = s;
     }
+  });
 }
 
 void MULABPRT(std::span<const double> A, std::span<const double> B, std::span<double> C,
@@ -142,8 +154,7 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
   double* w = W.data();
   const long n = N, ld = LDY;
   // W = Y X, one column of W per iteration.
-#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N * N))
-  for (int i = 0; i < N; ++i) {
+  forEach(N, double(N) * N * N, [&](int i) {
     double* wi = w + n * i;
     for (long k = 0; k < n; ++k) wi[k] = 0.0;
     for (long j = 0; j < n; ++j) {
@@ -151,10 +162,9 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
       const double* yj = y + ld * j;
       for (long k = 0; k < n; ++k) wi[k] += yj[k] * xji;
     }
-  }
+  });
   // Y = X' W, one row of Y per iteration (Y is no longer read).
-#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N * N))
-  for (int i = 0; i < N; ++i) {
+  forEach(N, double(N) * N * N, [&](int i) {
     const double* xi = x + n * i;
     for (long j = 0; j < n; ++j) {
       const double* wj = w + n * j;
@@ -162,19 +172,19 @@ void XTYX(std::span<double> Y, std::span<const double> X, std::span<double> W, i
       for (long k = 0; k < n; ++k) s += xi[k] * wj[k];
       y[i + ld * j] = s;
     }
-  }
+  });
 }
 
 void SYMA(std::span<double> A, int N, int LDA) {
   double* a = A.data();
   const long ld = LDA;
-#pragma omp parallel for schedule(static) if (bigEnough(double(N) * N))
-  for (int i = 0; i < N - 1; ++i)
+  forEach(N - 1, double(N) * N, [&](int i) {
     for (long j = i + 1; j < N; ++j) {
       const double m = (a[i + ld * j] + a[j + ld * i]) / 2.0;
       a[i + ld * j] = m;
       a[j + ld * i] = m;
     }
+  });
 }
 
 void SCALMAT(double S, std::span<const double> A, std::span<double> C, int M, int N) {

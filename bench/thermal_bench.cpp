@@ -1,0 +1,185 @@
+// Benchmark of whole thermal runs (not a test): N x N square concrete
+// sections 0.3 m wide under ISO 834 on their four faces for one hour in fixed
+// steps of 10 s, and N x N x N blocks of concrete bricks 0.3 m wide under
+// ISO 834 on their six faces for ten minutes in steps of 10 s, each with the
+// sparse solver and with the skyline Cholesky. Every run is the program
+// itself (build/torva next to this executable) on a data file written here;
+// the table gives the total time, the time per step and per step and node,
+// and the peak resident memory of the run.
+//
+//   thermal_bench [2D sizes] [3D sizes]      e.g. thermal_bench 10,20,40,80 4,8,12
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double WIDTH = 0.3;
+const char* CONCRETE = "SILCONC_EN\n2300. 46. 25. 4. 0.7 0.0\n";
+
+std::string head(int nnode, int nsolid, int ndim, bool cholesky) {
+  std::ostringstream s;
+  s << "Benchmark section.\n\nNNODE " << nnode << "\nNDIM " << ndim << "\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\n";
+  if (cholesky) s << "SOLVER CHOLESKY\n";
+  s << "TEMPERAT\nTETA 0.9\nTINITIAL 20.0\nNORENUM\nNMAT 1\nELEMENTS\nSOLID " << nsolid << "\nNG 2\n";
+  if (ndim == 2) s << "NVOID 0\n";
+  s << "END_ELEM\nNODES\n";
+  return s.str();
+}
+
+std::string tail(double tend) {
+  std::ostringstream s;
+  s << "END_FRONT\nEND_SYM\nPRECISION 1.E-3\nMATERIALS\n" << CONCRETE << "TIME\n10. " << tend
+    << "\nEND_TIME\nOUTPUT\nTIMEPRINT\n600. " << tend << "\nEND_TIMEPR\n";
+  return s.str();
+}
+
+// N x N quadrilaterals, numbered clockwise; faces 1 left, 2 top, 3 right, 4 bottom.
+std::string section(int n, bool cholesky, int& nnode) {
+  const int m = n + 1;
+  nnode = m * m;
+  auto id = [&](int i, int j) { return 1 + i + m * j; };
+  std::ostringstream s;
+  s << head(nnode, n * n, 2, cholesky);
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < m; ++i) s << "NODE " << id(i, j) << ' ' << WIDTH * i / n << ' ' << WIDTH * j / n << '\n';
+  s << "FIXATIONS\nEND_FIX\nNODOFSOLID\n";
+  std::ostringstream front;
+  int e = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      ++e;
+      s << "ELEM " << e << ' ' << id(i, j) << ' ' << id(i, j + 1) << ' ' << id(i + 1, j + 1) << ' ' << id(i + 1, j)
+        << " 1 0.0\n";
+      const bool f[4] = {i == 0, j == n - 1, i == n - 1, j == 0};
+      if (f[0] || f[1] || f[2] || f[3]) {
+        front << "F " << e;
+        for (bool b : f) front << (b ? " FISO" : " NO");
+        front << '\n';
+      }
+    }
+  s << "FRONTIER\n" << front.str() << tail(3600.0);
+  return s.str();
+}
+
+// N x N x N bricks; faces 1 x = 0, 2 y = max, 3 x = max, 4 y = 0, 5 z = 0, 6 z = max.
+std::string block(int n, bool cholesky, int& nnode) {
+  const int m = n + 1;
+  nnode = m * m * m;
+  auto id = [&](int i, int j, int k) { return 1 + i + m * (j + m * k); };
+  std::ostringstream s;
+  s << head(nnode, n * n * n, 3, cholesky);
+  for (int k = 0; k < m; ++k)
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i)
+        s << "NODE " << id(i, j, k) << ' ' << WIDTH * i / n << ' ' << WIDTH * j / n << ' ' << WIDTH * k / n << '\n';
+  s << "FIXATIONS\nEND_FIX\nNODOFSOLID\n";
+  std::ostringstream front;
+  int e = 0;
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        ++e;
+        s << "ELEM " << e << ' ' << id(i, j, k) << ' ' << id(i + 1, j, k) << ' ' << id(i + 1, j + 1, k) << ' '
+          << id(i, j + 1, k) << ' ' << id(i, j, k + 1) << ' ' << id(i + 1, j, k + 1) << ' '
+          << id(i + 1, j + 1, k + 1) << ' ' << id(i, j + 1, k + 1) << " 1 0.0\n";
+        const bool f[6] = {i == 0, j == n - 1, i == n - 1, j == 0, k == 0, k == n - 1};
+        bool any = false;
+        for (bool b : f) any = any || b;
+        if (any) {
+          front << "F " << e;
+          for (bool b : f) front << (b ? " FISO" : " NO");
+          front << '\n';
+        }
+      }
+  s << "FRONTIER\n" << front.str() << tail(600.0);
+  return s.str();
+}
+
+struct Timing {
+  int status = -1;
+  double seconds = 0.0;
+  double peakMB = 0.0;
+};
+
+// Runs the program on NAME.IN in the current directory.
+Timing run(const std::string& torva, const std::string& name) {
+  Timing t;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(torva.c_str(), torva.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  t.peakMB = ru.ru_maxrss / 1024.0;
+  return t;
+}
+
+std::vector<int> sizes(const char* arg, std::vector<int> def) {
+  if (!arg) return def;
+  std::vector<int> v;
+  std::stringstream s(arg);
+  for (std::string item; std::getline(s, item, ',');)
+    if (!item.empty()) v.push_back(std::atoi(item.c_str()));
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const std::string torva = (fs::canonical("/proc/self/exe").parent_path() / "torva").string();
+  if (!fs::exists(torva)) {
+    std::fprintf(stderr, "%s not found: build the program first\n", torva.c_str());
+    return 1;
+  }
+  const auto n2 = sizes(argc > 1 ? argv[1] : nullptr, {10, 20, 40, 80});
+  const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {4, 8, 12, 16});
+  const fs::path dir = fs::temp_directory_path() / ("torva_thermal_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+
+  std::printf("Whole thermal runs (build/torva), concrete SILCONC_EN, ISO 834, steps of 10 s\n");
+  std::printf("2D: N x N section 0.3 m, fire on 4 faces, 3600 s (360 steps); 3D: N^3 bricks, 6 faces, 600 s (60 steps)\n");
+  std::printf("case     N    nodes solver   steps  total[s]  ms/step  us/step/node  peak[MB]\n");
+  auto one = [&](const char* kind, int n, bool cholesky, int steps) {
+    int nnode = 0;
+    const std::string text = kind[0] == '2' ? section(n, cholesky, nnode) : block(n, cholesky, nnode);
+    std::ofstream("B.IN") << text;
+    const Timing t = run(torva, "B");
+    if (t.status != 0) {
+      std::printf("%-4s %5d %8d %-8s run failed (status %d)\n", kind, n, nnode, cholesky ? "skyline" : "sparse",
+                  t.status);
+      return;
+    }
+    std::printf("%-4s %5d %8d %-8s %5d %9.3f %8.3f %13.3f %9.1f\n", kind, n, nnode,
+                cholesky ? "skyline" : "sparse", steps, t.seconds, 1000.0 * t.seconds / steps,
+                1.0E6 * t.seconds / steps / nnode, t.peakMB);
+    std::fflush(stdout);
+  };
+  for (int n : n2)
+    for (bool chol : {false, true}) one("2D", n, chol, 360);
+  for (int n : n3)
+    for (bool chol : {false, true}) one("3D", n, chol, 60);
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+  return 0;
+}
