@@ -179,6 +179,12 @@ PassEnd THERMALLOOP(RunContext& c) {
   if (g.NVOID > 0)
     fatal({" ERROR from subr. CALCUL.",
            "   The radiation in internal cavities is not yet supported by this version of TORVA."});
+  // The temperatures are held one row per equation in a table of NNODE rows.
+  if (c.R.NEQ + c.R.NIMP > g.NNODE)
+    fatal({" ERROR from subr. CALCUL.",
+           "   A thermal analysis has one temperature per node: " + std::to_string(c.R.NEQ + c.R.NIMP) +
+               " equations for" + fmtI(g.NNODE, 7) + " nodes.",
+           "   Give one degree of freedom to every node (NDOFMAX 1)."});
   ThermalWork tw;
   tw.size(c);
   LoopState& L = c.L;

@@ -105,6 +105,38 @@ TEST(ThermalFiles, TemFileHasHeaderFibresOriginBlocksEndRecordAndFinalBlock) {
             std::string::npos);
 }
 
+// A shell-family file: the positions written with the nodes, then per printed
+// step the time header and (F10.4, F10.2) position and temperature of the
+// nodes 1 .. NNODE/2 (the bottom row of the strip); no end record, and the
+// final block repeated.
+TEST(ThermalFiles, TshFileHasPositionsAndBlocksWithoutEndRecord) {
+  ScratchDir dir;
+  Strip s = temStrip();
+  s.makeTem = false;
+  s.makeTsh = true;
+  dir.write("H.IN", s.text());
+  ASSERT_EQ(runTorva("H"), 0) << dir.read("console.txt");
+  const auto tsh = lines(dir.read("H.TSH"));
+  const auto out = dir.read("H.OUT");
+  const std::vector<std::string> head = {"       HOT", " POSITIONS OF THE NODES.", " =======================",
+                                         " NUMBER OF POSITIONS:   3", "  0.0000E+00  0.5000E-01  0.1000E+00"};
+  ASSERT_EQ(tsh.size(), head.size() + 3 * 6) << dir.read("H.TSH");
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(tsh[i], head[i]);
+  const double times[3] = {10.0, 20.0, 20.0};
+  for (int b = 0; b < 3; ++b) {
+    const std::size_t at = head.size() + 6 * b;
+    EXPECT_EQ(tsh[at], "");
+    EXPECT_EQ(tsh[at + 1].substr(0, 18), b == 0 ? " TIME=     10.0000" : " TIME=     20.0000");
+    const auto T = listedTemperatures(out, times[b]);
+    for (int i = 0; i <= 2; ++i) {
+      const std::string rec = tsh[at + 3 + i];
+      ASSERT_EQ(rec.size(), 20u) << rec;
+      EXPECT_NEAR(std::stod(rec.substr(0, 10)), s.x(i), 1e-9);
+      EXPECT_NEAR(std::stod(rec.substr(10)), T.at(s.bottom(i)), 0.051) << rec;
+    }
+  }
+}
+
 // Convective strip of 20 elements, 20 steps of 5 s, theta 0.9: the skyline
 // Cholesky and the sparse solver (the default) list the same temperatures.
 TEST(ThermalFiles, BothSolversGiveTheSameTemperatures) {

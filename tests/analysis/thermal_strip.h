@@ -36,6 +36,7 @@ struct Strip {
   double printStep = 10.0;
   bool cholesky = false;
   bool makeTem = false;
+  bool makeTsh = false;
   double precision = 1.0E-4;
 
   int nnode() const { return 2 * (n + 1); }
@@ -51,6 +52,7 @@ struct Strip {
     if (cholesky) s << "SOLVER CHOLESKY\n";
     s << "TEMPERAT\nTETA " << teta << "\nTINITIAL " << tinitial << "\n";
     if (makeTem) s << "MAKE.TEM\n";
+    if (makeTsh) s << "MAKE.TSH\n";
     s << "NORENUM\nNMAT 1\nELEMENTS\nSOLID " << n << "\nNG 2\nNVOID 0\nEND_ELEM\nNODES\n";
     for (int i = 0; i <= n; ++i) s << "NODE " << bottom(i) << " " << x(i) << " 0.0\n";
     for (int i = 0; i <= n; ++i) s << "NODE " << top(i) << " " << x(i) << " " << H << "\n";
