@@ -589,9 +589,9 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
     }
     // 10. Structure file of a localised-fire run.
     if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD) {
-      auto rec = r.readRecord();
+      const auto rec = r.readColumns(20);
       if (!rec) r.endOfFileError("the name of the structure file");
-      const std::string STRUCTFILE = fmtA(*rec, 20);
+      const std::string STRUCTFILE = *rec;
       if (!UNITS.openInput(UNIT_STRUCTURE, trimName(STRUCTFILE)))
         fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE" + STRUCTFILE)}, Route::ConsoleThenListing);
       const bool beams = G.MAKETEMHA || G.MAKETEMCD;

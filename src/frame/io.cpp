@@ -147,6 +147,12 @@ std::optional<std::string> RecordReader::readRecord() {
   return records_[pos_++];
 }
 
+std::optional<std::string> RecordReader::readColumns(int n) {
+  auto rec = readRecord();
+  if (!rec) return std::nullopt;
+  return fmtA(*rec, n);
+}
+
 std::vector<std::string> splitItems(std::string_view rec) {
   std::vector<std::string> items;
   std::size_t i = 0;

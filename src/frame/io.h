@@ -59,6 +59,9 @@ class RecordReader {
 
   // The next record as it stands in the file (no line end); no value at the end.
   std::optional<std::string> readRecord();
+  // The next record as n columns: cut to n characters or filled with blanks
+  // (a fixed-width character read); blank records are not passed over.
+  std::optional<std::string> readColumns(int n);
   // Free-format read of n items: items are separated by blanks or commas, a
   // quoted text is one item; records of blanks are passed over; a short record
   // lets the read go on into the next records; the rest of the last record read

@@ -49,11 +49,6 @@ void starBox() {
                 "                              * *   ", "                               *    ", "", ""});
 }
 
-bool blank80(const std::string& rec) {
-  const std::string c = fmtA(rec, 80);
-  return c.find_first_not_of(' ') == std::string::npos;
-}
-
 }  // namespace
 
 void MAIN2(int argc, char** argv) {
@@ -121,18 +116,18 @@ void MAIN2(int argc, char** argv) {
   RecordReader& data = UNITS.in(UNIT_DATA);
   starBox();
   listingLines({"    COPY OF THE DATA FILE.", "    ======================", ""});
-  while (auto rec = data.readRecord()) listingLine(fmtA(*rec, 80));
+  while (auto rec = data.readColumns(80)) listingLine(*rec);
   data.rewind();
 
   // 6. Comment block, up to and including the first blank record.
   starBox();
   listingLines({"     DESCRIPTION OF THE PROBLEM.", "     ===========================", ""});
   for (;;) {
-    auto rec = data.readRecord();
+    const auto rec = data.readColumns(80);
     if (!rec)
       fatal({freeLine("ERROR: NO BLANK LINE ENCOUNTERED AFTER THE COMMENTS.")}, Route::ConsoleThenListing);
-    listingLine(fmtA(*rec, 80));
-    if (blank80(*rec)) break;
+    listingLine(*rec);
+    if (rec->find_first_not_of(' ') == std::string::npos) break;
   }
 
   // 7. and 8. The dimensioning header.

@@ -127,7 +127,9 @@ TEST(RecordReader, RawRecordsAndQuotedNames) {
   auto items = r.readItems(2, "name");
   EXPECT_EQ(items[0], "my file.tem");
   EXPECT_EQ(r.toInt(items[1], "count"), 3);
-  EXPECT_EQ(fmtA(r.readRecord().value(), 20), "  raw text          ");
+  EXPECT_EQ(r.readColumns(20).value(), "  raw text          ");
+  r.backspace();
+  EXPECT_EQ(r.readColumns(5).value(), "  raw");
   EXPECT_FALSE(r.readRecord().has_value());
   EXPECT_TRUE(r.atEnd());
 }
