@@ -21,6 +21,26 @@ void ThermalWork::size(const RunContext& c) {
   z.assign(std::max(c.R.NEQ, 0), 0.0);
   if (c.W.VTHERM.size() < g.NDDLTOT) vtherm.assign(g.NDDLTOT, 0.0);
   if (c.W.AREAFIB.size() < g.NSOLID) areafib.assign(g.NSOLID, 0.0);
+
+  coupling.clear();
+  const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
+  if (NIMP > 0 && g.NSOLID > 0) {
+    const Mat2<const int32_t> NODSOLID(c.W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
+    const Mat2<const int32_t> NEQDOF(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
+    for (int e = 1; e <= g.NSOLID; ++e) {
+      const int nne = NNODSOLID(e, NODSOLID);
+      for (int a = 1; a <= nne; ++a)
+        for (int b = 1; b <= nne; ++b) {
+          const int na = NODSOLID(a, e), nb = NODSOLID(b, e);
+          if (na < 1 || nb < 1) continue;
+          const int32_t r = NEQDOF(1, na), col = NEQDOF(1, nb);
+          if (r > NEQ && r <= NEQ + NIMP && col >= 1 && col <= NEQ)
+            coupling.push_back((r - NEQ - 1) + static_cast<long>(NIMP) * (col - 1));
+        }
+    }
+    std::sort(coupling.begin(), coupling.end());
+    coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
+  }
 }
 
 namespace {
@@ -59,7 +79,13 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
   // Start of the pass. A thermal run re-forms its matrices at every pass.
   std::fill(W.vforcesinternes.data(), W.vforcesinternes.data() + W.vforcesinternes.size(), 0.0);
   clear(S.VKG);
-  clear(S.VKGI);
+  const bool sparseCoupling = g.TEMPERAT && !structural;
+  if (sparseCoupling) {
+    // The solids reach only the listed positions of the coupling blocks.
+    for (long p : tw.coupling) S.VKGI[p] = 0.0;
+  } else {
+    clear(S.VKGI);
+  }
   L.LKASSEMBLED = false;
 
   if (g.NSOLID > 0) {
@@ -67,7 +93,10 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     if (structural)
       fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
     clear(S.CAPA);
-    clear(S.CAPAI);
+    if (sparseCoupling)
+      for (long p : tw.coupling) S.CAPAI[p] = 0.0;
+    else
+      clear(S.CAPAI);
     clear(S.KBOUND);
     std::fill(W.dfor.data(), W.dfor.data() + W.dfor.size(), 0.0);
 
@@ -160,17 +189,21 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
 
       // Couplings of the imposed temperatures: the conduction towards them and
       // the capacity of their change over the step.
+      // VTHERM = VKGI' T_imp, then CAPAI' TIMPRATE, each subtracted from dfor:
+      // the products of the coupling blocks taken over the positions the
+      // solids reach, column by column and row by row as the full product
+      // sums them (the other terms are zero).
       if (NIMP > 0 && NEQ > 0) {
         double* vt = tw.vtherm.empty() ? W.VTHERM.data() : tw.vtherm.data();
-        std::span<double> VT(vt, NEQ);
-        const std::span<const double> tImp(W.TEMPNODE.data() + NEQ, NIMP);  // TEMPNODE(NEQ+1.., 1)
-        MULATB1(std::span<const double>(S.VKGI.data(), static_cast<std::size_t>(NIMP) * NEQ), tImp, VT,
-                NIMP, NEQ, NIMP, 1);
         double* dfor = W.dfor.data();
-        for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
-        MULATB1(std::span<const double>(S.CAPAI.data(), static_cast<std::size_t>(NIMP) * NEQ),
-                std::span<const double>(S.TIMPRATE.data(), NIMP), VT, NIMP, NEQ, NIMP, 1);
-        for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
+        const double* tImp = W.TEMPNODE.data() + NEQ;  // TEMPNODE(NEQ + 1 .., 1)
+        const double* rate = S.TIMPRATE.data();
+        for (const auto& [block, x] : {std::pair<const double*, const double*>{S.VKGI.data(), tImp},
+                                       std::pair<const double*, const double*>{S.CAPAI.data(), rate}}) {
+          std::fill(vt, vt + NEQ, 0.0);
+          for (long p : tw.coupling) vt[p / NIMP] += block[p] * x[p % NIMP];
+          for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
+        }
       }
     }
   }

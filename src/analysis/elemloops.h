@@ -20,6 +20,11 @@ struct ThermalWork {
   std::vector<double> y, w, z; // (NEQ) products of the residual
   std::vector<double> vtherm;  // (NDDLTOT) imposed couplings (when the work-vector block is short)
   std::vector<double> areafib; // (NSOLID) element areas (when the work-vector block is short)
+  // Positions in VKGI and CAPAI (NIMP, NDDLTOT) that the solids can reach:
+  // an imposed row and a free column sharing an element, in storage order
+  // (column, then row). Only these are cleared and multiplied, so the
+  // couplings cost what the boundary holds, not NIMP x NDDLTOT.
+  std::vector<long> coupling;
   void size(const RunContext& c);
 };
 
