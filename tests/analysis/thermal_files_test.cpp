@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -315,4 +316,43 @@ TEST(ThermalDriver, ColdStaticRunFactorisesAgainAfterARestore) {
   GLOBPAR.STATICCOLD = true;
   factorsAfterRestore(L);
   EXPECT_FALSE(L.LKFACTORED);  // its next attempt solves at once: factorise first
+}
+
+// A tolerance no iteration can meet: after 21 solutions the step is taken as
+// converged, printed and written like a converged one, and the run goes on
+// to its final time.
+TEST(ThermalFiles, StepThatDoesNotConvergeIsAccepted) {
+  ScratchDir dir;
+  Strip s = temStrip();
+  s.precision = 1.0E-300;
+  dir.write("N.IN", s.text());
+  ASSERT_EQ(runTorva("N"), 0) << dir.read("console.txt");
+  const auto out = dir.read("N.OUT");
+  std::size_t count = 0;
+  for (auto at = out.find(" NO CONVERGENCE AFTER 20 ITERATIONS.\n"); at != std::string::npos;
+       at = out.find(" NO CONVERGENCE AFTER 20 ITERATIONS.\n", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u);  // both steps
+  EXPECT_EQ(listedTemperatures(out, 10.0).size(), 6u);
+  EXPECT_NE(out.find(" THE FINAL TIME HAS BEEN REACHED."), std::string::npos);
+  // 21 factorisations per step.
+  EXPECT_NE(out.find(" THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED    42 TIMES."), std::string::npos);
+  EXPECT_NE(dir.read("console.txt").find("NO CONVERGENCE AFTER 20 ITERATIONS."), std::string::npos);
+  EXPECT_EQ(lines(dir.read("N.TEM")).size(), 7u + 3 * 5 + 1);
+}
+
+// The bundled quarter-section example runs to its end and writes its file.
+TEST(ThermalFiles, QuarterSectionExampleRuns) {
+  ScratchDir dir;
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/examples/section_iso.IN", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  dir.write("section_iso.IN", text.str());
+  ASSERT_EQ(runTorva("section_iso"), 0) << dir.read("console.txt");
+  const auto tem = lines(dir.read("section_iso.TEM"));
+  // 9 elements and two symmetry axes: 36 fibres; 7 printed steps and the final block.
+  ASSERT_GT(tem.size(), 40u);
+  EXPECT_EQ(tem[0], "  NFIBERBEAM    36");
+  EXPECT_EQ(tem[4 + 36], "       HOT");
+  EXPECT_EQ(tem.size(), 4u + 36 + 1 + 7 * (3 + 36) + 1);
 }
