@@ -340,9 +340,10 @@ void RESISTRESS(const ResidualStressArrays& a, bool& LRESISHELL) {
           a.RESISHELL(7 + i, ip) = tot[i] - el[i] + 0.0;
         }
         const double k = Esec / (1.0 - nu * nu);
-        listingLine(" *************" + fmtI(ip, 12) + " *************");
-        listingLine("  sigma residual =" + listReal(-(tot[0] + nu * tot[1]) * k) +
-                    listReal(-(tot[1] + nu * tot[0]) * k) + listReal(-tot[2] * Esec / (2.0 * (1.0 + nu))));
+        listingLine(freeLine(" *************" + fmtI(ip, 12) + " *************"));
+        listingLine(freeLine("  sigma residual =" + listReal(-(tot[0] + nu * tot[1]) * k) +
+                             listReal(-(tot[1] + nu * tot[0]) * k) +
+                             listReal(-tot[2] * Esec / (2.0 * (1.0 + nu)))));
       } else {
         for (int i = 0; i < 3; ++i) {
           a.RESISHELL(4 + i, ip) = el[i] + 0.0;

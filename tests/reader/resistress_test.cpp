@@ -290,15 +290,32 @@ TEST_F(ResiStress, StainlessShellPointsAndTheirListingLines) {
   std::vector<std::string> recs;
   for (std::size_t a = 0, b; (b = out.find('\n', a)) != std::string::npos; a = b + 1) recs.push_back(out.substr(a, b - a));
   ASSERT_EQ(recs.size(), 4u);
-  EXPECT_EQ(recs[0], " *************           1 *************");
-  EXPECT_EQ(recs[2], " *************           2 *************");
+  EXPECT_EQ(recs[0], "  *************           1 *************");
+  EXPECT_EQ(recs[2], "  *************           2 *************");
   for (int p = 0; p < 2; ++p) {
     const std::string& r = recs[1 + 2 * p];
-    ASSERT_EQ(r.rfind("  sigma residual =", 0), 0u);
-    ASSERT_EQ(r.size(), 18u + 3 * 26u);
+    ASSERT_EQ(r.rfind("   sigma residual =", 0), 0u);
+    ASSERT_EQ(r.size(), 19u + 3 * 26u);
     for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(std::strtod(r.substr(18 + 26 * i, 26).c_str(), nullptr), given[p][i], 1e-6 * 300e6);
+      EXPECT_NEAR(std::strtod(r.substr(19 + 26 * i, 26).c_str(), nullptr), given[p][i], 1e-6 * 300e6);
   }
+}
+
+// The two listing lines of a point are free-format writes: a blank column in
+// front of the text, an integer as a blank and 11 columns, a real as a blank
+// and 25 columns (17 significant digits and 5 trailing blanks).
+TEST_F(ResiStress, ListingLinesOfAStainlessShellPointAreFreeFormatRecords) {
+  Store s(2, 1, {"SS1.43012D"}, {1, 1, 1, 1}, 1);
+  s.prop(1, 1) = E0;
+  s.prop(2, 1) = 0.3;
+  s.prop(3, 1) = FY;
+  s.prop(4, 1) = FU;
+  writeFile("resi_str_shell.txt", "ELEM 1\nP 1 0 0 0\nGELEM 2 1\n");
+  bool lresi = false;
+  RESISTRESS(s.views(), lresi);
+  const std::string zero = "   0.0000000000000000     ";
+  EXPECT_EQ(listing(), lines({"  *************           1 *************", "   sigma residual =" + zero + zero + zero,
+                              "  *************           2 *************", "   sigma residual =" + zero + zero + zero}));
 }
 
 TEST_F(ResiStress, BadShellFilesAreRefused) {
