@@ -1,5 +1,6 @@
 #include "reader/resistress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -182,17 +183,30 @@ StainlessInversion planeStressStainlessStrain(double sx, double sy, double txy, 
   const double t = fy * 9.999999717180685e-10;
   double ep = fy >= seq ? P001 * fy / E : P002;
   double s = 0.0;
+  // The curve rises with the plastic strain; lo and hi bracket the root
+  // (hi < 0: none above it found yet). Near 0 the fitted branch rises like
+  // the square root of the strain, and a Newton step from above its root can
+  // fall below 0, where the curve does not exist: such a step is replaced by
+  // the middle of the bracket. Steps that stay in the bracket are Newton's.
+  double lo = 0.0, hi = -1.0;
   for (int turn = 1; turn <= NEWTON_CAP; ++turn) {
     double slope = 0.0;
     planeStressStainlessCurve(ep, seq, E, fy, fu, kEct, epsu, s, slope);
     const double res = seq - s;
     if (!std::isfinite(res) || !std::isfinite(slope) || slope == 0.0) return r;
-    ep += res / slope;
-    if (!(ep > 0.0)) return r;
+    double next = ep + res / slope;
     if (std::fabs(res) <= t) {
-      r = {ep, s, true};
+      if (!(next > 0.0)) return r;
+      r = {next, s, true};
       return r;
     }
+    if (res > 0.0) lo = std::max(lo, ep);
+    else hi = hi < 0.0 ? ep : std::min(hi, ep);
+    if (!(next > lo) || (hi >= 0.0 && !(next < hi))) {
+      if (hi < 0.0) return r;
+      next = 0.5 * (lo + hi);
+    }
+    ep = next;
   }
   return r;
 }

@@ -112,6 +112,29 @@ TEST(PlaneStressStainless, InversionGivesTheEquivalentStressBack) {
   EXPECT_FALSE(planeStressStainlessStrain(600e6, 0, 0, E0, FY, FU, kEct, epsu).reached);
 }
 
+// Small equivalent stresses, a little above 0.001 f0.2, lie on the steep
+// start of the fitted branch (it rises like the square root of the plastic
+// strain from 0.001 f0.2 at 0): the curve reaches them at a tiny plastic
+// strain, and the inversion must find it, for every plane-stress grade.
+TEST(PlaneStressStainless, SmallStressesOnTheSteepStartOfTheCurveAreReached) {
+  struct G { double kEct, epsu, fy, fu; };
+  const G grades[] = {{double(0.11f), double(0.4f), 230e6, 540e6}, {double(0.05f), double(0.4f), 240e6, 530e6},
+                      {double(0.06f), double(0.4f), 220e6, 520e6}, {double(0.055f), double(0.2f), 280e6, 450e6},
+                      {double(0.1f), double(0.2f), 460e6, 660e6}};
+  for (const G& g : grades) {
+    for (double frac : {0.0011, 0.002, 0.005, 0.01, 0.02, 0.03, 0.05}) {
+      const double seq = frac * g.fy;
+      SCOPED_TRACE(seq);
+      const auto inv = planeStressStainlessStrain(seq, 0, 0, E0, g.fy, g.fu, g.kEct, g.epsu);
+      ASSERT_TRUE(inv.reached);
+      EXPECT_GT(inv.eps, 0.0);
+      EXPECT_LT(inv.eps, double(0.002f));
+      EXPECT_NEAR(hardening(inv.eps, E0, g.fy, g.fu, g.kEct * E0, g.epsu), seq, 1.0);
+      EXPECT_NEAR(inv.sigma, seq, 1.0);
+    }
+  }
+}
+
 // A model of one beam section type with four fibres, one truss group and
 // three shells of one type.
 struct Store {
@@ -316,6 +339,37 @@ TEST_F(ResiStress, ListingLinesOfAStainlessShellPointAreFreeFormatRecords) {
   const std::string zero = "   0.0000000000000000     ";
   EXPECT_EQ(listing(), lines({"  *************           1 *************", "   sigma residual =" + zero + zero + zero,
                               "  *************           2 *************", "   sigma residual =" + zero + zero + zero}));
+}
+
+// A plate whose residual stress passes through small values at some points
+// converts them all. The secant modulus is seq / (seq / E + ep), with ep the
+// plastic strain where the hardening curve reaches seq (found here by
+// bisection on the law's own curve).
+TEST_F(ResiStress, SmallStressesOfAStainlessShellAreConverted) {
+  auto plastic = [](double seq) {
+    double lo = 0.0, hi = double(0.002f);
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (hardening(mid, E0, FY, FU, double(0.11f) * E0, double(0.4f)) < seq ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  const double seq2 = std::sqrt(2.5e6 * 2.5e6 + 2.5e6 * 0.5e6 + 0.5e6 * 0.5e6 + 3 * 0.3e6 * 0.3e6);
+  const double inv1 = 1 / E0 + plastic(1.0e6) / 1.0e6, inv2 = 1 / E0 + plastic(seq2) / seq2;
+  Store s(1, 2, {"SS1.43012D"}, {1, 1, 1, 1}, 1);
+  s.prop(1, 1) = E0;
+  s.prop(2, 1) = 0.3;
+  s.prop(3, 1) = FY;
+  s.prop(4, 1) = FU;
+  writeFile("resi_str_shell.txt", "ELEM 1\nP 1 1.0e6 0 0\nP 2 -2.5e6 0.5e6 0.3e6\n");
+  bool lresi = false;
+  RESISTRESS(s.views(), lresi);
+  ASSERT_TRUE(lresi);
+  EXPECT_NEAR(s.resi(1, 1), -1.0e6 * inv1, 1e-9 * 1.0e6 * inv1);
+  EXPECT_NEAR(s.resi(2, 1), 0.3e6 * inv1, 1e-9 * 1.0e6 * inv1);
+  EXPECT_NEAR(s.resi(1, 2), -(-2.5e6 - 0.3 * 0.5e6) * inv2, 1e-9 * 2.5e6 * inv2);
+  EXPECT_NEAR(s.resi(3, 2), -2 * 1.3 * 0.3e6 * inv2, 1e-9 * 2.5e6 * inv2);
+  EXPECT_DOUBLE_EQ(s.resi(4, 1), -1.0e6 / E0);
 }
 
 TEST_F(ResiStress, BadShellFilesAreRefused) {
