@@ -44,6 +44,22 @@ TEST(SsCurve, PassesThroughTheProofAndUltimatePointsWithTheirSlopes) {
   EXPECT_EQ(et, 0.0);
 }
 
+// Points inside both branches of the stainless envelope of EN 1993-1-2
+// Annex C for grade 1.4301 at 20 C (E = 200 GPa, f0.2 = 230 MPa, fu = 540
+// MPa, kEct = 0.11, epsu = 0.4), computed apart from the program from the
+// standard's formulas: a = 984.70, b = 1.10045, e = 11.849 MPa.
+TEST(SsCurve, ValuesInsideBothBranchesMatchTheStandardsFormulas) {
+  const struct { double eps, sigma; } pts[] = {{0.0005, 81336718.7004377}, {0.001, 134047912.14964904},
+                                               {0.002, 194651073.152106},  {0.01, 278820383.15367556},
+                                               {0.05, 370214800.19936085}, {0.2, 496203211.19237924}};
+  for (const auto& p : pts) {
+    double et = 0, s = 0;
+    SSCURVE(-p.eps, E0, KECT * E0, FY, FU, EPSC, EPSU, et, s);
+    EXPECT_NEAR(s, -p.sigma, 1e-3) << p.eps;
+    EXPECT_GT(et, 0.0);
+  }
+}
+
 TEST(SsCurve, InversionGivesTheStressBackWithinOneNewtonPerSquareMetre) {
   struct G { double kEct, epsu, fy, fu; };
   const G grades[] = {{double(0.11f), double(0.4f), 230e6, 540e6}, {double(0.05f), double(0.4f), 240e6, 530e6},
