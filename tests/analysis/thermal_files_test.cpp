@@ -213,6 +213,16 @@ TEST(ThermalFiles, BadThermalInputEndsWithItsMessage) {
          text.replace(text.find(from), from.size(), to);
        },
        {" ERROR in subr. KSOLID.", "   AREA =-0.500E-03 < 0 in element    1"}},
+      {"brick numbered left-handed",
+       [](Strip& s, std::string& text) {
+         s.bricks = true;
+         s.leftFire.clear();
+         s.makeTem = false;
+         text = s.text();
+         const std::string from = "ELEM 1 1 2 3 4 5 6 7 8 ", to = "ELEM 1 5 6 7 8 1 2 3 4 ";
+         text.replace(text.find(from), from.size(), to);
+       },
+       {" ERROR in KSOLID.", "   Determinant of the Jacobian < 0 in element :      1"}},
       {"unknown fire function",
        [](Strip& s, std::string& text) {
          s.leftFire = "FNOSUCH";

@@ -92,6 +92,33 @@ TEST(ThermalRun, SlabSteppedAtItsFacesFollowsTheSeriesSolution) {
   }
 }
 
+// The same slab as a bar of 20 bricks (5 mm x 10 mm x 10 mm), the four
+// corner nodes of each end held at 100 degrees: the 3D element gives the
+// series solution as well.
+TEST(ThermalRun, BarOfBricksSteppedAtItsEndsFollowsTheSeriesSolution) {
+  ScratchDir dir;
+  Strip s;
+  s.bricks = true;
+  s.n = 20;
+  s.leftFix = s.rightFix = "F100";
+  s.material = "INSULATION\n10. 1000. 1000. 0. 25. 9. 0.0\n";
+  s.teta = 0.5;
+  s.dt = 0.5;
+  s.tend = 200.0;
+  s.printStep = 200.0;
+  const std::string out = run(dir, s);
+  const double a = 1.0E-5, t = 200.0;
+  const auto T = listedTemperatures(out, t);
+  ASSERT_EQ(T.size(), static_cast<std::size_t>(4 * (s.n + 1)));
+  for (int i = 0; i <= s.n; ++i) {
+    double sum = 0.0;
+    for (int n = 1; n < 400; n += 2)
+      sum += 4.0 / (n * PI) * std::sin(n * PI * s.x(i) / s.L) * std::exp(-n * n * PI * PI * a * t / (s.L * s.L));
+    const double expected = 100.0 + (20.0 - 100.0) * sum;
+    for (int c = 1; c <= 4; ++c) EXPECT_NEAR(T.at(s.corner(i, c)), expected, 0.5) << "x = " << s.x(i);
+  }
+}
+
 // Body 0.2 m deep, 40 elements of 5 mm, diffusivity 10^-5 m2/s, surface held
 // at 1000 degrees from 20; steps of 0.5 s, theta 0.5; compared over the first
 // 0.1 m, where the far face is not felt before 200 s.

@@ -44,7 +44,46 @@ struct Strip {
   int top(int i) const { return n + 2 + i; }    // node at x_i, y = H
   double x(int i) const { return L * i / n; }
 
-  std::string text() const {
+  bool bricks = false;  // a bar of bricks one element square instead (3D)
+
+  std::string text() const { return bricks ? bar() : strip(); }
+
+  // 3D: nodes of the section x_i at (y, z) = (0, 0), (H, 0), (H, H), (0, H)
+  // are 4i + 1 .. 4i + 4; brick e joins sections e - 1 and e.
+  int corner(int i, int c) const { return 4 * i + c; }
+  std::string bar() const {
+    std::ostringstream s;
+    s.precision(12);
+    s << "Bar of " << n << " bricks.\n\n";
+    s << "NNODE " << 4 * (n + 1) << "\nNDIM 3\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\n";
+    if (cholesky) s << "SOLVER CHOLESKY\n";
+    s << "TEMPERAT\nTETA " << teta << "\nTINITIAL " << tinitial << "\nNORENUM\nNMAT 1\nELEMENTS\nSOLID " << n
+      << "\nNG 2\nEND_ELEM\nNODES\n";
+    const double yz[4][2] = {{0, 0}, {H, 0}, {H, H}, {0, H}};
+    for (int i = 0; i <= n; ++i)
+      for (int c = 1; c <= 4; ++c)
+        s << "NODE " << corner(i, c) << " " << x(i) << " " << yz[c - 1][0] << " " << yz[c - 1][1] << "\n";
+    s << "FIXATIONS\n";
+    for (int c = 1; c <= 4; ++c) {
+      if (!leftFix.empty()) s << "BLOCK " << corner(0, c) << " " << leftFix << "\n";
+      if (!rightFix.empty()) s << "BLOCK " << corner(n, c) << " " << rightFix << "\n";
+    }
+    s << "END_FIX\nNODOFSOLID\n";
+    // xi along y (corner 1 to 2), eta along z (corner 1 to 4), zeta along x
+    // (section e - 1 to e): a right-handed natural frame.
+    for (int e = 1; e <= n; ++e) {
+      s << "ELEM " << e;
+      for (int c = 1; c <= 4; ++c) s << " " << corner(e - 1, c);
+      for (int c = 1; c <= 4; ++c) s << " " << corner(e, c);
+      s << " 1 0.0\n";
+    }
+    s << "FRONTIER\nEND_FRONT\nEND_SYM\nPRECISION " << precision << "\nMATERIALS\n" << material;
+    s << "TIME\n" << dt << " " << tend << "\nEND_TIME\nOUTPUT\nTIMEPRINT\n" << printStep << " " << tend
+      << "\nEND_TIMEPR\n";
+    return s.str();
+  }
+
+  std::string strip() const {
     std::ostringstream s;
     s.precision(12);
     s << "Strip of " << n << " quadrilaterals.\n\n";
