@@ -7,8 +7,6 @@
 #include <vector>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" {
 // OpenBLAS run-time controls.
@@ -16,6 +14,12 @@ void openblas_set_num_threads(int);
 int openblas_get_num_threads(void);
 char* openblas_get_config(void);
 char* openblas_get_corename(void);
+void cblas_dgemm(int order, int transa, int transb, int m, int n, int k, double alpha,
+                 const double* a, int lda, const double* b, int ldb, double beta, double* c,
+                 int ldc);
+void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
+            const double* beta, double* c, const int* ldc);
 }
 
 // ---------------------------------------------------------------------------
@@ -37,13 +41,23 @@ std::atomic<int> gProductThreads{1};
 constexpr int TILE_ROWS = 256, TILE_COLS = 256;
 constexpr double SMALL_PRODUCT = 64.0 * 64.0 * 64.0;
 
+// OpenBLAS's C entry reaches its kernels without passing through dgemm_.
+constexpr int CBLAS_COL_MAJOR = 102, CBLAS_NO_TRANS = 111, CBLAS_TRANS = 112;
+void cblasGemm(const char* ta, const char* tb, const int* m, const int* n, const int* k,
+               const double* alpha, const double* a, const int* lda, const double* b,
+               const int* ldb, const double* beta, double* c, const int* ldc) {
+  auto op = [](const char* t) { return *t == 'N' || *t == 'n' ? CBLAS_NO_TRANS : CBLAS_TRANS; };
+  cblas_dgemm(CBLAS_COL_MAJOR, op(ta), op(tb), *m, *n, *k, *alpha, a, *lda, b, *ldb, *beta, c,
+              *ldc);
+}
+
+// The BLAS's own dgemm_: the next definition after ours (the shared OpenBLAS).
+// A BLAS linked statically into the program has none besides ours, and its
+// C entry serves instead.
 GemmFn openblasGemm() {
   static const GemmFn real = [] {
     auto f = reinterpret_cast<GemmFn>(dlsym(RTLD_NEXT, "dgemm_"));
-    if (!f) {
-      std::fprintf(stderr, "TORVA: the BLAS library (dgemm_) cannot be found\n");
-      std::abort();
-    }
+    if (!f || f == &dgemm_) f = &cblasGemm;
     openblas_set_num_threads(1);
     return f;
   }();

@@ -1,0 +1,99 @@
+// The sparse solver's dense products and its inertia, checked against plain
+// arithmetic.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "frame/cholesky.h"
+#include "frame/sparse_solver.h"
+#include "numcore_mesh.h"
+
+extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
+                       const double* alpha, const double* a, const int* lda, const double* b,
+                       const int* ldb, const double* beta, double* c, const int* ldc);
+
+using namespace torva;
+
+TEST(SparseSolver, DenseProductsOfTheFactorisationAreRightForEveryTranspositionAndLayout) {
+  // Large enough to be cut into tiles (more than 256 rows and columns), with
+  // leading dimensions above the row counts and rows of C below the product
+  // that must stay untouched.
+  const int M = 300, N = 520, K = 70;
+  const double alpha = 0.75, beta = -0.5;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (char ta : {'N', 'T'})
+    for (char tb : {'N', 't'}) {
+      const bool tA = ta != 'N', tB = tb != 'N';
+      const int ra = tA ? K : M, ca = tA ? M : K, rb = tB ? N : K, cb = tB ? K : N;
+      const int lda = ra + 3, ldb = rb + 5, ldc = M + 7;
+      std::vector<double> a(static_cast<std::size_t>(lda) * ca), b(static_cast<std::size_t>(ldb) * cb),
+          c0(static_cast<std::size_t>(ldc) * N);
+      for (double& v : a) v = u(gen);
+      for (double& v : b) v = u(gen);
+      for (double& v : c0) v = u(gen);
+      auto A = [&](int i, int k) { return tA ? a[k + lda * i] : a[i + lda * k]; };
+      auto B = [&](int k, int j) { return tB ? b[j + ldb * k] : b[k + ldb * j]; };
+      std::vector<std::vector<double>> results;
+      for (int threads : {1, 3}) {
+        SparseSolver s;
+        s.setThreads(threads);
+        std::vector<double> c = c0;
+        dgemm_(&ta, &tb, &M, &N, &K, &alpha, a.data(), &lda, b.data(), &ldb, &beta, c.data(), &ldc);
+        for (int j = 0; j < N; ++j)
+          for (int i = 0; i < ldc; ++i) {
+            const double before = c0[i + ldc * j];
+            if (i >= M) {
+              ASSERT_EQ(c[i + ldc * j], before) << ta << tb << " padding " << i << "," << j;
+              continue;
+            }
+            double s = 0.0;
+            for (int k = 0; k < K; ++k) s += A(i, k) * B(k, j);
+            ASSERT_NEAR(c[i + ldc * j], alpha * s + beta * before, 1e-12)
+                << ta << tb << " " << i << "," << j;
+          }
+        results.push_back(c);
+      }
+      EXPECT_EQ(results[0], results[1]) << ta << tb;
+    }
+}
+
+TEST(SparseSolver, NegativePivotsCountNegativeEigenvaluesWhenPivotsComeInPairs) {
+  // Symmetric matrices with a zero diagonal: no 1 x 1 pivot is possible at the
+  // start, so the factorisation pivots on 2 x 2 blocks, whose inertia must be
+  // counted as well.
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const int n = 40;
+    std::mt19937 gen(seed);
+    std::vector<double> dense = testmesh::randomSymmetric(n, gen, false);
+    for (int i = 0; i < n; ++i) dense[i + n * i] = 0.0;
+    const std::vector<double> ev = testmesh::eigenvalues(dense, n);
+    int negative = 0;
+    for (double e : ev) negative += e < 0.0;
+    ASSERT_GT(std::fabs(ev[negative]), 1e-6);
+    std::vector<int32_t> ia, ja;
+    std::vector<double> a;
+    for (int i = 1; i <= n; ++i) {
+      ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+      for (int j = i; j <= n; ++j) {
+        ja.push_back(j);
+        a.push_back(dense[(i - 1) + n * (j - 1)]);
+      }
+    }
+    ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+    SparseSolver s;
+    ASSERT_TRUE(s.analyse(n, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+    const SparseFactorResult r = s.factorise({a.data(), (long)a.size()});
+    ASSERT_TRUE(r.ok) << r.info1;
+    EXPECT_EQ(r.negativePivots, negative) << seed;
+    std::vector<double> f(n), x(n), y(n);
+    for (int i = 0; i < n; ++i) f[i] = std::sin(i + 1.0);
+    x = f;
+    ASSERT_TRUE(s.solve({x.data(), n}));
+    MULSYMCSR({a.data(), (long)a.size()}, {x.data(), n}, {y.data(), n}, n,
+              {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], f[i], 1e-10) << i;
+  }
+}
