@@ -1,5 +1,6 @@
 #include "frame/tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,7 +110,8 @@ void ANGVEC(V3 A, V3 B, double& ANGLE) {
   CROSSNORM(A, B, c);
   const double na = std::sqrt(A[0] * A[0] + A[1] * A[1] + A[2] * A[2]);
   const double nb = std::sqrt(B[0] * B[0] + B[1] * B[1] + B[2] * B[2]);
-  ANGLE = std::asin(c / (na * nb));
+  // The rounded norms can put the sine of a right angle a hair above 1.
+  ANGLE = std::asin(std::min(c / (na * nb), 1.0));
 }
 
 void NORMALIZEVECT(std::span<double> V, int N, int IUNIT) {

@@ -277,6 +277,11 @@ TEST(SmallTools, CrossProductsAnglesAndNormalisation) {
   double ang;
   ANGVEC(ex, ey, ang);
   EXPECT_DOUBLE_EQ(ang, std::acos(-1.0) / 2);
+  // Orthogonal (their dot product is 0), though the rounded norms make the
+  // sine come out a hair above 1.
+  const double oa[3] = {-4, -4, -4}, ob[3] = {-4, 1, 3};
+  ANGVEC(oa, ob, ang);
+  EXPECT_DOUBLE_EQ(ang, std::acos(-1.0) / 2);
 
   CapturedListing out("normalize");
   std::vector<double> v{3, 4, 0};
