@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frame/assemble.h"
-#include "frame/dense.h"
 #include "frame/globpar.h"
 #include "frame/guards.h"
 #include "frame/io.h"
@@ -76,17 +75,24 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
   const int32_t NIMP = R.NIMP;
   const bool structural = g.STATIC || g.DYNAMIC;
 
-  // Start of the pass. A thermal run re-forms its matrices at every pass.
+  // Start of the pass. Matrix rule: the first pass of a structural attempt
+  // keeps an assembled matrix unless the run is PURE_NR; every other pass,
+  // and every pass of a thermal run, re-forms it.
   std::fill(W.vforcesinternes.data(), W.vforcesinternes.data() + W.vforcesinternes.size(), 0.0);
-  clear(S.VKG);
+  const bool keepMatrix = structural && ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
   const bool sparseCoupling = g.TEMPERAT && !structural;
-  if (sparseCoupling) {
-    // The solids reach only the listed positions of the coupling blocks.
-    for (long p : tw.coupling) S.VKGI[p] = 0.0;
-  } else {
-    clear(S.VKGI);
+  if (!keepMatrix) {
+    clear(S.VKG);
+    if (sparseCoupling) {
+      // The solids reach only the listed positions of the coupling blocks.
+      for (long p : tw.coupling) S.VKGI[p] = 0.0;
+    } else {
+      clear(S.VKGI);
+    }
+    L.LKASSEMBLED = false;
   }
-  L.LKASSEMBLED = false;
+  // The beams and shells of a structural run come here, before the solids,
+  // and its trusses and soil springs after them, with the structural engine.
 
   if (g.NSOLID > 0) {
     if (NEQ > 2500) consoleLine(freeLine("  Going in SOLID elements"));

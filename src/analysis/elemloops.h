@@ -34,7 +34,8 @@ struct ThermalWork {
 // and its tangent to KBOUND; after the first solid loop of the run writes the
 // origin word of the temperature file; subtracts from dfor the couplings of
 // the imposed temperatures and of their rates; then LKASSEMBLED true and
-// LKFACTORED false. A solid element in a structural run ends the run.
+// LKFACTORED false. A solid element in a structural run ends the run; the
+// structural families join this pass in their order around the solids.
 void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER);
 
 }  // namespace torva
