@@ -210,6 +210,14 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
   listingLine(row);
 }
 
+// An element generated or copied from another takes its nodes and section
+// type: the source must have been defined by then.
+void checkSourceDefined(const RecordReader& data, const char* key, const char* what,
+                        const std::vector<char>& defined, int src) {
+  if (!defined[static_cast<std::size_t>(src)])
+    blockValueError(ROUTINE, key, what, std::to_string(src), "has not been defined yet.", data);
+}
+
 void checkElementNumber(const RecordReader& data, const char* key, int e) {
   const GlobPar& gp = GLOBPAR;
   if (e > gp.NSHELL)
@@ -233,6 +241,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
 
   listingLines({"", "  ELEM.    N1    N2    N3    N4   TYPE"});
   int count = 0, last = 0;
+  std::vector<char> defined(static_cast<std::size_t>(gp.NSHELL) + 1, 0);
   while (count < gp.NSHELL) {
     word = data.readWord("ELEM, GELEM or REPEAT");
     if (isKey(word, "ELEM")) {
@@ -249,6 +258,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
       a.TYPESHELL(j) = type;
       count += 1;
       finishElement(data, "ELEM", a, j);
+      defined[static_cast<std::size_t>(j)] = 1;
       last = j;
     } else if (isKey(word, "GELEM")) {
       data.backspace();
@@ -257,6 +267,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
       const int inc = data.toInt(it[7], "the values of GELEM");
       for (int i = 2; i <= 6; ++i) (void)data.toInt(it[i], "the values of GELEM");
       if (j > last && last < 1) blockRangeError(ROUTINE, "GELEM", "element to generate from", last, 1, 0, data);
+      if (j > last) checkSourceDefined(data, "GELEM", "element to generate from", defined, last);
       for (int s = 1; s <= j - last; ++s) {
         const int e = last + s;
         checkElementNumber(data, "GELEM", e);
@@ -264,6 +275,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
         for (int p = 1; p <= 4; ++p) a.NODSHELL(p, e) = a.NODSHELL(p, last) + s * inc;
         a.TYPESHELL(e) = a.TYPESHELL(last);
         finishElement(data, "GELEM", a, e);
+        defined[static_cast<std::size_t>(e)] = 1;
       }
       last = j;
     } else if (isKey(word, "REPEAT")) {
@@ -277,10 +289,12 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
           const int e = last + 1;
           checkElementNumber(data, "REPEAT", e);
           if (e - nb < 1) blockRangeError(ROUTINE, "REPEAT", "element repeated", e - nb, 1, last, data);
+          checkSourceDefined(data, "REPEAT", "element repeated", defined, e - nb);
           count += 1;
           for (int p = 1; p <= 4; ++p) a.NODSHELL(p, e) = a.NODSHELL(p, e - nb) + incN;
           a.TYPESHELL(e) = a.TYPESHELL(e - nb);
           finishElement(data, "REPEAT", a, e);
+          defined[static_cast<std::size_t>(e)] = 1;
           last = e;
         }
       }

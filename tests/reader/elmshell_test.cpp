@@ -339,3 +339,37 @@ TEST_F(ElmShell, LocalFireTypeNeedsNameablePointFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// GELEM generates from the element of the line before and REPEAT copies the
+// element nb numbers back: an element no record has defined has no nodes and
+// no section type to give (type 0 would index the section arrays).
+TEST_F(ElmShell, GenerationFromAnUndefinedElementIsRefused) {
+  struct Case {
+    const char* lines;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // Element 4 would be a copy of element 2, which no record has defined.
+      {"ELEM 3 1 2 6 5 1\nREPEAT 2 1 1\n", "   REPEAT line: element repeated = 2 has not been defined yet.\n"},
+      // GELEM 1 is not above element 3: it generates nothing and becomes the
+      // element the next GELEM starts from.
+      {"ELEM 3 1 2 6 5 1\nGELEM 1 0 0 0 0 1 1\nGELEM 2 0 0 0 0 1 1\n",
+       "   GELEM line: element to generate from = 1 has not been defined yet.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    initGlobPar();
+    UNITS.closeAll();
+    model(4, 1, 12);
+    writeFile("a.tsh", "\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\nCOLD\n");
+    openData(std::string("NODOFSHELL\na.tsh\nTRANSLATE 1 1\nEND_TRANS\n") + c.lines);
+    ShellStore s;
+    int32_t nsect = 0;
+    const std::string out = fatalListing([&] { ELMSHELL(nsect, s.views(), BLANK10); });
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+  }
+}
+
+}  // namespace
