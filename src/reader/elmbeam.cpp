@@ -169,8 +169,6 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
                 std::string("  Iz [ SUM(Ai (zi-zo)") + SQUARED + ") ]            : " + fmtF(Iz, 14, 8)});
 
   // Torsion block, then the origin word.
-  // The warping block of the work vector exists in structural runs only.
-  const bool haveWarping = gp.STATIC || gp.DYNAMIC;
   word = f.readWord("w (torsion block) or the origin word");
   {
     // A fibre record where the word should be: the file holds more fibres
@@ -186,7 +184,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     for (int i = 1; i <= n; ++i) {
       auto wr = f.readItems(1, "the warping value of fibre " + std::to_string(i));
       const double w = f.toReal(wr[0], "the warping value of fibre " + std::to_string(i));
-      if (haveWarping) a.WFIB(1, i, k) = w;
+      a.WFIB(1, i, k) = w;
     }
     if (!f.readRecord()) f.inputError("the record after the warping values");
     word = f.readWord("GJ= and the torsional stiffness");
@@ -206,9 +204,8 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
 
   listingLines({"", "  FIBER   Y COORD.    Z COORD.     SECTION      WARPING   MAT. RESIDUAL STRESSES"});
   for (int i = 1; i <= n; ++i) {
-    const double w = haveWarping ? a.WFIB(1, i, k) : 0.0;
     listingLine(fmtI(i, 6) + "  " + fmtF(a.YZFIB(1, i, k), 10, 4) + "  " + fmtF(a.YZFIB(2, i, k), 10, 4) +
-                "  " + fmtF(a.AREAFIB(i, k), 12, 6) + "  " + fmtE(w, 10, 3) + "  " +
+                "  " + fmtF(a.AREAFIB(i, k), 12, 6) + "  " + fmtE(a.WFIB(1, i, k), 10, 3) + "  " +
                 fmtI(a.MATFIB(i, k), 3) + "  " + fmtE(a.RESIFIB(i, k), 12, 4));
   }
 
@@ -295,6 +292,11 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
 
   std::string word = data.readWord("NODOFBEAM");
   if (!isKey(word, "NODOFBEAM")) commandError(word, "NODOFBEAM");
+  // The section files' times and the warping values of the fibres are kept in
+  // static and dynamic runs only.
+  if (!gp.STATIC && !gp.DYNAMIC)
+    blockValueError(ROUTINE, "NODOFBEAM", "number of beam elements", std::to_string(gp.NBEAM),
+                    "is not allowed: only STATIC and DYNAMIC runs hold beam elements.", data);
   listingLines({"", " BEAM ELEMENTS.", " --------------"});
 
   {

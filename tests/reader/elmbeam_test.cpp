@@ -558,3 +558,38 @@ TEST_F(ElmBeam, ReadsTheSectionFileAThermalRunWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beam elements belong to static and dynamic runs: the arrays of the section
+// files' times and warping values exist in those runs only. A thermal or
+// torsion run whose header declares beams is refused before any section file
+// is opened.
+TEST_F(ElmBeam, ThermalAndTorsionRunsHoldNoBeams) {
+  for (const bool torsion : {false, true}) {
+    SCOPED_TRACE(torsion ? "torsion" : "thermal");
+    initGlobPar();
+    UNITS.closeAll();
+    model2D(1, 1, 3);
+    GLOBPAR.STATIC = false;
+    (torsion ? GLOBPAR.TORSION : GLOBPAR.TEMPERAT) = true;
+    writeFile("a.tem", "  NFIBERBEAM 1\n FIBERS\n NODELINE 0 0\n YC_ZC 0 0\n 0 0 1 1 0\n COLD\n");
+    openData("NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 1\n");
+    BeamStore s;
+    s.coord(1, 3) = 1.0;
+    auto v = s.views();
+    // As the partition of the work vectors cuts them outside structural runs.
+    v.TIMBEAM = Mat2<double>(nullptr, 2, 0);
+    v.WFIB = Mat3<double>(nullptr, 3, GLOBPAR.NFIBER, 0);
+    int32_t nsect = 0;
+    const std::string out = fatalListing([&] { ELMBEAM(nsect, v); });
+    EXPECT_NE(out.find(" ERROR from subr. ELMBEAM.\n"
+                       "   NODOFBEAM line: number of beam elements = 1 is not allowed: only STATIC and DYNAMIC "
+                       "runs hold beam elements.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(UNITS.isOpen(16));
+  }
+}
+
+}  // namespace
