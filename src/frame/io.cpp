@@ -44,9 +44,10 @@ std::string fmtF(double v, int w, int d) {
   std::snprintf(buf, sizeof buf, "%.*f", d, v);
   std::string s(buf);
   if (d == 0) s += '.';
-  if (static_cast<int>(s.size()) > w) {
+  if (static_cast<int>(s.size()) > w && d > 0) {
     // The leading zero of a value below one is optional: drop it when the
-    // field is too narrow for it.
+    // field is too narrow for it. With no decimals it is the only digit and
+    // stays (a bare point is no number).
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
   }
@@ -105,15 +106,23 @@ std::string fmt1PE(double v, int w, int d) {
   return rightAlign(s, w);
 }
 
+// The fixed form of Gw.d: F(w-4).dd and 4 blanks; when the F part cannot
+// hold the value, the whole field of w columns is asterisks.
+static std::string fixedG(double v, int w, int dd) {
+  const std::string f = fmtF(v, w - 4, dd);
+  if (f.find_first_not_of('*') == std::string::npos) return std::string(w > 0 ? w : 0, '*');
+  return f + "    ";
+}
+
 std::string fmtG(double v, int w, int d) {
   if (std::isnan(v) || std::isinf(v)) return special(v, w);
   const double a = std::fabs(v);
-  if (a == 0.0) return fmtF(v, w - 4, d - 1) + "    ";
+  if (a == 0.0) return fixedG(v, w, d - 1);
   // Exponent after rounding to d significant digits decides the form.
   std::string digits;
   int e = 0;
   decimalParts(v, d, digits, e);
-  if (e >= 0 && e <= d) return fmtF(v, w - 4, d - e) + "    ";
+  if (e >= 0 && e <= d) return fixedG(v, w, d - e);
   return fmtE(v, w, d);
 }
 

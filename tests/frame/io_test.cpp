@@ -176,3 +176,28 @@ TEST(RecordReader, InputErrorsNameTheKeywordExpectedAndTheRecordFound) {
   out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("end of the file"), std::string::npos) << out;
 }
+
+// A field that cannot hold its value is w asterisks, whatever the form. Worked
+// by hand from the edit descriptors:
+// - Fw.0 of a value below one: the zero before the point is optional only when
+//   another digit remains, so with d = 0 it must stay ("0." needs 2 columns,
+//   "-0." 3); a narrower field is all asterisks, never a bare point.
+// - Gw.d in its fixed range is F(w-4).(d-k) followed by 4 blanks; when that F
+//   part cannot hold the value, the whole w-column field is asterisks, not
+//   asterisks followed by the 4 blanks.
+TEST(NumberFields, OverflowFillsTheWholeField) {
+  const Field table[] = {
+      {"F", 0.4, 1, 0, "*"},       // "0." needs two columns
+      {"F", 0.0, 1, 0, "*"},
+      {"F", -0.4, 2, 0, "**"},     // "-0." needs three
+      {"F", 0.4, 2, 0, "0."},      // fits: unchanged
+      {"F", -0.4, 3, 0, "-0."},
+      {"G", -0.5, 8, 3, "********"},   // F4.3 cannot hold -.500
+      {"G", 0.5, 6, 3, "******"},      // F2.3 cannot hold .500
+      {"G", 12.0, 5, 2, "*****"},      // F1.0 cannot hold 12.
+      {"G", 0.0, 5, 3, "*****"},       // zero: F1.2 cannot hold .00
+      {"G", -0.5, 9, 3, "-.500    "},  // fits without its leading zero: unchanged
+  };
+  for (const auto& f : table)
+    EXPECT_EQ(format(f), f.expected) << f.kind << " of " << f.v << " in " << f.w << "." << f.d;
+}
