@@ -115,6 +115,7 @@ struct SparseSolver::Impl {
   bool alive = false;
   bool analysed = false;
   bool factored = false;
+  int margin = -1;  // workspace margin (percent) asked for; -1: the solver's own
   std::vector<MUMPS_INT> irn, jcn;
 
   int& icntl(int k) { return id.icntl[k - 1]; }
@@ -139,6 +140,7 @@ struct SparseSolver::Impl {
     icntl(7) = ORDERING_QAMD;
     icntl(13) = 1;  // the root front factorised like the others: exact pivot signs
     icntl(24) = 1;  // detect null pivots: a singular matrix is a failed factorisation
+    if (margin >= 0) icntl(14) = margin;
     return true;
   }
   void end() {
@@ -162,16 +164,23 @@ void SparseSolver::release() {
 }
 
 void SparseSolver::setWorkspaceMargin(int percent) {
-  if (impl_->start()) impl_->icntl(14) = std::max(0, percent);
+  impl_->margin = std::max(0, percent);
+  if (impl_->alive) impl_->icntl(14) = impl_->margin;
 }
 
-int SparseSolver::workspaceMargin() const { return impl_->alive ? impl_->id.icntl[13] : 0; }
+int SparseSolver::workspaceMargin() const {
+  return impl_->alive ? impl_->id.icntl[13] : std::max(0, impl_->margin);
+}
 
 bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t> JA) {
   n_ = N;
   info1_ = info2_ = 0;
   Impl& m = *impl_;
-  m.analysed = m.factored = false;
+  // Every analysis starts on a fresh instance: after a factorisation the
+  // solver keeps state sized for the old matrix, and analysing another
+  // pattern on it reads past that state (a crash, or a sound pattern
+  // reported as structurally singular).
+  m.end();
   if (N <= 0) return true;  // no free equation: nothing to solve
   if (!m.start()) {
     info1_ = m.infog(1);
@@ -221,6 +230,7 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
     if (!workspaceShort(info1_) || attempt >= MAX_WORKSPACE_RETRIES) break;
     // Workspace too small for the pivoting actually done: twice the margin.
     m.icntl(14) = std::max(10, m.icntl(14) * 2);
+    m.margin = m.icntl(14);  // kept for the next analyses
   }
   r.info1 = info1_;
   r.info2 = info2_;

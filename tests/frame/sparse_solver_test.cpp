@@ -97,3 +97,41 @@ TEST(SparseSolver, NegativePivotsCountNegativeEigenvaluesWhenPivotsComeInPairs) 
     for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], f[i], 1e-10) << i;
   }
 }
+
+namespace {
+// The 7-point Laplace matrix of an n x n x n grid, upper triangle by rows.
+void laplace3d(int n, std::vector<int32_t>& ia, std::vector<int32_t>& ja, std::vector<double>& a) {
+  auto id = [&](int i, int j, int k) { return (k * n + j) * n + i + 1; };
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+        ja.push_back(id(i, j, k));
+        a.push_back(6.0);
+        if (i + 1 < n) ja.push_back(id(i + 1, j, k)), a.push_back(-1.0);
+        if (j + 1 < n) ja.push_back(id(i, j + 1, k)), a.push_back(-1.0);
+        if (k + 1 < n) ja.push_back(id(i, j, k + 1)), a.push_back(-1.0);
+      }
+  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+}
+}  // namespace
+
+TEST(SparseSolver, OneInstanceAnalysesANewPatternAfterTheValuesOfTheLastOneAreGone) {
+  SparseSolver s;
+  for (int n : {20, 30}) {
+    std::vector<int32_t> ia, ja;
+    std::vector<double> a;
+    laplace3d(n, ia, ja, a);
+    const int N = n * n * n;
+    ASSERT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+    ASSERT_TRUE(s.factorise({a.data(), (long)a.size()}).ok);
+    std::vector<double> f(N), x(N), y(N);
+    for (int i = 0; i < N; ++i) f[i] = std::cos(0.1 * i);
+    x = f;
+    ASSERT_TRUE(s.solve({x.data(), N}));
+    MULSYMCSR({a.data(), (long)a.size()}, {x.data(), N}, {y.data(), N}, N,
+              {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+    for (int i = 0; i < N; ++i) ASSERT_NEAR(y[i], f[i], 1e-12) << n << " " << i;
+    // a, ia and ja are freed here, before the next analysis.
+  }
+}
