@@ -79,6 +79,9 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
 
   const int ndir = ndim == 2 ? 1 : 3;
   int defs = 0, previous = 0, current = 0;
+  // Elements some record has defined: a generation copies the axes of the
+  // previous element, which must have them.
+  std::vector<char> defined(static_cast<std::size_t>(gp.NSOIL) + 1, 0);
   while (defs != gp.NSOIL) {
     word = data.readWord("ELEM or GELEM");
     const bool gen = isKey(word, "GELEM");
@@ -107,6 +110,9 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
     // A GELEM record needs an element defined before it: its node, or its axes.
     if (gen && (inc == 0 ? current == 0 : (n > previous && previous < 1)))
       blockRangeError(ROUTINE, key, "element to generate from", previous, 1, 0, data);
+    if (gen && inc != 0 && n > previous && !defined[static_cast<std::size_t>(previous)])
+      blockValueError(ROUTINE, key, "element to generate from", std::to_string(previous),
+                      "has not been defined yet.", data);
 
     if (inc == 0) {
       const int node = gen ? current : recNode;
@@ -152,6 +158,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
         }
       }
       defs += 1;
+      defined[static_cast<std::size_t>(n)] = 1;
       listingLine(echoLine(n, node, shown, v));
       previous = n;
       current = node;
@@ -166,6 +173,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
         for (int r = 1; r <= ndim; ++r)
           for (int c = 1; c <= ndim; ++c) AXESSOIL(r, c, e) = AXESSOIL(r, c, p);
         defs += 1;
+        defined[static_cast<std::size_t>(e)] = 1;
         listingLine(echoLine(e, current, dir, v));
       }
       previous = n;

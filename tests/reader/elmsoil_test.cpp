@@ -150,9 +150,10 @@ TEST_F(ElmSoil, GenerationTable) {
       {"ELEM 1 3 0 1 1 1 1 0 0\nGELEM 2 9 0 1 1 1 1 0 0 0\nGELEM 4 0 0 1 1 1 1 0 0 1\n", {3, 3, 4, 5}},
       // A GELEM whose number is not above the previous element defines nothing but
       // makes its number the previous one: the next GELEM generates 3 and 4 again
-      // from the current node 6; four definitions end the block.
-      {"ELEM 3 6 0 1 1 1 1 0 0\nGELEM 2 0 0 1 1 1 1 0 0 5\nGELEM 4 0 0 1 1 1 1 0 0 2\nELEM 1 1 0 1 1 1 1 0 0\n",
-       {1, 0, 8, 10}},
+      // from the current node 6 (element 3's) with the axes of element 2; four
+      // definitions end the block.
+      {"ELEM 2 4 0 1 1 1 1 0 0\nELEM 3 6 0 1 1 1 1 0 0\nGELEM 2 0 0 1 1 1 1 0 0 5\nGELEM 4 0 0 1 1 1 1 0 0 2\n",
+       {0, 4, 8, 10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -195,6 +196,11 @@ TEST_F(ElmSoil, ErrorMessages) {
        "   GELEM line: element to generate from = 0 but there is none to refer to.\n"},
       {2, "NODOFSOIL\nELEM 1 1 0 1 1 1 1 0 0\nGELEM 3 0 0 1 1 1 1 0 0 1\n",
        "   GELEM line: generated element number = 3 is outside 1 .. 2.\n"},
+      // GELEM 1 is not above element 2: it defines nothing and becomes the
+      // previous element, whose axes the next GELEM would copy though no record
+      // has given them (a spring along no direction).
+      {2, "NODOFSOIL\nELEM 2 1 0 1 1 1 1 0 0\nGELEM 1 0 0 1 1 1 1 0 0 1\nGELEM 2 0 0 1 1 1 1 0 0 1\n",
+       "   GELEM line: element to generate from = 1 has not been defined yet.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
