@@ -73,7 +73,10 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
     a.IMATTRUSS(g) = mat;
     listingLine(fmtI(g, 6) + blanks(9) + fmtA(name, 20) + blanks(4) + fmtG(area, 10, 3) + blanks(6) +
                 fmtG(resi, 10, 3) + blanks(6) + fmtI(mat, 2));
-    if (pad10(name) != BLANK10 || name.size() > 10) {
+    // The name is compared with the word of blanks after blank filling: a
+    // name of blanks only, however long, names no file.
+    const bool blankName = pad10(name) == BLANK10 && name.find_first_not_of(' ', 10) == std::string::npos;
+    if (!blankName) {
       if (!UNITS.openInput(unit, name)) fatal({freeLine("ERROR IN THE OPENING OF THE FILE " + fmtA(name, 20))});
     } else {
       a.TIMTRUSS(1, g) = -1.0;

@@ -255,3 +255,25 @@ TEST_F(ElmTruss, NoTrussesReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group name of blanks only means no file, however many blanks the quoted
+// value holds: the name (up to 20 characters) is compared with blanks after
+// blank filling.
+TEST_F(ElmTruss, AGroupNamedByBlanksOnlyHasNoFile) {
+  model(1, 2, 2);
+  openData("NODOFTRUSS\n'            ' 1 0 1\n'   ' 1 0 1\nELEM 1 1 2 1\n");
+  TrussStore s;
+  s.coord(1, 2) = 1.0;
+  int32_t nsect = 0;
+  ELMTRUSS(nsect, s.views(), BLANK10);
+  auto v = s.views();
+  EXPECT_EQ(nsect, 2);
+  EXPECT_FALSE(UNITS.isOpen(16));
+  EXPECT_FALSE(UNITS.isOpen(17));
+  EXPECT_EQ(v.TIMTRUSS(1, 1), -1.0);
+  EXPECT_EQ(v.TIMTRUSS(1, 2), -1.0);
+}
+
+}  // namespace
