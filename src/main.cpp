@@ -1,5 +1,6 @@
 // TORVA: non-linear finite-element analysis of structures in fire.
 #include <iostream>
+#include <new>
 
 #include "frame/io.h"
 #include "frame/main2.h"
@@ -12,6 +13,16 @@ int main(int argc, char** argv) {
     status = e.status;
   } catch (const torva::NormalEnd&) {
     status = 0;
+  } catch (const std::bad_alloc&) {
+    // The model's arrays outside the two work vectors are sized from the
+    // header's counts when the analysis starts; a count far beyond what the
+    // computer can hold ends the run like any other fatal error.
+    try {
+      torva::fatal({" ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.",
+                    "   Check the numbers of nodes and elements declared in the header."});
+    } catch (const torva::FatalError& e) {
+      status = e.status;
+    }
   }
   torva::UNITS.closeAll();
   std::cout.flush();

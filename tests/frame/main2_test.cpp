@@ -455,3 +455,33 @@ TEST(RunFrame, FinalLineToListingAndConsole) {
   EXPECT_EQ(p.listing(), last);
   EXPECT_EQ(console, last);
 }
+
+// A header whose counts ask for more memory than the computer can give ends
+// the run with a message and status 1, never with an abort. The child runs
+// with its address space limited to 4 GB, so the request (several GB for two
+// thousand million soil springs) fails at once without touching memory. The
+// sanitizers need far more address space than that and stop on such a
+// request themselves, so this runs in the plain build only.
+TEST(RunFrame, ModelTooLargeForTheMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "address-space limit and sanitizers do not mix";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "address-space limit and sanitizers do not mix";
+#endif
+#endif
+  Scratch s;
+  s.write("T.IN",
+          "Too many soil springs\n\nNNODE 4\nNDIM 3\nNDOFMAX 3\nEVERY_NODE 3\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\n"
+          "NO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nSOIL 2000000000\nEND_ELEM\nNODES\nNODE 1 0 0 0\n");
+  const std::string cmd = std::string("ulimit -v 4000000; '") + TORVA_BINARY + "' T < /dev/null > console.out 2> console.err";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc)) << "the run was killed by a signal";
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string msg = " ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.\n"
+                          "   Check the numbers of nodes and elements declared in the header.\n";
+  EXPECT_NE(s.read("console.out").find(msg), std::string::npos) << s.read("console.out") << s.read("console.err");
+  const std::string listing = s.read("T.OUT");
+  ASSERT_GE(listing.size(), msg.size());
+  EXPECT_EQ(listing.substr(listing.size() - msg.size()), msg);
+}
