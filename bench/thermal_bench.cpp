@@ -8,6 +8,7 @@
 // and the peak resident memory of the run.
 //
 //   thermal_bench [2D sizes] [3D sizes]      e.g. thermal_bench 10,20,40,80 4,8,12
+//   (a size list of 0 or an empty list skips that kind)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -138,7 +139,7 @@ std::vector<int> sizes(const char* arg, std::vector<int> def) {
   std::vector<int> v;
   std::stringstream s(arg);
   for (std::string item; std::getline(s, item, ',');)
-    if (!item.empty()) v.push_back(std::atoi(item.c_str()));
+    if (!item.empty() && std::atoi(item.c_str()) > 0) v.push_back(std::atoi(item.c_str()));
   return v;
 }
 
