@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     // header's counts when the analysis starts; a count far beyond what the
     // computer can hold ends the run like any other fatal error.
     try {
-      torva::fatal({" ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.",
-                    "   Check the numbers of nodes and elements declared in the header."});
+      torva::memoryTooSmall();
     } catch (const torva::FatalError& e) {
       status = e.status;
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <unistd.h>
 
 #include "analysis/endrun.h"
 #include "analysis/matstorage.h"
@@ -16,18 +19,45 @@ namespace torva {
 
 namespace {
 
+// The run arrays are sized from the header's counts. With the system's
+// overcommitted memory a count far beyond the machine would not fail at the
+// request but get the process killed while the arrays are filled, so their
+// sizes are first summed and held against the physical memory.
+std::uint64_t physicalMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+}
+
+struct Request {
+  bool sizing = true;       // sum the sizes only
+  std::uint64_t bytes = 0;  // sum of the sizes so far
+  bool tooLarge = false;
+
+  template <class T>
+  void operator()(std::vector<T>& v, long n, const T& value = T{}) {
+    const std::uint64_t count = static_cast<std::uint64_t>(n > 0 ? n : 0);
+    if (sizing) {
+      if (count > UINT64_MAX / 2 / sizeof(T) || bytes + count * sizeof(T) < bytes) tooLarge = true;
+      else bytes += count * sizeof(T);
+      return;
+    }
+    v.assign(static_cast<std::size_t>(count), value);
+  }
+};
+
 template <class T>
 void allocate(std::vector<T>& v, long n, const T& value = T{}) {
   v.assign(static_cast<std::size_t>(n > 0 ? n : 0), value);
 }
 
-}  // namespace
-
-void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
-  GlobPar& G = GLOBPAR;
+// Every array of the run sized from the header, in the order the driver
+// allocates them.
+void requestRunArrays(Request& allocate, const CalculInput& IN, RunArrays& R) {
+  const GlobPar& G = GLOBPAR;
   const std::string blank = std::string(10, ' ');
   const bool thermal = G.TEMPERAT;
-  const bool structural = G.STATIC || G.DYNAMIC;
 
   // Before the passes.
   allocate(R.COORD, long(G.NDIM) * G.NNODE, 0.0);
@@ -41,7 +71,6 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   }
 
   // Set-up of the run.
-  R.BLANK10 = blank;
   allocate(R.FCTFIX, G.NDDLTOT, blank);
   allocate(R.FCTLOAD, G.NLOAD, blank);
   allocate(R.MATNAME, G.NMAT, blank);
@@ -53,9 +82,8 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   if (G.DYNAMIC) {
     for (auto* v : {&R.VMASS, &R.PDYN, &R.VEL, &R.ACC, &R.DEPL0}) allocate(*v, G.NDDLTOT, 0.0);
   }
-  R.NDIMPRINT = 16;
-  allocate(R.DTPRINT, R.NDIMPRINT, 0.0);
-  allocate(R.TENDPRINT, R.NDIMPRINT, 0.0);
+  allocate(R.DTPRINT, 16, 0.0);
+  allocate(R.TENDPRINT, 16, 0.0);
   allocate(R.FCTFLUX, G.IDIMTIMESTEP, blank);
   allocate(R.IFLUX, long(G.NFACESOLID) * G.NSOLID, 0);
   allocate(R.TEMPSHELLKIND, G.NGEOSHELL, blank);
@@ -67,18 +95,39 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   allocate(R.MATSHELL, long(G.NGEOSHELL) * (G.NREBARMAX + 2), 0);
   allocate(R.numberofposition, G.NGEOSHELL, 0);
   allocate(R.NODSHELL, long(G.NNODESHELL) * G.NSHELL, 0);
-  G.PI = std::acos(-1.0);
   if (G.NHYDROST > 0) {
     allocate(R.FCTHYDRO, G.NHYDROST, blank);
     allocate(R.SPECWEIGHT, G.NHYDROST, 0.0);
     allocate(R.IHYDROBM, long(G.NBEAM) * G.NHYDROST, 0);
   }
-  if (!thermal) std::fill(W.depl.data(), W.depl.data() + W.depl.size(), 0.0);
+  allocate(R.IDOFACT, long(G.MAXNODELEM) * G.MAXDOFNODE * G.NFAMILY, 0);
+  if (G.NSHELL > 0) allocate(R.IPRSHELL, G.NSHELL, 0);
+  if (G.NBEAM > 0) allocate(R.IPRBEAM, 3L * G.NBEAM * G.NGAUSSBEAM, 0);
+  allocate(R.USERSTEEL, long(G.IDIMTIMESTEP) * 5, 0.0);
+  allocate(R.RESISHELL, 9L * G.NGAREA * G.NGAREA * G.NGTHICK * G.NSHELL, 0.0);
+  if (G.MAKETEMCD) allocate(R.ANGEDGE, 8L * G.NSOLID, 0.0);
+  if (G.NOBLIQUE > 0) allocate(R.VECOBL, long(G.NDIM) * G.NOBLIQUE, 0.0);
+}
+
+}  // namespace
+
+void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
+  GlobPar& G = GLOBPAR;
+  const bool structural = G.STATIC || G.DYNAMIC;
+
+  Request request;
+  requestRunArrays(request, IN, R);
+  if (request.tooLarge || request.bytes > physicalMemory()) memoryTooSmall();
+  request.sizing = false;
+  requestRunArrays(request, IN, R);
+
+  R.BLANK10 = std::string(10, ' ');
+  R.NDIMPRINT = 16;
+  G.PI = std::acos(-1.0);
+  if (!G.TEMPERAT) std::fill(W.depl.data(), W.depl.data() + W.depl.size(), 0.0);
   G.USERTAB.fill(0.0);
 
-  // Active degrees of freedom of the element families: filled by DOFTABLE of
-  // the frame, called here once it is in the tree.
-  allocate(R.IDOFACT, long(G.MAXNODELEM) * G.MAXDOFNODE * G.NFAMILY, 0);
+  // Active degrees of freedom of the element families.
   DOFTABLE(std::span<int32_t>(R.IDOFACT));
 
   // Section temperatures start from the initial temperature.
@@ -87,13 +136,6 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   if (structural && G.NGEOBEAM > 0)
     std::fill(W.TEMPFIB.data(), W.TEMPFIB.data() + W.TEMPFIB.size(), IN.TINITIAL);
   G.FIRSTPASS = true;
-
-  if (G.NSHELL > 0) allocate(R.IPRSHELL, G.NSHELL, 0);
-  if (G.NBEAM > 0) allocate(R.IPRBEAM, 3L * G.NBEAM * G.NGAUSSBEAM, 0);
-  allocate(R.USERSTEEL, long(G.IDIMTIMESTEP) * 5, 0.0);
-  allocate(R.RESISHELL, 9L * G.NGAREA * G.NGAREA * G.NGTHICK * G.NSHELL, 0.0);
-  if (G.MAKETEMCD) allocate(R.ANGEDGE, 8L * G.NSOLID, 0.0);
-  if (G.NOBLIQUE > 0) allocate(R.VECOBL, long(G.NDIM) * G.NOBLIQUE, 0.0);
   R.RENFILE = IN.RENFILE;
 }
 

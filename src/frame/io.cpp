@@ -389,6 +389,11 @@ void fatal(const std::vector<std::string>& lines, Route route) {
 
 void normalEnd() { throw NormalEnd{}; }
 
+void memoryTooSmall() {
+  fatal({" ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.",
+         "   Check the numbers of nodes and elements declared in the header."});
+}
+
 void warning(const std::vector<std::string>& lines) { listingLines(lines); }
 
 }  // namespace torva

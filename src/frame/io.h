@@ -180,6 +180,9 @@ struct FatalError : std::runtime_error {
 struct NormalEnd : std::exception {};
 [[noreturn]] void normalEnd();
 
+// A model whose arrays cannot be held in the computer's memory.
+[[noreturn]] void memoryTooSmall();
+
 // Warnings go to the listing and the run goes on.
 void warning(const std::vector<std::string>& lines);
 

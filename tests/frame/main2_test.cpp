@@ -485,3 +485,25 @@ TEST(RunFrame, ModelTooLargeForTheMemoryEndsWithAMessage) {
   ASSERT_GE(listing.size(), msg.size());
   EXPECT_EQ(listing.substr(listing.size() - msg.size()), msg);
 }
+
+// The same refusal without any limit on the process: a thousand million soil
+// springs need tens of gigabytes of run arrays, more than the physical memory
+// of any machine this runs on, and are refused before anything is allocated
+// (with overcommitted memory the request itself would not fail; the process
+// would be killed while filling the arrays). Safe under the sanitizers too.
+TEST(RunFrame, RunArraysBeyondThePhysicalMemoryAreRefusedBeforeAllocation) {
+  Scratch s;
+  s.write("T.IN",
+          "Too many soil springs\n\nNNODE 4\nNDIM 3\nNDOFMAX 3\nEVERY_NODE 3\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\n"
+          "NO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nSOIL 1000000000\nEND_ELEM\nNODES\nNODE 1 0 0 0\n");
+  const std::string cmd = std::string("'") + TORVA_BINARY + "' T < /dev/null > console.out 2> console.err";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc)) << "the run was killed by a signal";
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string msg = " ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.\n"
+                          "   Check the numbers of nodes and elements declared in the header.\n";
+  const std::string listing = s.read("T.OUT");
+  ASSERT_GE(listing.size(), msg.size());
+  EXPECT_EQ(listing.substr(listing.size() - msg.size()), msg);
+  EXPECT_NE(s.read("console.out").find(msg), std::string::npos);
+}
