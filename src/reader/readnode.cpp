@@ -6,6 +6,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "reader/sectfile.h"
 
 namespace torva {
 
@@ -28,21 +29,16 @@ void checkNodeNumber(int n) {
 }
 
 // Head of the shell-section temperature file: origin word, the positions
-// through the thickness (first coordinate of nodes 1..NNODE/2).
+// through the thickness (first coordinate of nodes 1..NNODE/2). Nothing is
+// written when unit 5 is not open for writing.
 void writeShellSectionHead(Mat2<double> COORD) {
   const GlobPar& G = GLOBPAR;
   if (!UNITS.isOpen(UNIT_TEMP_OUT) || UNITS.isInput(UNIT_TEMP_OUT)) return;
-  auto& f = UNITS.out(UNIT_TEMP_OUT);
-  const char* origin = G.MAKETSHHA ? "    HASEMI" : G.MAKETSHCD ? "       CFD" : "       HOT";
-  const int np = G.NNODE / 2;
-  f << origin << '\n'
-    << " POSITIONS OF THE NODES.\n"
-    << " =======================\n"
-    << " NUMBER OF POSITIONS:" << fmtI(np, 4) << '\n';
-  for (int i = 1; i <= np; ++i) {
-    f << fmtE(COORD(1, i), 12, 4);
-    if (i % 8 == 0 || i == np) f << '\n';
-  }
+  const auto origin = shellOriginRecord(G);
+  if (!origin) return;
+  std::vector<double> positions(static_cast<std::size_t>(G.NNODE > 0 ? G.NNODE / 2 : 0));
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = COORD(1, static_cast<int>(i) + 1);
+  writeShellHead(UNITS.out(UNIT_TEMP_OUT), *origin, positions);
 }
 
 }  // namespace

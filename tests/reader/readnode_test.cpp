@@ -2,6 +2,7 @@
 // the head of a shell-section temperature file, and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -131,6 +132,37 @@ TEST_F(NodeBlock, HeadOfTheShellSectionFile) {
   s << f.rdbuf();
   EXPECT_EQ(s.str(), lines({"       HOT", " POSITIONS OF THE NODES.", " =======================",
                             " NUMBER OF POSITIONS:   2", "  0.0000E+00  0.1000E-01"}));
+}
+
+// Nine positions fill one record of eight and start a second; a localised
+// fire writes HASEMI as the origin.
+TEST_F(NodeBlock, HeadOfTheShellSectionFileOfALocalisedFire) {
+  GLOBPAR.TEMPERAT = true;
+  GLOBPAR.MAKETSHHA = true;
+  model(2, 18);
+  ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, "T.TSH"));
+  read("NODES\nNODE 1 0. 0.\nGNODE 18 0.17 0.\n");
+  UNITS.close(UNIT_TEMP_OUT);
+  std::ifstream f("T.TSH", std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  EXPECT_EQ(s.str(), lines({"    HASEMI", " POSITIONS OF THE NODES.", " =======================",
+                            " NUMBER OF POSITIONS:   9",
+                            "  0.0000E+00  0.1000E-01  0.2000E-01  0.3000E-01  0.4000E-01  0.5000E-01"
+                            "  0.6000E-01  0.7000E-01",
+                            "  0.8000E-01"}));
+}
+
+// Without a temperature file on unit 5 the nodes are read and no file appears.
+TEST_F(NodeBlock, NoShellSectionFileWithoutUnit5) {
+  GLOBPAR.TEMPERAT = true;
+  GLOBPAR.MAKETSH = true;
+  model(2, 4);
+  read("NODES\nNODE 1 0. 0.\nGNODE 4 0.03 0.\nNEXT\n");
+  EXPECT_DOUBLE_EQ(x(1, 4), 0.03);
+  EXPECT_EQ(UNITS.in(UNIT_DATA).readWord("NEXT"), "NEXT      ");
+  EXPECT_FALSE(UNITS.isOpen(UNIT_TEMP_OUT));
+  EXPECT_FALSE(std::filesystem::exists("T.TSH"));
 }
 
 namespace {
