@@ -3,43 +3,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
+#include "../common/scratch.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 
 namespace torva::testing_blocks {
 
+using testkit::lines;
+
 class BlockFixture : public ::testing::Test {
  protected:
-  std::filesystem::path dir_, oldCwd_;
+  std::unique_ptr<testkit::ScratchDir> scratch_;
 
   void SetUp() override {
     initGlobPar();
     UNITS.closeAll();
-    oldCwd_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torva_blk_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    scratch_ = std::make_unique<testkit::ScratchDir>();
   }
-  void TearDown() override {
-    UNITS.closeAll();
-    std::filesystem::current_path(oldCwd_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
-  static void writeFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
+  // Names are relative: the scratch directory is the working directory.
+  static void writeFile(const std::string& name, const std::string& text) { testkit::writeFile(name, text); }
   // The data file's body from the block on, and a fresh listing.
   static void openData(const std::string& text) {
     writeFile("T.IN", text);
@@ -48,10 +36,7 @@ class BlockFixture : public ::testing::Test {
   }
   static std::string listing() {
     UNITS.out(UNIT_LISTING).flush();
-    std::ifstream f("T.OUT", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return testkit::readFile("T.OUT");
   }
   // Runs a block reader that must end the run; returns the listing it left.
   template <class F>
@@ -66,12 +51,5 @@ class BlockFixture : public ::testing::Test {
     return listing();
   }
 };
-
-// Lines joined with their line ends, for golden listings.
-inline std::string lines(std::initializer_list<std::string> ls) {
-  std::string s;
-  for (const auto& l : ls) s += l + "\n";
-  return s;
-}
 
 }  // namespace torva::testing_blocks

@@ -2,15 +2,11 @@
 // status 1, and the message is the last text of the listing and the console.
 // A good body runs past the reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../analysis/listing_capture.h"
+#include "../common/scratch.h"
 
 namespace {
 
@@ -54,16 +50,12 @@ END_TIMEPR
 PRINTDEPL
 )";
 
-struct RunResult {
-  int status;
-  std::string listing, console;
-};
+using torva::testkit::RunResult;
+using torva::testkit::ScratchDir;
 
-RunResult runTorva(const torva::testing::ScratchDir& dir, const std::string& body) {
+RunResult runBody(const ScratchDir& dir, const std::string& body) {
   dir.write("T.IN", HEADER + body);
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" + TORVA_BINARY + "' T > console.txt 2>&1";
-  const int raw = std::system(cmd.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("T.OUT"), dir.read("console.txt")};
+  return torva::testkit::runTorva(dir, {"T"});
 }
 
 std::string replaced(const std::string& from, const std::string& to) {
@@ -79,8 +71,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 TEST(BodyRun, GoodBodyIsReadToItsEnd) {
-  torva::testing::ScratchDir dir;
-  const RunResult r = runTorva(dir, BODY);
+  ScratchDir dir;
+  const RunResult r = runBody(dir, BODY);
   EXPECT_NE(r.console.find(" TORVA has finished subroutine DONNEE\n"), std::string::npos) << r.console;
   EXPECT_NE(r.listing.find("\n    1 BILIN     \n      This material is BILINEAR.\n"), std::string::npos);
 }
@@ -102,8 +94,8 @@ TEST(BodyRun, BadInputEndsWithItsMessageAndStatusOne) {
   };
   for (const auto& [body, message] : cases) {
     SCOPED_TRACE(message);
-    torva::testing::ScratchDir dir;
-    const RunResult r = runTorva(dir, body);
+    ScratchDir dir;
+    const RunResult r = runBody(dir, body);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(endsWith(r.listing, message)) << r.listing;
     EXPECT_TRUE(endsWith(r.console, message)) << r.console;

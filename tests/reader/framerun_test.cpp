@@ -4,38 +4,24 @@
 // their units.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "../common/scratch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using torva::testkit::RunResult;
+using torva::testkit::ScratchDir;
 
 TEST(FrameRun, BeamsTrussesAndSoilOfThePortalFrame) {
-  const fs::path dir = fs::temp_directory_path() / ("torva_framerun_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  ScratchDir dir;
   for (const char* f : {"frame_fire.IN", "frame_column.tem", "frame_girder.tem", "frame_brace.tem"})
-    fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "examples" / f, dir / f);
-  const std::string cmd = "cd '" + dir.string() + "' && '" + TORVA_BINARY + "' frame_fire > console.txt 2>&1";
-  (void)std::system(cmd.c_str());
+    dir.copyExample(f);
+  const RunResult r = torva::testkit::runTorva(dir, {"frame_fire"});
 
   // The girder's section comes from a torsion run: its file is closed at once.
-  EXPECT_NE(slurp(dir / "console.txt").find(" UNIT 17 HAS BEEN CLOSED\n"), std::string::npos)
-      << slurp(dir / "console.txt");
+  EXPECT_NE(r.console.find(" UNIT 17 HAS BEEN CLOSED\n"), std::string::npos)
+      << r.console;
 
   const std::string sq = "\xB2", cu = "\xB3";
   const std::string block =
@@ -129,9 +115,8 @@ TEST(FrameRun, BeamsTrussesAndSoilOfThePortalFrame) {
       "     1     5      90.00    100000.    100000.  10000000.    0.1000   0.00000        0.\n"
       "\n"
       " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
-  const std::string out = slurp(dir / "frame_fire.OUT");
+  const std::string& out = r.listing;
   EXPECT_NE(out.find(block), std::string::npos) << out;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "blockfixture.h"
@@ -127,10 +125,7 @@ TEST_F(NodeBlock, HeadOfTheShellSectionFile) {
   ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, "T.TSH"));
   read("NODES\nNODE 1 0. 0.\nGNODE 5 0.04 0.\n");
   UNITS.close(UNIT_TEMP_OUT);
-  std::ifstream f("T.TSH", std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_EQ(s.str(), lines({"       HOT", " POSITIONS OF THE NODES.", " =======================",
+  EXPECT_EQ(testkit::readFile("T.TSH"), lines({"       HOT", " POSITIONS OF THE NODES.", " =======================",
                             " NUMBER OF POSITIONS:   2", "  0.0000E+00  0.1000E-01"}));
 }
 
@@ -143,10 +138,7 @@ TEST_F(NodeBlock, HeadOfTheShellSectionFileOfALocalisedFire) {
   ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, "T.TSH"));
   read("NODES\nNODE 1 0. 0.\nGNODE 18 0.17 0.\n");
   UNITS.close(UNIT_TEMP_OUT);
-  std::ifstream f("T.TSH", std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_EQ(s.str(), lines({"    HASEMI", " POSITIONS OF THE NODES.", " =======================",
+  EXPECT_EQ(testkit::readFile("T.TSH"), lines({"    HASEMI", " POSITIONS OF THE NODES.", " =======================",
                             " NUMBER OF POSITIONS:   9",
                             "  0.0000E+00  0.1000E-01  0.2000E-01  0.3000E-01  0.4000E-01  0.5000E-01"
                             "  0.6000E-01  0.7000E-01",

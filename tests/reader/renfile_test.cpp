@@ -3,12 +3,10 @@
 // without degrees of freedom gives its number alone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "frame/renum.h"
@@ -25,12 +23,9 @@ TEST(RenumberingFile, RecordsOfTheFinalNumbering) {
   std::vector<int32_t> nddl = {3, 0, 1, 3, 3, 2, 3};
   std::vector<int32_t> neqdof = {1, 2, 3,  0, 0, 0,  4, 0, 0,  5, 6, 7,
                                  8, 9, 10, 11, 14, 0, 12, 13, 98};
-  const std::string path = ::testing::TempDir() + "renfile_test.REN";
-  writeRenFile(path, Mat2<const int32_t>(neqdof.data(), 3, 7), Vec1<const int32_t>(nddl.data(), 7), 5);
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_EQ(s.str(),
+  testkit::ScratchDir dir;
+  writeRenFile(dir.file("T.REN").string(), Mat2<const int32_t>(neqdof.data(), 3, 7), Vec1<const int32_t>(nddl.data(), 7), 5);
+  EXPECT_EQ(dir.read("T.REN"),
             "    1      1    2    3\n"
             "    2\n"
             "    3      4\n"
@@ -38,5 +33,4 @@ TEST(RenumberingFile, RecordsOfTheFinalNumbering) {
             "    5      8    9   10\n"
             "    6     11   14\n"
             "    7     12   13   98\n");
-  std::remove(path.c_str());
 }

@@ -80,10 +80,7 @@ class Renumbering : public BodyFixture {
     return v;
   }
   std::string renFile() {
-    std::ifstream f("T.REN", std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return testkit::readFile("T.REN");
   }
   // The file in its layout, written here from the numbering.
   std::string expectedRen(const std::vector<int32_t>& num) {

@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "frame/arrays.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -20,15 +17,10 @@
 
 namespace torva::solidblk_testing {
 
-inline std::string readFile(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 struct SolidStage {
-  std::filesystem::path dir;
+  // The stage's own scratch directory, the working directory while it lives.
+  testkit::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   std::vector<int32_t> IWORK, NODSOLID, MATSOLID, IFRONT, ISYMAXES, IVOIDFACE, NFACEVOID,
       ISYMVOID, NSYMVOID, IFLUX;
   std::vector<double> EPSRSOLID, SECTBEAM;
@@ -39,18 +31,7 @@ struct SolidStage {
   std::string BLANK10 = std::string(10, ' ');
 
   // Sets the dimensions of a model; the caller sets the analysis flags after.
-  explicit SolidStage(const std::string& name) {
-    initGlobPar();
-    dir = std::filesystem::temp_directory_path() /
-          ("torva_solid_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  ~SolidStage() {
-    UNITS.closeAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  explicit SolidStage(const std::string& name) : scratch("solid_" + name) { initGlobPar(); }
 
   static void dims(int ndim, int nnode, int nsolid, int nmat, int nvoid = 0, int frtiervoid = 0) {
     GLOBPAR.NDIM = ndim;
@@ -66,10 +47,7 @@ struct SolidStage {
 
   std::filesystem::path file(const std::string& n) const { return dir / n; }
 
-  void writeFile(const std::string& n, const std::string& text) const {
-    std::ofstream f(file(n), std::ios::binary);
-    f << text;
-  }
+  void writeFile(const std::string& n, const std::string& text) const { scratch.write(n, text); }
 
   // Opens the data file with `body`, the listing and, when asked, unit 5.
   void open(const std::string& body, bool unit5 = false) {
@@ -114,11 +92,11 @@ struct SolidStage {
 
   std::string listing() {
     if (UNITS.isOpen(UNIT_LISTING)) UNITS.out(UNIT_LISTING).flush();
-    return readFile(file("T.OUT"));
+    return testkit::readFile(file("T.OUT"));
   }
   std::string tem() {
     if (UNITS.isOpen(UNIT_TEMP_OUT)) UNITS.out(UNIT_TEMP_OUT).flush();
-    return readFile(file("T.TEM"));
+    return testkit::readFile(file("T.TEM"));
   }
 
   int32_t nod(int i, int e) const {

@@ -4,51 +4,34 @@
 // begins with its four head records.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "../common/scratch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 #define CELL_BLANK "            "
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using torva::testkit::RunResult;
+using torva::testkit::ScratchDir;
 
-// Runs the example `name` in a scratch directory; returns the exit status.
-int runExample(const std::string& name, fs::path& dir) {
-  dir = fs::temp_directory_path() / ("torva_solidrun_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "examples" / (name + ".IN"), dir / (name + ".IN"));
-  const std::string cmd =
-      "cd '" + dir.string() + "' && '" + TORVA_BINARY + "' " + name + " > console.txt 2>&1";
-  const int st = std::system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+// Runs the example `name` in the scratch directory `dir`.
+RunResult runExample(const ScratchDir& dir, const std::string& name) {
+  dir.copyExample(name + ".IN");
+  return torva::testkit::runTorva(dir, {name});
 }
 
 }  // namespace
 
 TEST(SolidRun, HollowSectionWithCavityAndSymmetry) {
-  fs::path dir;
-  runExample("solid_section", dir);
+  ScratchDir dir;
+  const RunResult r = runExample(dir, "solid_section");
   // The whole body has been read; what the analysis does after it is not
   // this block's concern.
-  ASSERT_NE(slurp(dir / "console.txt").find(" TORVA has finished subroutine DONNEE\n"),
+  ASSERT_NE(r.console.find(" TORVA has finished subroutine DONNEE\n"),
             std::string::npos)
-      << slurp(dir / "console.txt");
-  const std::string out = slurp(dir / "solid_section.OUT");
+      << r.console;
+  const std::string& out = r.listing;
   const char* block =
       "\n"
       " SOLID ELEMENTS BEFORE ANY \"NEW_MAT\" COMMAND.\n"
@@ -100,25 +83,24 @@ TEST(SolidRun, HollowSectionWithCavityAndSymmetry) {
       " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
   EXPECT_NE(out.find(block), std::string::npos) << out;
   // Nine elements and their mirror images through the one axis.
-  const std::string tem = slurp(dir / "solid_section.TEM");
+  const std::string tem = dir.read("solid_section.TEM");
   const std::string head =
       "  NFIBERBEAM    18\n"
       "      FIBERS\n"
       "  NODELINE  0.1500E+00  0.1500E+00\n"
       "     YC_ZC  0.1500E+00  0.1500E+00\n";
   EXPECT_EQ(tem.substr(0, head.size()), head);
-  fs::remove_all(dir);
 }
 
 TEST(SolidRun, BlockOfBricksAndPrisms) {
-  fs::path dir;
-  runExample("solid_block3d", dir);
+  ScratchDir dir;
+  const RunResult r = runExample(dir, "solid_block3d");
   // The whole body has been read; what the analysis does after it is not
   // this block's concern.
-  ASSERT_NE(slurp(dir / "console.txt").find(" TORVA has finished subroutine DONNEE\n"),
+  ASSERT_NE(r.console.find(" TORVA has finished subroutine DONNEE\n"),
             std::string::npos)
-      << slurp(dir / "console.txt");
-  const std::string out = slurp(dir / "solid_block3d.OUT");
+      << r.console;
+  const std::string& out = r.listing;
   const char* block =
       "\n"
       " SOLID ELEMENTS BEFORE ANY \"NEW_MAT\" COMMAND.\n"
@@ -150,6 +132,5 @@ TEST(SolidRun, BlockOfBricksAndPrisms) {
       " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
   EXPECT_NE(out.find(block), std::string::npos) << out;
   // No section file: a 3D thermal run without MAKE.TEM.
-  EXPECT_FALSE(fs::exists(dir / "solid_block3d.TEM"));
-  fs::remove_all(dir);
+  EXPECT_FALSE(dir.exists("solid_block3d.TEM"));
 }

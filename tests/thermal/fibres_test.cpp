@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "solid_fixture.h"
@@ -29,11 +29,11 @@ class FibreTest : public ::testing::Test {
     GLOBPAR.TETA = 1.0;
     GLOBPAR.PRECISION = 1e-3;
     torva::testing::useSolidRule(2);
-    path = ::testing::TempDir() + "fibres_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".tem";
+    scratch_ = std::make_unique<testkit::ScratchDir>();
+    path = scratch_->file("T.TEM").string();
     ASSERT_TRUE(UNITS.openOutput(UNIT_TEMP_OUT, path));
   }
-  void TearDown() override { UNITS.close(UNIT_TEMP_OUT); }
+  void TearDown() override { scratch_.reset(); }
 
   // Element 2 of the model, a clockwise triangle (0,0) (0,3) (3,0): centroid
   // (1, 1), area 4.5; nodes 4..8 carry the symmetry axes.
@@ -65,11 +65,9 @@ class FibreTest : public ::testing::Test {
                       const Mat2<double>&) { l = rc = 1.0; };
     KSOLID(a);
     UNITS.out(UNIT_TEMP_OUT).flush();
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return testkit::readFile(path);
   }
+  std::unique_ptr<testkit::ScratchDir> scratch_;
   std::string path;
   std::vector<double> areafib;
 };

@@ -1,16 +1,13 @@
 // MATER4: conductivity and volumetric heat capacity of a point, by family.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../common/scratch.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "thermal/mater4.h"
@@ -29,7 +26,7 @@ const double d = 0.009999999776482582;  // 0.01 in single precision
 // One material per column, PROP built by hand as the materials block leaves it.
 class Mater4Test : public ::testing::Test {
  protected:
-  std::filesystem::path path_;
+  std::unique_ptr<testkit::ListingFile> listing_;
   std::vector<double> prop_ = std::vector<double>(17 * 8, 0.0);
   Mat2<double> PROP{prop_.data(), 17, 8};
 
@@ -37,10 +34,7 @@ class Mater4Test : public ::testing::Test {
     initGlobPar();
     GLOBPAR.PRECISION = 0.001;
     GLOBPAR.TETA = 0.9;
-    path_ = std::filesystem::temp_directory_path() /
-            ("mater4_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".OUT");
-    ASSERT_TRUE(UNITS.openOutput(UNIT_LISTING, path_.string()));
+    listing_ = std::make_unique<testkit::ListingFile>();
     // 1 EN concrete, 2300 kg/m3, lower limit, 46 kg/m3 of water
     PROP(3, 1) = 2300; PROP(4, 1) = 0; PROP(5, 1) = 46;
     // 2 ENV concrete, 46 kg/m3 of water
@@ -56,17 +50,8 @@ class Mater4Test : public ::testing::Test {
       for (int i = 0; i < 3; ++i)
         for (int q = 0; q < 4; ++q) GLOBPAR.usertab(i + 1, q + 1, n) = rows[i][q];
   }
-  void TearDown() override {
-    UNITS.close(UNIT_LISTING);
-    std::filesystem::remove(path_);
-  }
-  std::string listing() {
-    UNITS.out(UNIT_LISTING).flush();
-    std::ifstream f(path_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  void TearDown() override { listing_.reset(); }
+  std::string listing() { return listing_->listing(); }
   struct Out { double lambda, rhoc; };
   Out call(const char* name, int imat, double T0, double T, double Tmax, double T1 = NAN) {
     if (std::isnan(T1)) T1 = (T - (1 - GLOBPAR.TETA) * T0) / GLOBPAR.TETA;

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
+#include "../common/scratch.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "thermal/mater4.h"
@@ -26,26 +25,14 @@ namespace {
 // Opens a fresh listing on unit 2 and reads it back.
 class ListingTest : public ::testing::Test {
  protected:
-  std::filesystem::path path_;
+  std::unique_ptr<testkit::ListingFile> listing_;
   void SetUp() override {
     initGlobPar();
     GLOBPAR.PRECISION = 0.001;
-    path_ = std::filesystem::temp_directory_path() /
-            ("thermprop_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".OUT");
-    ASSERT_TRUE(UNITS.openOutput(UNIT_LISTING, path_.string()));
+    listing_ = std::make_unique<testkit::ListingFile>();
   }
-  void TearDown() override {
-    UNITS.close(UNIT_LISTING);
-    std::filesystem::remove(path_);
-  }
-  std::string listing() {
-    UNITS.out(UNIT_LISTING).flush();
-    std::ifstream f(path_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  void TearDown() override { listing_.reset(); }
+  std::string listing() { return listing_->listing(); }
 };
 
 // Integral of the product of two linear functions over [a, b] (Simpson's
