@@ -142,10 +142,11 @@ double detJ(const ShellPlane& p, int g) {
 }
 
 // The four-point area sum. The points may be shared among threads; each
-// thread hands its values over under the caller's lock into the slot of its
-// point, and the slots are summed in point order after the region, so the
-// area is the same bits for any number of threads.
-double areaSumShellArea(const ShellPlane& p) {
+// thread hands its values over into the slot of its point under the lock the
+// caller's `underLock` takes, and the slots are summed in point order after
+// the region, so the area is the same bits for any number of threads.
+template <class UnderLock>
+double areaSum(const ShellPlane& p, UnderLock underLock) {
   double part[4] = {0.0, 0.0, 0.0, 0.0};
 #pragma omp parallel
   {
@@ -156,33 +157,29 @@ double areaSumShellArea(const ShellPlane& p) {
       mine[g] = detJ(p, g);
       have[g] = true;
     }
-#pragma omp critical(SHELL_AREA_SUM)
-    for (int g = 0; g < 4; ++g)
-      if (have[g]) part[g] = mine[g];
+    underLock([&] {
+      for (int g = 0; g < 4; ++g)
+        if (have[g]) part[g] = mine[g];
+    });
   }
   double area = 0.0;
   for (double v : part) area += v;
   return area;
 }
 
+// SHELL_AREA and DISTRSHELL each hand over under a lock of their own.
+double areaSumShellArea(const ShellPlane& p) {
+  return areaSum(p, [](auto&& handOver) {
+#pragma omp critical(SHELL_AREA_SUM)
+    handOver();
+  });
+}
+
 double areaSumDistrShell(const ShellPlane& p) {
-  double part[4] = {0.0, 0.0, 0.0, 0.0};
-#pragma omp parallel
-  {
-    double mine[4] = {0.0, 0.0, 0.0, 0.0};
-    bool have[4] = {false, false, false, false};
-#pragma omp for schedule(static)
-    for (int g = 0; g < 4; ++g) {
-      mine[g] = detJ(p, g);
-      have[g] = true;
-    }
+  return areaSum(p, [](auto&& handOver) {
 #pragma omp critical(DISTRSHELL_SUM)
-    for (int g = 0; g < 4; ++g)
-      if (have[g]) part[g] = mine[g];
-  }
-  double area = 0.0;
-  for (double v : part) area += v;
-  return area;
+    handOver();
+  });
 }
 
 }  // namespace
