@@ -17,16 +17,9 @@ namespace {
 
 constexpr const char* ROUTINE = "ELMBEAM";
 
-std::string dq(std::string_view s) {
-  std::string r(1, '"');
-  r.append(s);
-  r.push_back('"');
-  return r;
-}
-
 [[noreturn]] void commandError(const std::string& word, const char* expected) {
   fatal({" ERROR from subr. ELMBEAM.",
-         "   " + dq(pad10(word)) + " command encountered instead of " + dq(expected) + "."});
+         "   " + quoted(pad10(word)) + " command encountered instead of " + quoted(expected) + "."});
 }
 
 // Degrees of freedom the node at each position of a beam must carry: the two
@@ -72,11 +65,11 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     word = data.readWord("TRANSLATE or END_TRANS");
   }
   if (!isKey(word, "END_TRANS"))
-    fatal({" ERROR from subr. ELMBEAM.", "   " + dq(word) + " command encountered instead of " +
-                                             dq("TRANSLATE") + " or" + dq("END_TRANS") + "."});
+    fatal({" ERROR from subr. ELMBEAM.", "   " + quoted(word) + " command encountered instead of " +
+                                             quoted("TRANSLATE") + " or" + quoted("END_TRANS") + "."});
 
   if (!UNITS.openInput(unit, name))
-    fatal({" ERROR from subr. ELMBEAM.", "   Impossible to open the file" + dq(fmtA(name, 30)) + "."});
+    fatal({" ERROR from subr. ELMBEAM.", "   Impossible to open the file" + quoted(fmtA(name, 30)) + "."});
   RecordReader& f = UNITS.in(unit);
 
   // Record 1: NFIBERBEAM n.
@@ -86,7 +79,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
   const int n = f.toInt(f.readItems(2, "NFIBERBEAM and the number of fibres")[1], "the number of fibres");
   if (n > gp.NFIBER)
     fatal({" ERROR from subr. ELMBEAM.",
-           "   In the file " + dq(fmtA(name, 30)) + ", NFIBERBEAM is found equal to " + fmtI(n, 4),
+           "   In the file " + quoted(fmtA(name, 30)) + ", NFIBERBEAM is found equal to " + fmtI(n, 4),
            "   whereas in the .IN file, NFIBER is equal to " + fmtI(gp.NFIBER, 4),
            "   Change NFIBER in the .IN file.", ""});
   if (n < 0) blockRangeError(ROUTINE, "NFIBERBEAM", "number of fibres", n, 0, gp.NFIBER, f);
@@ -190,7 +183,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     word = f.readWord("GJ= and the torsional stiffness");
     if (!isKey(word, KEY_GJ))
       fatal({" ERROR from subr. ELMBEAM.",
-             "   " + dq(word) + "command encountered instead of " + dq("GJ=") + "."});
+             "   " + quoted(word) + "command encountered instead of " + quoted("GJ=") + "."});
     f.backspace();
     const double GJ = f.toReal(f.readItems(2, "GJ= and the torsional stiffness")[1], "GJ");
     a.SECTBEAM(1, k) = GJ;
@@ -220,8 +213,8 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     UNITS.close(unit);
     unitClosedLine(unit);
   } else if (!isKey(word, ORIGIN_HOT)) {
-    fatal({" ERROR from subr. ELMBEAM.", "   " + dq(word) + " commande encountered instead of " + dq("HOT") +
-                                             ", " + dq("HASEMI") + " or " + dq("COLD") + "."});
+    fatal({" ERROR from subr. ELMBEAM.", "   " + quoted(word) + " commande encountered instead of " + quoted("HOT") +
+                                             ", " + quoted("HASEMI") + " or " + quoted("COLD") + "."});
   }
 }
 
@@ -369,8 +362,8 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
       }
     } else {
       fatal({" ERROR from subroutine ELMBEAM.",
-             "   The commande " + dq(word) + " has been found in the input file",
-             "   whereas " + dq("ELEM") + ", " + dq("GELEM") + " or " + dq("REPEAT") + " were expected."});
+             "   The commande " + quoted(word) + " has been found in the input file",
+             "   whereas " + quoted("ELEM") + ", " + quoted("GELEM") + " or " + quoted("REPEAT") + " were expected."});
     }
     if (count > gp.NBEAM)
       blockValueError(ROUTINE, pad10(word), "number of beam elements defined", std::to_string(count),

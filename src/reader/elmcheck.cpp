@@ -29,6 +29,13 @@ void blockDofError(std::string_view routine, std::string_view keyword, long long
                   r);
 }
 
+std::string quoted(std::string_view s) {
+  std::string r(1, '"');
+  r.append(s);
+  r.push_back('"');
+  return r;
+}
+
 void unitClosedLine(int unit) { consoleLine(freeLine("UNIT " + std::to_string(unit) + " HAS BEEN CLOSED")); }
 
 }  // namespace torva

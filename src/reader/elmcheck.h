@@ -24,6 +24,10 @@ namespace torva {
 [[noreturn]] void blockDofError(std::string_view routine, std::string_view keyword, long long elem,
                                 long long node, int has, int needs, const RecordReader& r);
 
+// The text between double quotes, as the block messages show a keyword or a
+// file name.
+std::string quoted(std::string_view s);
+
 // Console line of a section file closed after its header.
 void unitClosedLine(int unit);
 

@@ -16,13 +16,6 @@ namespace {
 constexpr const char* ROUTINE = "ELMSHELL";
 constexpr int SHELL_DOF = 6;  // degrees of freedom of a shell node
 
-std::string dq(std::string_view s) {
-  std::string r(1, '"');
-  r.append(s);
-  r.push_back('"');
-  return r;
-}
-
 [[noreturn]] void keywordError(const std::string& word, std::string_view expected) {
   std::string l = "   ";
   l += pad10(word);
@@ -39,7 +32,7 @@ std::string readKeyValue(RecordReader& f, std::string_view key, std::string_view
   if (!isKey(word, key)) {
     if (key == "ANGLE") {
       fatal({" ERROR from subr. ELEMSHELL.",
-             "   " + word + " command encountered instead of " + dq("ANGLE") + "."});
+             "   " + word + " command encountered instead of " + quoted("ANGLE") + "."});
     }
     keywordError(word, key);
   }
@@ -94,7 +87,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
   if (!isKey(word, "END_TRANS")) keywordError(word, "END_TRANS");
 
   if (!UNITS.openInput(unit, name))
-    fatal({" ERROR from subr. ELEMSHELL.", "   Impossible to open the file " + dq(field) + "."});
+    fatal({" ERROR from subr. ELEMSHELL.", "   Impossible to open the file " + quoted(field) + "."});
   RecordReader& f = UNITS.in(unit);
 
   // Free comment lines up to and including the first blank one.

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* ROUTINE = "ELMSOIL";
 
-std::string dq(std::string_view s) {
-  std::string r(1, '"');
-  r.append(s);
-  r.push_back('"');
-  return r;
-}
-
 // The six values of a record: ep, ea, K, A, ui, Fi.
 struct SoilValues {
   double ep, ea, K, A, ui, Fi;
@@ -65,7 +58,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
   std::string word = data.readWord("NODOFSOIL");
   if (!isKey(word, "NODOFSOIL"))
     fatal({" ERROR from subr. ELMSOIL.",
-           "   " + dq(word) + " command encountered instead of " + dq("NODOFSOIL") + "."});
+           "   " + quoted(word) + " command encountered instead of " + quoted("NODOFSOIL") + "."});
   const std::string sq = SQUARED, cu = CUBED;
   listingLines({"", " SOIL TYPE ELEMENTS.", " -------------------"});
   if (ndim == 2)
@@ -87,8 +80,8 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
     const bool gen = isKey(word, "GELEM");
     if (!gen && !isKey(word, "ELEM"))
       fatal({" ERROR from subroutine ELMSOIL.",
-             "   The commande " + dq(word) + " has been found in the input file",
-             "   whereas " + dq("ELEM") + " or " + dq("GELEM") + " were expected."});
+             "   The commande " + quoted(word) + " has been found in the input file",
+             "   whereas " + quoted("ELEM") + " or " + quoted("GELEM") + " were expected."});
     const char* key = gen ? "GELEM" : "ELEM";
     data.backspace();
     const int nvals = 2 + ndir + 6 + (gen ? 1 : 0);

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* ROUTINE = "ELMTRUSS";
 
-std::string dq(std::string_view s) {
-  std::string r(1, '"');
-  r.append(s);
-  r.push_back('"');
-  return r;
-}
-
 // Nodes in range, degrees of freedom, length and direction, the row.
 void finishElement(const RecordReader& data, const char* key, const TrussBlockArrays& a, int e) {
   const GlobPar& gp = GLOBPAR;
@@ -57,7 +50,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
 
   std::string word = data.readWord("NODOFTRUSS");
   if (!isKey(word, "NODOFTRUSS"))
-    fatal({freeLine(" ERROR FROM elemtruss. COMMAND :" + word + " ENCOUNTERED INSTEAD OF " + dq("NODOFTRUSS"))});
+    fatal({freeLine(" ERROR FROM elemtruss. COMMAND :" + word + " ENCOUNTERED INSTEAD OF " + quoted("NODOFTRUSS"))});
   listingLines({"", " TRUSS ELEMENTS.", " ---------------",
                 "   GROUP       FILENAME              CROSS SECTION   RESIDUAL STRESS  MAT."});
 
@@ -93,8 +86,8 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
     word = data.readWord("ELEM or GELEM");
     const bool gen = isKey(word, "GELEM");
     if (!gen && !isKey(word, "ELEM"))
-      fatal({" ERROR from subr. ELMTRUSS.", "  " + dq(word) + " command encoutered instead of " + dq("ELEM") +
-                                                " or " + dq("GELEM") + "."});
+      fatal({" ERROR from subr. ELMTRUSS.", "  " + quoted(word) + " command encoutered instead of " + quoted("ELEM") +
+                                                " or " + quoted("GELEM") + "."});
     const char* key = gen ? "GELEM" : "ELEM";
     data.backspace();
     auto it = data.readItems(gen ? 6 : 5, gen ? "GELEM j N1 N2 group inc" : "ELEM j N1 N2 group");
