@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../common/scratch.h"
+#include "donnee_fixture.h"
 
 namespace {
 
@@ -26,29 +27,7 @@ ELEMENTS
 END_ELEM
 )";
 
-const std::string BODY = R"(NODES
-NODE 1 0.0 0.0
-NODE 2 1.0 0.0
-NODE 3 2.0 0.0
-FIXATIONS
-BLOCK 1 F0 F0 F0
-END_FIX
-PRECISION 1.0E-4
-LOADS
-END_LOAD
-MATERIALS
-BILIN
- 2.1E11 0.3 355.E6 0.
-TIME
- 1. 1.
-END_TIME
-NOEPSTH
-OUTPUT
-TIMEPRINT
- 1. 1.
-END_TIMEPR
-PRINTDEPL
-)";
+const std::string& BODY = torva::testing_body::COLD_FRAME_BODY;
 
 using torva::testkit::RunResult;
 using torva::testkit::ScratchDir;

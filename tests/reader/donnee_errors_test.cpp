@@ -12,29 +12,7 @@ using namespace torva::testing_body;
 
 namespace {
 
-const std::string BASE = R"(NODES
-NODE 1 0.0 0.0
-NODE 2 1.0 0.0
-NODE 3 2.0 0.0
-FIXATIONS
-BLOCK 1 F0 F0 F0
-END_FIX
-PRECISION 1.0E-4
-LOADS
-END_LOAD
-MATERIALS
-BILIN
- 2.1E11 0.3 355.E6 0.
-TIME
- 1. 1.
-END_TIME
-NOEPSTH
-OUTPUT
-TIMEPRINT
- 1. 1.
-END_TIMEPR
-PRINTDEPL
-)";
+const std::string& BASE = COLD_FRAME_BODY;
 
 struct BadInput {
   const char* name;

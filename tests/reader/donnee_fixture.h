@@ -20,6 +20,32 @@ namespace torva::testing_body {
 
 using testing_blocks::lines;
 
+// The body of a small cold frame that reads to its end: three nodes on a
+// line, the first one fixed, no load, one bilinear steel, one time step.
+inline const std::string COLD_FRAME_BODY = R"(NODES
+NODE 1 0.0 0.0
+NODE 2 1.0 0.0
+NODE 3 2.0 0.0
+FIXATIONS
+BLOCK 1 F0 F0 F0
+END_FIX
+PRECISION 1.0E-4
+LOADS
+END_LOAD
+MATERIALS
+BILIN
+ 2.1E11 0.3 355.E6 0.
+TIME
+ 1. 1.
+END_TIME
+NOEPSTH
+OUTPUT
+TIMEPRINT
+ 1. 1.
+END_TIMEPR
+PRINTDEPL
+)";
+
 class BodyFixture : public testing_blocks::BlockFixture {
  protected:
   RunArrays R;

@@ -26,7 +26,7 @@ TEST_F(TemChain, BeamBlockReadsTheSectionFileOfAThermalRun) {
   s.tend = 20.0;
   s.printStep = 10.0;
   writeFile("S.IN", s.text());
-  ASSERT_EQ(torva::testing::runTorva("S"), 0);
+  ASSERT_EQ(testkit::runTorva(*scratch_, {"S"}).status, 0);
 
   initGlobPar();
   GLOBPAR.NDIM = 2;
