@@ -29,11 +29,7 @@ void notYetSupported(const std::string& what) {
   fatal({" ERROR from subr. DONNEE.", "   " + what + " is not yet supported by this version of TORVA."});
 }
 
-namespace {
-
-bool structuralRun() { return GLOBPAR.STATIC || GLOBPAR.DYNAMIC; }
-
-ElementTables elementTables(WorkVectors& W, RunArrays& R) {
+ElementTables elementTables(const WorkVectors& W, const RunArrays& R) {
   const GlobPar& G = GLOBPAR;
   ElementTables el;
   el.NODESOFTRUSS = Mat2<const int32_t>(W.NODESOFTRUSS.data(), 2, G.NTRUSS);
@@ -44,19 +40,23 @@ ElementTables elementTables(WorkVectors& W, RunArrays& R) {
   return el;
 }
 
-Mat3<const int32_t> idofact(RunArrays& R) {
-  return Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5);
-}
-
-// Skyline profile of the current numbering into MDIAG, MTOP and LSKY.
-void profile(WorkVectors& W, RunArrays& R) {
+Numbering modelNumbering(const WorkVectors& W, const RunArrays& R) {
   const GlobPar& G = GLOBPAR;
   Numbering num;
   num.NEQDOF = Mat2<const int32_t>(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
   num.NDDL = W.NDDL;
-  num.IDOFACT = idofact(R);
+  num.IDOFACT = Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5);
   num.NEQ = R.NEQ;
-  SKYLINE(elementTables(W, R), num, W.MDIAG, W.MTOP, R.LSKY);
+  return num;
+}
+
+namespace {
+
+bool structuralRun() { return GLOBPAR.STATIC || GLOBPAR.DYNAMIC; }
+
+// Skyline profile of the current numbering into MDIAG, MTOP and LSKY.
+void profile(WorkVectors& W, RunArrays& R) {
+  SKYLINE(elementTables(W, R), modelNumbering(W, R), W.MDIAG, W.MTOP, R.LSKY);
 }
 
 // The inclined supports of a structural run.
@@ -232,7 +232,7 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     }
   }
   if (renumber) {
-    GEORENUM(R.NEQ, R.LSKY, NEQDOF, COORD, R.RENFILE, elementTables(W, R), W.NDDL, idofact(R),
+    GEORENUM(R.NEQ, R.LSKY, NEQDOF, COORD, R.RENFILE, elementTables(W, R), W.NDDL, modelNumbering(W, R).IDOFACT,
              W.MDIAG, W.MTOP);
     writeRenFile(R.RENFILE, NEQDOF, W.NDDL, 5);
   }

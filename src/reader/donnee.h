@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/calcul.h"
+#include "frame/skyline.h"
 #include "frame/workvec.h"
 
 namespace torva {
@@ -20,6 +21,12 @@ namespace torva {
 // implementation is not in the tree makes a data file that needs it stop with
 // a "not yet supported" message.
 void DONNEE(WorkVectors& W, RunArrays& R);
+
+// Views over the model's element tables and its equation numbering as DONNEE
+// leaves them, in the form the profile, renumbering and sparse-pattern
+// routines take. They stay valid while W and R keep their storage.
+ElementTables elementTables(const WorkVectors& W, const RunArrays& R);
+Numbering modelNumbering(const WorkVectors& W, const RunArrays& R);
 
 // The fatal stop of a data file that asks for a block this build cannot read.
 [[noreturn]] void notYetSupported(const std::string& what);
