@@ -17,9 +17,7 @@ using torva::solidblk_testing::SolidStage;
 using torva::testing_blocks::BeamStore;
 
 TEST(SectFileRoundTrip, ThermalHeadReadBackByTheBeamBlock) {
-  const auto cwd = std::filesystem::current_path();
-  SolidStage st("roundtrip");
-  std::filesystem::current_path(st.dir);
+  SolidStage st("roundtrip");  // its directory is the working directory
 
   // Thermal run: two elements and one symmetry axis, so four fibres.
   SolidStage::dims(2, 13, 2, 1);
@@ -72,5 +70,4 @@ TEST(SectFileRoundTrip, ThermalHeadReadBackByTheBeamBlock) {
   ASSERT_TRUE(UNITS.isInput(sectFileUnit(1)));
   EXPECT_EQ(UNITS.in(sectFileUnit(1)).readWord("time block"), "TIME=     ");
   UNITS.closeAll();
-  std::filesystem::current_path(cwd);
 }

@@ -219,10 +219,9 @@ TEST(SolidMessages, AHundredFunctionNamesAndNoMore) {
 TEST(SolidMessages, StaticRunOpensTheSolidTemperatureFile) {
   // The file follows the beam and shell files: with NSECTFILE = 2 on entry it
   // goes on unit 18 and is left after its HOT record ("cold" is not the end).
-  // File names are at most 20 characters: work in the stage's directory.
-  const auto cwd = std::filesystem::current_path();
+  // File names are at most 20 characters: the stage's directory is the
+  // working directory.
   SolidStage st("static");
-  std::filesystem::current_path(st.dir);
   SolidStage::dims(3, 8, 1, 1);
   GLOBPAR.STATIC = true;
   st.writeFile("solid.tem", "title\ncold\n\n       HOT\n TIME=  60.\n");
@@ -236,12 +235,10 @@ TEST(SolidMessages, StaticRunOpensTheSolidTemperatureFile) {
   SolidStage bad("static_eof");
   SolidStage::dims(3, 8, 1, 1);
   GLOBPAR.STATIC = true;
-  std::filesystem::current_path(bad.dir);
   bad.writeFile("solid.tem", "title\ncold\n");
   bad.open("NODOFSOLID\nsolid.tem\nELEM 1 1 2 3 4 5 6 7 8 1 0.0\n");
   EXPECT_NE(bad.runFatal().find(" ERROR from ELMSOLID.\n End Of File Encountered.\n"),
             std::string::npos);
-  std::filesystem::current_path(cwd);
 }
 
 TEST(SolidMessages, MissingSolidTemperatureFile) {
