@@ -26,6 +26,8 @@ FailureOutcome failureReaction(FailureKind kind, double DT) {
 }
 
 void normLines(double anormeforce, double TOTENERGY, double criterion, bool listing, bool console) {
+  // Called at every iteration: nothing is formed when nothing is written.
+  if (!listing && !console) return;
   const std::vector<std::string> lines = {"", " Norme of the incr. energy :" + fmtE(anormeforce, 10, 3),
                                           " Norme of the total energy :" + fmtE(TOTENERGY, 10, 3),
                                           " Criterium of convergence  :" + fmtF(criterion, 8, 6)};
