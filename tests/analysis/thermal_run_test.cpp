@@ -220,3 +220,46 @@ TEST(ThermalRun, ThinSteelPlateFollowsTheLumpedCapacityMethod) {
     for (const auto& [node, value] : T) EXPECT_NEAR(value, expected, 2.0) << "node " << node << ", t = " << t;
   }
 }
+
+// One quadrilateral 0.1 m x 0.01 m (conductivity 1, capacity 10^4 J/m3K),
+// its left nodes held by F100 from a start at 20 degrees, theta 0.5, two steps
+// of 100 s. The discrete step is solved by hand: with the consistent matrices
+// of the bilinear element (symmetry in y), the free right nodes at the theta
+// point obey a (u - 100) + b (u - T0)/tau + c (100 - 20)/tau = 0, with
+// a = k H/(2L) = 1/20, b = rc L H/6 = 5/3, c = rc L H/12 = 5/6 (the imposed
+// nodes' capacity coupling, only while they rise), tau = theta dt = 50. Step
+// 1: u = 52, end value (52 - 0.5 20)/0.5 = 84. Step 2 (T0 = 84, imposed nodes
+// steady): u = 93.6, end value 103.2. The fibre of the .TEM file holds the
+// element's mean: 92.0, then 101.6. Both solvers.
+TEST(ThermalRun, OneElementStepsSolvedByHand) {
+  for (bool cholesky : {false, true}) {
+    SCOPED_TRACE(cholesky ? "skyline" : "sparse");
+    ScratchDir dir;
+    Strip s;
+    s.n = 1;
+    s.leftFix = "F100";
+    s.material = "INSULATION\n1.0 100. 100. 0. 25. 9. 0.0\n";
+    s.teta = 0.5;
+    s.dt = 100.0;
+    s.tend = 200.0;
+    s.printStep = 100.0;
+    s.makeTem = true;
+    s.cholesky = cholesky;
+    const std::string out = run(dir, s);
+    const std::string head = " TOTAL TEMPERATURES.\n --------------------\n"
+                             "  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.\n";
+    const auto first = out.find(" CONVERGENCE HAS BEEN OBTAINED.\n =============================\n"
+                                "    TIME =   100.00000\n\n\n" +
+                                head + "     1  100.0     2   84.0     3  100.0     4   84.0\n");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(head + "     1  100.0     2  103.2     3  100.0     4  103.2\n", first), std::string::npos);
+    const std::string tem = dir.read("S.TEM");
+    const std::string rule = " " + std::string(43, '=') + "\n";
+    const std::string block1 = "\n TIME=    100.0000 SECONDS   OR   1 MIN. 40 SEC.\n" + rule + "    1   92.0\n";
+    const std::string block2 = "\n TIME=    200.0000 SECONDS   OR   3 MIN. 20 SEC.\n" + rule + "    1  101.6\n";
+    const auto at = tem.find("       HOT\n");
+    ASSERT_NE(at, std::string::npos) << tem;
+    // The blank end record between the last block and the final one.
+    EXPECT_EQ(tem.substr(at + 11), block1 + block2 + "  \n" + block2);
+  }
+}
