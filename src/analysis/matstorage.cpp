@@ -6,6 +6,7 @@
 #include "frame/io.h"
 #include "frame/skyline.h"
 #include "frame/sparsepat.h"
+#include "reader/donnee.h"
 
 namespace torva {
 
@@ -21,20 +22,9 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
   consoleLine(freeLine(" BEGINNING OF PARDISO ALLOCATION"));
   S.NNZMAX = sparseEstimate();
 
-  ElementTables el;
-  el.NODESOFTRUSS = Mat2<const int32_t>(W.NODESOFTRUSS.data(), 2, G.NTRUSS);
-  el.NODESOFBEAM = Mat2<const int32_t>(W.NODESOFBEAM.data(), G.NNODBEAM, G.NBEAM);
-  el.NODSHELL = Mat2<const int32_t>(R.NODSHELL.data(), G.NNODESHELL, G.NSHELL);
-  el.NODSOLID = Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID);
-  el.NODSOIL = Mat2<const int32_t>(R.NODSOIL.data(), 1, G.NSOIL);
-  Numbering num;
-  num.NEQDOF = Mat2<const int32_t>(W.NEQDOF.data(), G.NDOFMAX, G.NNODE);
-  num.NDDL = W.NDDL;
-  num.IDOFACT = Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5);
-  num.NEQ = R.NEQ;
   // The pattern is counted before its column list is sized, so it is never
   // longer than its storage, whatever the first estimate.
-  SPARSEPAT(el, num, S.IA, S.JA, S.NNZ);
+  SPARSEPAT(elementTables(W, R), modelNumbering(W, R), S.IA, S.JA, S.NNZ);
 
   S.solver = std::make_unique<SparseSolver>();
   S.solver->setThreads(NCORES);

@@ -11,6 +11,7 @@
 #include "frame/skyline.h"
 #include "frame/sparse_solver.h"
 #include "frame/sparsepat.h"
+#include "../common/scratch.h"
 #include "numcore_mesh.h"
 
 using namespace torva;
@@ -121,7 +122,7 @@ struct Tridiagonal {
 TEST(SkylineCholesky, SmallCasesStatusAndMessages) {
   initGlobPar();
   GLOBPAR.PRECISION = 1e-3;
-  CapturedListing out("trchol");
+  testkit::ListingFile out;
   double status = 0;
   // No equation.
   EXPECT_EQ(TRCHOL({{}, {}, {}, 0}, status, {}, {}), 0);
@@ -150,14 +151,14 @@ TEST(SkylineCholesky, SmallCasesStatusAndMessages) {
   }
   // Small diagonal terms before the factorisation: one message each, matrix
   // untouched.
-  std::string before = out.text();
+  std::string before = out.listing();
   std::vector<double> k{0.0, 7.0, -0.5e-3};
   const std::vector<double> k0 = k;
   SkylineMatrix K{{k.data(), 3}, {md.data(), 3}, {mt.data(), 4}, 3};
   EXPECT_EQ(TRCHOL(K, status, {neqdof, 1, 3}, {nddl, 3}), 0);
   EXPECT_EQ(status, -1.0);
   EXPECT_EQ(k, k0);
-  const std::string text = out.text().substr(before.size());
+  const std::string text = out.listing().substr(before.size());
   EXPECT_EQ(text,
             " ERROR from subr. TRCHOL.\n"
             "  Small term in K at the beginning of TRCHOL.\n"
@@ -185,10 +186,10 @@ TEST(SkylineCholesky, PivotOfExactlyPrecisionDuringTheFactorisationStops) {
   std::vector<int32_t> md{1, 3}, mt{1, 1, 0};
   const int32_t neqdof[2] = {1, 2}, nddl[2] = {1, 1};
   double status = 0;
-  CapturedListing out("trcholduring");
+  testkit::ListingFile out;
   TRCHOL({{k.data(), 3}, {md.data(), 2}, {mt.data(), 3}, 2}, status, {neqdof, 1, 2}, {nddl, 2});
   EXPECT_EQ(status, -1.0);
-  EXPECT_NE(out.text().find("  Small term in K during TRCHOL.\n  K(i,i) = 0.250E+00"),
+  EXPECT_NE(out.listing().find("  Small term in K during TRCHOL.\n  K(i,i) = 0.250E+00"),
             std::string::npos);
 }
 
@@ -311,18 +312,18 @@ TEST(Solvers, EigenInverseIterationEdgeCases) {
   EXPECT_DOUBLE_EQ(eig, 1e6);
   // A start that is not a number, and a test that can never succeed, both end
   // with a warning instead of looping for ever.
-  CapturedListing out("eigeninv");
+  testkit::ListingFile out;
   x = {std::nan(""), 1.0};
   eigold = 1.0;
   EXPECT_FALSE(EIGENINV(K, {x.data(), 2}, eig, eigold, nullptr));
-  EXPECT_NE(out.text().find(" WARNING from subr. EIGENINV.\n  The estimate of the eigen value is not a number.\n"),
+  EXPECT_NE(out.listing().find(" WARNING from subr. EIGENINV.\n  The estimate of the eigen value is not a number.\n"),
             std::string::npos);
   GLOBPAR.PRECISION = 0.0;
   x = {1.0, 1.0};
   eigold = 1.0;
   EXPECT_FALSE(EIGENINV(K, {x.data(), 2}, eig, eigold, nullptr));
   EXPECT_NEAR(eig, 2.0, 1e-12);
-  EXPECT_NE(out.text().find("  No convergence of the eigen value after  1000 passes.\n"),
+  EXPECT_NE(out.listing().find("  No convergence of the eigen value after  1000 passes.\n"),
             std::string::npos);
 }
 

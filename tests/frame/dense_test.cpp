@@ -9,10 +9,10 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "frame/tools.h"
+#include "../common/scratch.h"
 #include "numcore_mesh.h"
 
 using namespace torva;
-using testmesh::CapturedListing;
 
 namespace {
 
@@ -158,23 +158,23 @@ TEST(DenseProducts, ResultBufferLimitAndMismatchedDimensionsEndTheRunWithTheirMe
   auto a20 = randomMatrix(20, 21, 3);
   MULAB(a20, b, c, 20, 21, 21, 22);  // 440 values: accepted
   {
-    CapturedListing out("mulab");
+    testkit::ListingFile out;
     testing::internal::CaptureStdout();
     EXPECT_THROW(MULAB(a, b, c, 21, 21, 21, 22), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // listing only
-    EXPECT_EQ(out.text(),
+    EXPECT_EQ(out.listing(),
               " ERROR from subr. MULAB.\n"
               "   The dimensions of the result matrix are  21X 22 =    462 >    441\n"
               "   Change idimrloc in MULAB\n");
   }
   {
     // Too large and mismatched: the size is reported.
-    CapturedListing out("mulatb");
+    testkit::ListingFile out;
     EXPECT_THROW(MULATB(a, b, c, 21, 30, 5, 22), FatalError);
-    EXPECT_NE(out.text().find(" ERROR from subr. MULATB.\n"), std::string::npos);
+    EXPECT_NE(out.listing().find(" ERROR from subr. MULATB.\n"), std::string::npos);
   }
   {
-    CapturedListing out("mulabt");
+    testkit::ListingFile out;
     testing::internal::CaptureStdout();
     EXPECT_THROW(MULABT(a, b, c, 3, 4, 2, 5), FatalError);
     const std::string msg =
@@ -182,22 +182,22 @@ TEST(DenseProducts, ResultBufferLimitAndMismatchedDimensionsEndTheRunWithTheirMe
         " It is impossible to multiply a matrix of dimensions  3 x  4\n"
         "                           by a matrix of dimensions  5 x  2\n";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), msg);
-    EXPECT_EQ(out.text(), msg);
+    EXPECT_EQ(out.listing(), msg);
   }
   {
-    CapturedListing out("mulprt");
+    testkit::ListingFile out;
     testing::internal::CaptureStdout();
     EXPECT_THROW(MULABPRT(a, b, c, 3, 4, 2, 5, false), FatalError);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.text().substr(0, 22), " ERROR in subr. MULAB.");
+    EXPECT_EQ(out.listing().substr(0, 22), " ERROR in subr. MULAB.");
   }
   {
-    CapturedListing out("ainb");
+    testkit::ListingFile out;
     std::vector<double> big(9);
     testing::internal::CaptureStdout();
     EXPECT_THROW(AinB(a, big, 2, 2, 3, 3, 3, 1), FatalError);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.text(),
+    EXPECT_EQ(out.listing(),
               " ERROR from subr. AinB.\n"
               "   Number of lines in A :    2\n"
               "   Number of lines in B :    3\n"
@@ -283,7 +283,7 @@ TEST(SmallTools, CrossProductsAnglesAndNormalisation) {
   ANGVEC(oa, ob, ang);
   EXPECT_DOUBLE_EQ(ang, std::acos(-1.0) / 2);
 
-  CapturedListing out("normalize");
+  testkit::ListingFile out;
   std::vector<double> v{3, 4, 0};
   NORMALIZEVECT(v, 3, UNIT_LISTING);
   EXPECT_EQ(v, (std::vector<double>{0.6, 0.8, 0.0}));
@@ -294,12 +294,12 @@ TEST(SmallTools, CrossProductsAnglesAndNormalisation) {
   v = {1, 1, 1};
   NORMALIZEVECT(v, 3, UNIT_LISTING);
   EXPECT_EQ(v[0], 1.0 / std::sqrt(double(3.0f)));
-  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(out.listing(), "");
   v = {0, 0, 0};
   NORMALIZEVECT(v, 3, UNIT_LISTING);
   EXPECT_EQ(v, (std::vector<double>{0, 0, 0}));  // left as it was
   NORMALIZEVECT(v, 0, UNIT_LISTING);
-  EXPECT_EQ(out.text(),
+  EXPECT_EQ(out.listing(),
             " ERROR from subr. NORMALIZEVECT\n"
             "   It is not possible to normalize a vector of nul length.\n"
             " ERROR from subr. NORMALIZEVECT\n"
@@ -332,18 +332,18 @@ TEST(SmallTools, GaussJordanInversion) {
   // First column (1, -2, 2): the second row is the pivot (first of two equal
   // magnitudes).
   std::vector<double> m{1, -2, 2, 0, 1, 0, 0, 0, 1};
-  CapturedListing out("invgauss");
+  testkit::ListingFile out;
   INVGAUSS(m, 3, 3, ipiv, 1);
   EXPECT_EQ(ipiv[0], 2);
-  EXPECT_EQ(out.text().substr(0, 23), " PIVOT =  2.000000D+00\n");
+  EXPECT_EQ(out.listing().substr(0, 23), " PIVOT =  2.000000D+00\n");
   // A pivot of exactly PRECISION passes; just below it the run ends.
   std::vector<double> d{1e-3};
   INVGAUSS(d, 1, 1, ipiv, 0);
   EXPECT_EQ(d[0], 1.0 / 1e-3);
-  const std::string before = out.text();
+  const std::string before = out.listing();
   d = {0.99e-3};
   EXPECT_THROW(INVGAUSS(d, 1, 1, ipiv, 0), FatalError);
-  EXPECT_EQ(out.text().substr(before.size()),
+  EXPECT_EQ(out.listing().substr(before.size()),
             " MATRICE DEGENEREE.\n"
             "  LE PIVOT VAUT: 9.90D-04\n"
             "  IL EST PLUS PETIT QUE  1.00D-03\n");

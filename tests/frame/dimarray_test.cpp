@@ -311,9 +311,9 @@ TEST(Dimarray, HeaderErrorsAndTheirRoutes) {
        {" ERROR: ONE OF THE DECLARED VECTOR IS TOO SHORT."}, W::ConsoleThenListing},
   };
   for (const auto& c : cases) {
-    Scratch s;
+    testkit::ScratchDir s;
     s.write("T.IN", "comment\n\n" + c.header);
-    const auto r = runTorva(s, {"T"});
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 1) << c.what;
     const std::string msg = joined(c.lines);
     // The message ends the listing.
@@ -328,9 +328,9 @@ TEST(Dimarray, HeaderErrorsAndTheirRoutes) {
 
 TEST(Dimarray, InitialTemperatureWarningsAndInputErrors) {
   for (const char* t0 : {"-0.5", "1200.5"}) {
-    Scratch s;
+    testkit::ScratchDir s;
     s.write("T.IN", "comment\n\n" + replaced(THERMAL2D, "TINITIAL 20.", std::string("TINITIAL ") + t0));
-    const auto r = runTorva(s, {"T"});
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     const bool low = t0[0] == '-';
     const std::string warn = std::string("\n  WARNING from subroutine DIMARRAY.\n") +
                              (low ? "    The initial temperature is lower than 0.\n"
@@ -347,17 +347,17 @@ TEST(Dimarray, InitialTemperatureWarningsAndInputErrors) {
   // Letters where a whole number is read, and the end of the file inside the
   // header, are input errors naming what was expected and the record found.
   {
-    Scratch s;
+    testkit::ScratchDir s;
     s.write("T.IN", "comment\n\n" + replaced(STRUCT2D, "NDIM 2", "NDIM two"));
-    const auto r = runTorva(s, {"T"});
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.listing.find("NDIM two"), std::string::npos);
     EXPECT_NE(r.console.find("Expected: NDIM"), std::string::npos) << r.console;
   }
   {
-    Scratch s;
+    testkit::ScratchDir s;
     s.write("T.IN", "comment\n\nNNODE 3\nNDIM 2\n");
-    const auto r = runTorva(s, {"T"});
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.console.find("Expected: NDOFMAX"), std::string::npos) << r.console;
     EXPECT_NE(r.console.find("end of the file"), std::string::npos) << r.console;
@@ -365,10 +365,10 @@ TEST(Dimarray, InitialTemperatureWarningsAndInputErrors) {
 }
 
 TEST(Dimarray, TemperatureFileThatCannotBeOpened) {
-  Scratch s;
+  testkit::ScratchDir s;
   std::filesystem::create_directory(s.path() / "T.TEM");
   s.write("T.IN", "comment\n\n" + replaced(THERMAL2D, "NMAT", "MAKE.TEM\nNMAT"));
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   EXPECT_EQ(r.status, 1);
   const std::string msg = " IN TORVA, ERROR IN THE OPENING OF THE FILE" + std::string("T.TEM") + std::string(75, ' ') + "\n";
   EXPECT_EQ(r.console, "  TORVA is allocating memory\n" + msg);

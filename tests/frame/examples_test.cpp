@@ -2,17 +2,9 @@
 // header's side files are made.
 #include <gtest/gtest.h>
 
-#include "frame_fixture.h"
+#include "../common/scratch.h"
 
-using namespace torva::frametest;
-
-namespace {
-
-void copyExample(const Scratch& s, const std::string& file) {
-  std::filesystem::copy_file(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / file, s.path() / file);
-}
-
-}  // namespace
+using namespace torva;
 
 TEST(Examples, HeadersOfTheThreeKindsOfRun) {
   struct Case {
@@ -24,10 +16,10 @@ TEST(Examples, HeadersOfTheThreeKindsOfRun) {
                         {"rect_torsion", nullptr, "rect_torsion.T0R"},
                         {"frame_cold", "frame_cold.tem", "frame_cold.LOG"}};
   for (const auto& c : cases) {
-    Scratch s;
-    copyExample(s, std::string(c.name) + ".IN");
-    if (c.extra) copyExample(s, c.extra);
-    const auto r = runTorva(s, {c.name});
+    testkit::ScratchDir s;
+    s.copyExample(std::string(c.name) + ".IN");
+    if (c.extra) s.copyExample(c.extra);
+    const auto r = testkit::runTorva(s, {c.name}, "", testkit::StdErr::Apart);
     EXPECT_NE(r.listing.find("     DATA USED IN THE DIMENSIONS OF THE ARRAY.\n"), std::string::npos) << c.name;
     EXPECT_NE(r.listing.find(" - LENGTH OF THE VECTOR OF INT.*4 :   2520000\n"), std::string::npos) << c.name;
     EXPECT_TRUE(s.exists(c.made)) << c.name;

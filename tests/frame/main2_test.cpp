@@ -54,7 +54,7 @@ std::string joinRecords(const std::vector<std::string>& records) {
 // Compares the listing's first lines with the expected ones; DATE and TIME
 // stand for the clock lines, checked by their layout.
 void expectListingStartsWith(const std::string& listing, const std::vector<std::string>& expected) {
-  const auto got = splitLines(listing);
+  const auto got = testkit::splitLines(listing);
   ASSERT_GE(got.size(), expected.size()) << listing;
   const std::regex date(R"(   DATE OF THIS RUN : [ 1-3][0-9]-[ 1][0-9]-[0-9]{4})");
   const std::regex time(R"(   TIME OF THIS RUN : [ 12][0-9]:[ 1-5][0-9]:[ 1-5][0-9])");
@@ -73,7 +73,7 @@ void append(std::vector<std::string>& a, const std::vector<std::string>& b) { a.
 }  // namespace
 
 TEST(RunFrame, ThermalRestartHeaderListing) {
-  Scratch s;
+  testkit::ScratchDir s;
   const std::vector<std::string> rec = {
       "Restarted thermal analysis of a hollow section",
       "(second part of the fire)",
@@ -105,7 +105,7 @@ TEST(RunFrame, ThermalRestartHeaderListing) {
       "NODES",
   };
   s.write("T.IN", joinRecords(rec));
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   auto e = frameHead(rec, 2);
   append(e, {"     DATA USED IN THE DIMENSIONS OF THE ARRAY.",
              "     =========================================",
@@ -164,7 +164,7 @@ TEST(RunFrame, ThermalRestartHeaderListing) {
 }
 
 TEST(RunFrame, TorsionHeaderListing) {
-  Scratch s;
+  testkit::ScratchDir s;
   const std::vector<std::string> rec = {
       "Torsion of an I section",
       "",
@@ -183,7 +183,7 @@ TEST(RunFrame, TorsionHeaderListing) {
       "NODES",
   };
   s.write("T.IN", joinRecords(rec));
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   auto e = frameHead(rec, 1);
   append(e, {"     DATA USED IN THE DIMENSIONS OF THE ARRAY.",
              "     =========================================",
@@ -223,7 +223,7 @@ TEST(RunFrame, TorsionHeaderListing) {
 }
 
 TEST(RunFrame, StructuralHeaderListing) {
-  Scratch s;
+  testkit::ScratchDir s;
   const std::vector<std::string> rec = {
       "Steel frame with a concrete slab",
       "beams, trusses, shells and soil springs",
@@ -258,7 +258,7 @@ TEST(RunFrame, StructuralHeaderListing) {
       "NODES",
   };
   s.write("T.IN", joinRecords(rec));
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   auto e = frameHead(rec, 2);
   append(e, {"     DATA USED IN THE DIMENSIONS OF THE ARRAY.",
              "     =========================================",
@@ -320,11 +320,11 @@ TEST(RunFrame, StructuralHeaderListing) {
 }
 
 TEST(RunFrame, DynamicHeaderEcho) {
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("T.IN",
           "Dynamic run\n\nNNODE 3\nNDIM 2\nNDOFMAX 3\nEVERY_NODE 3\nEND_NDOF\n"
           "DYNAMIC APPR_NR\nDAMPING 5\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nEND_ELEM\nNODES\n");
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   const std::string echo =
       "\n - 1 CORE(S) OF THE COMPUTER WILL BE USED.\n"
       "\n - A DYNAMIC CALCULATION WILL BE PERFORMED.\n"
@@ -339,26 +339,26 @@ TEST(RunFrame, DynamicHeaderEcho) {
 }
 
 TEST(RunFrame, MissingDataFileNamedOnTheCommandLine) {
-  Scratch s;
-  const auto r = runTorva(s, {"missing"});
+  testkit::ScratchDir s;
+  const auto r = testkit::runTorva(s, {"missing"}, "", testkit::StdErr::Apart);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console, " ERROR IN THE OPENING OF " + pad80("missing.IN") + " ON UNIT 1.\n");
   EXPECT_FALSE(s.exists("missing.OUT"));
 }
 
 TEST(RunFrame, PromptForTheFileName) {
-  Scratch s;
+  testkit::ScratchDir s;
   const std::string prompt = " TORVA version 2011.b.0 is running.\n Please type \"FILENAME\" of \"FILENAME.IN\" : ";
   // EXIT and exit end the run at once.
   for (const char* answer : {"EXIT\n", "exit\n"}) {
-    const auto r = runTorva(s, {}, answer);
+    const auto r = testkit::runTorva(s, {}, answer, testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console, "\n" + prompt);
   }
   // Exit is a file name like any other; a missing file prompts again; the end
   // of the console input ends the run with status 1.
   {
-    const auto r = runTorva(s, {}, "Exit\n");
+    const auto r = testkit::runTorva(s, {}, "Exit\n", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 1);
     const std::string again = " ERROR IN THE OPENING OF " + std::string("Exit") + std::string(66, ' ') +
                               "\n It seems as if this file is not present.\n"
@@ -368,25 +368,25 @@ TEST(RunFrame, PromptForTheFileName) {
   // An empty answer builds the name ".IN"; leading blanks stay in the name.
   {
     s.write("  lead.IN", "comment\n\nNNODE 3\nNDIM 5\n");
-    const auto r = runTorva(s, {}, "\n  lead\n");
+    const auto r = testkit::runTorva(s, {}, "\n  lead\n", testkit::StdErr::Apart);
     EXPECT_EQ(r.console.rfind("\n" + prompt + " ERROR IN THE OPENING OF " + std::string(70, ' ') + "\n", 0), 0u)
         << r.console;
     EXPECT_TRUE(s.exists("  lead.OUT"));
   }
   // A typed name is opened; trailing blanks are dropped.
   s.write("typed.IN", "only a comment\n\nNNODE 2\n");
-  const auto r = runTorva(s, {}, "typed   \n");
+  const auto r = testkit::runTorva(s, {}, "typed   \n", testkit::StdErr::Apart);
   EXPECT_TRUE(s.exists("typed.OUT"));
   EXPECT_EQ(r.status, 1);  // NNODE 2 is refused, but the file was found
 }
 
 TEST(RunFrame, LocalisedFireModesAreRefusedAfterTheHeader) {
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("struct.IN", "a structure\n\nNNODE 3\n");
   s.write("T.IN", "comment\n\nNNODE 3\nNDIM 2\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\nTEMPERAT\nTETA 0.9\n"
                   "TINITIAL 20.\nMAKE.TEMHA\nstruct.IN\nBEAM_TYPE 1\nNMAT 1\nELEMENTS\nSOLID 1\nNG 2\nNVOID 0\n"
                   "END_ELEM\nNODES\n");
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   EXPECT_EQ(r.status, 1);
   const std::string msg =
       " ERROR from subr. MAIN2.\n"
@@ -397,13 +397,13 @@ TEST(RunFrame, LocalisedFireModesAreRefusedAfterTheHeader) {
 }
 
 TEST(RunFrame, CommentBlockWithoutBlankLine) {
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("T.IN", "first comment\n" + std::string(100, 'x') + "\n");
-  const auto r = runTorva(s, {"T"});
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   EXPECT_EQ(r.status, 1);
   const std::string msg = " ERROR: NO BLANK LINE ENCOUNTERED AFTER THE COMMENTS.";
   EXPECT_NE(r.console.find(msg + "\n"), std::string::npos);
-  const auto lines = splitLines(r.listing);
+  const auto lines = testkit::splitLines(r.listing);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), msg);
   // The whole file was copied first, cut to 80 columns.
@@ -411,12 +411,12 @@ TEST(RunFrame, CommentBlockWithoutBlankLine) {
 }
 
 TEST(RunFrame, ListingIsWrittenFromItsStartAndLogAppended) {
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("T.OUT", std::string(100000, 'z'));
   s.write("T.LOG", "earlier run\n");
   s.write("T.IN", "c\n\nNNODE 3\nNDIM 2\nNDOFMAX 2\nEVERY_NODE 2\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\n"
                   "NO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nEND_ELEM\nNODES\n");
-  runTorva(s, {"T"});
+  testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   EXPECT_EQ(s.read("T.OUT").find('z'), std::string::npos);
   EXPECT_EQ(s.read("T.LOG").rfind("earlier run\n", 0), 0u);
 }
@@ -432,7 +432,7 @@ TEST(RunFrame, NafileRefusesTooLongParts) {
   InProcess p;
   EXPECT_THROW(NAFILE(std::string(71, 'a'), 71, ".IN", 3), FatalError);
   EXPECT_THROW(NAFILE("abc", 3, "extension..", 11), FatalError);
-  const auto lines = splitLines(p.listing());
+  const auto lines = testkit::splitLines(p.listing());
   const std::vector<std::string> expected = {"",
                                              "Error from subroutine NAFILE.",
                                              " The variable ilengthfilename has the value:   71",
@@ -470,7 +470,7 @@ TEST(RunFrame, ModelTooLargeForTheMemoryEndsWithAMessage) {
   GTEST_SKIP() << "address-space limit and sanitizers do not mix";
 #endif
 #endif
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("T.IN",
           "Too many soil springs\n\nNNODE 4\nNDIM 3\nNDOFMAX 3\nEVERY_NODE 3\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\n"
           "NO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nSOIL 2000000000\nEND_ELEM\nNODES\nNODE 1 0 0 0\n");
@@ -492,18 +492,16 @@ TEST(RunFrame, ModelTooLargeForTheMemoryEndsWithAMessage) {
 // (with overcommitted memory the request itself would not fail; the process
 // would be killed while filling the arrays). Safe under the sanitizers too.
 TEST(RunFrame, RunArraysBeyondThePhysicalMemoryAreRefusedBeforeAllocation) {
-  Scratch s;
+  testkit::ScratchDir s;
   s.write("T.IN",
           "Too many soil springs\n\nNNODE 4\nNDIM 3\nNDOFMAX 3\nEVERY_NODE 3\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\n"
           "NO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nSOIL 1000000000\nEND_ELEM\nNODES\nNODE 1 0 0 0\n");
-  const std::string cmd = std::string("'") + TORVA_BINARY + "' T < /dev/null > console.out 2> console.err";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc)) << "the run was killed by a signal";
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
+  ASSERT_NE(r.status, -1) << "the run was killed by a signal";
+  EXPECT_EQ(r.status, 1);
   const std::string msg = " ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.\n"
                           "   Check the numbers of nodes and elements declared in the header.\n";
-  const std::string listing = s.read("T.OUT");
-  ASSERT_GE(listing.size(), msg.size());
-  EXPECT_EQ(listing.substr(listing.size() - msg.size()), msg);
-  EXPECT_NE(s.read("console.out").find(msg), std::string::npos);
+  ASSERT_GE(r.listing.size(), msg.size());
+  EXPECT_EQ(r.listing.substr(r.listing.size() - msg.size()), msg);
+  EXPECT_NE(r.console.find(msg), std::string::npos);
 }

@@ -1,19 +1,13 @@
 // Synthetic models for the tests of the numerical core: element tables,
 // numberings with imposed and linked degrees of freedom, the table of active
-// degrees of freedom, a captured listing, and dense reference arithmetic.
+// degrees of freedom, and dense reference arithmetic.
 #pragma once
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,26 +212,6 @@ inline std::vector<double> eigenvalues(std::vector<double> a, int n) {
   std::sort(ev.begin(), ev.end());
   return ev;
 }
-
-// The listing (unit 2) written to a scratch file for the life of the object.
-struct CapturedListing {
-  std::string path;
-  explicit CapturedListing(const std::string& name) {
-    path = (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".OUT")).string();
-    UNITS.openOutput(UNIT_LISTING, path);
-  }
-  std::string text() {
-    UNITS.out(UNIT_LISTING).flush();
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  ~CapturedListing() {
-    UNITS.close(UNIT_LISTING);
-    std::remove(path.c_str());
-  }
-};
 
 struct Assembled {
   std::vector<double> dense;  // (NDDLTOT x NDDLTOT), full sums of every KE

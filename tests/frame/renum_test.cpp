@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "frame/cholesky.h"
 #include "frame/globpar.h"
 #include "frame/renum.h"
 #include "frame/skyline.h"
+#include "../common/scratch.h"
 #include "numcore_mesh.h"
 #include "reader/renumfile.h"
 
@@ -18,16 +18,6 @@ using namespace torva::testmesh;
 
 namespace {
 
-std::string tempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))).string();
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // A 2D static grid of quadrilaterals (two translations per node), the bottom
 // edge supported, two nodes of the top edge linked in their first degree of
@@ -97,8 +87,8 @@ TEST(GEORENUM, GeometricProgressionOnAChainWithItsListingAndFile) {
   ASSERT_EQ(m.lsky, 8);
   GLOBPAR.RENUMGEO = true;
   GLOBPAR.nnodepart = 0;
-  const std::string ren = tempPath("chain.REN");
-  CapturedListing out("chain");
+  testkit::ListingFile out;
+  const std::string ren = out.file("chain.REN").string();
   testing::internal::CaptureStdout();
   GEORENUM(m.neq, m.lsky, m.NEQDOF(), m.COORD(), ren, m.tables(), m.NDDL(), m.IDOFACT(),
            {m.mdiag.data(), 4}, {m.mtop.data(), 5});
@@ -106,7 +96,7 @@ TEST(GEORENUM, GeometricProgressionOnAChainWithItsListingAndFile) {
   // Start node 1 gives 7; node 4 also gives 7 but does not replace it.
   EXPECT_EQ(m.lsky, 7);
   EXPECT_EQ(m.neqdof, (std::vector<int32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(out.text(),
+  EXPECT_EQ(out.listing(),
             "  nnodepart =            1\n"
             "  the length of the skyline is reduced to           7\n"
             "\n"
@@ -122,9 +112,8 @@ TEST(GEORENUM, GeometricProgressionOnAChainWithItsListingAndFile) {
             " AFTER GEOMETRICAL PROGRESSION,\n"
             "   THE LENGTH OF THE SKYLINE IS         7.\n"
             " ----------------------------------------------\n");
-  EXPECT_EQ(slurp(ren), "      1        1\n      2        2\n      3        3\n      4        4\n");
+  EXPECT_EQ(testkit::readFile(ren), "      1        1\n      2        2\n      3        3\n      4        4\n");
   EXPECT_EQ(m.mdiag, (std::vector<int32_t>{1, 3, 5, 7}));
-  std::remove(ren.c_str());
 }
 
 TEST(GEORENUM, ProgressionNumbersEqualDistancesInNodeOrderAndKeepsLinksAndSupports) {
@@ -153,8 +142,8 @@ TEST(GEORENUM, NeverLengthensTheSkylineAndShortensAScrambledGrid) {
       GLOBPAR.RENUMGEO = method != 1;
       GLOBPAR.RENUMPERM = method != 0;
       GLOBPAR.nnodepart = 0;
-      const std::string ren = tempPath("grid.REN");
-      CapturedListing out("grid");
+      testkit::ListingFile out;
+      const std::string ren = out.file("grid.REN").string();
       testing::internal::CaptureStdout();
       GEORENUM(m.neq, m.lsky, m.NEQDOF(), m.COORD(), ren, m.tables(), m.NDDL(), m.IDOFACT(),
                {m.mdiag.data(), (long)m.mdiag.size()}, {m.mtop.data(), (long)m.mtop.size()});
@@ -179,7 +168,6 @@ TEST(GEORENUM, NeverLengthensTheSkylineAndShortensAScrambledGrid) {
       ASSERT_TRUE(READRENUM(ren, {back.data(), 2, m.nnode()}, {m.nddl.data(), m.nnode()}, m.neq,
                             m.nimp));
       EXPECT_EQ(back, m.neqdof);
-      std::remove(ren.c_str());
     }
   }
 }
@@ -204,9 +192,8 @@ TEST(GEORENUM, PermutationsAloneOnAnOptimalNumberingThenRunTheProgression) {
   GLOBPAR.RENUMGEO = false;
   GLOBPAR.RENUMPERM = true;
   GLOBPAR.nnodepart = 0;
-  const std::string ren = tempPath("opt.REN");
-  std::remove(ren.c_str());
-  CapturedListing out("opt");
+  testkit::ListingFile out;
+  const std::string ren = out.file("opt.REN").string();
   testing::internal::CaptureStdout();
   GEORENUM(m.neq, m.lsky, m.NEQDOF(), m.COORD(), ren, m.tables(), m.NDDL(), m.IDOFACT(),
            {m.mdiag.data(), 5}, {m.mtop.data(), 6});
@@ -216,7 +203,7 @@ TEST(GEORENUM, PermutationsAloneOnAnOptimalNumberingThenRunTheProgression) {
   EXPECT_EQ(m.neqdof, (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(std::filesystem::exists(ren));  // nothing improved, nothing written
   const std::string block = "   THE LENGTH OF THE SKYLINE IS         9.\n";
-  EXPECT_EQ(out.text(),
+  EXPECT_EQ(out.listing(),
             "\n BEFORE LOGICAL PERMUTATIONS,\n" + block +
                 " ----------------------------------------------\n"
                 "\n AFTER LOGICAL PERMUTATIONS,\n" + block +
@@ -247,8 +234,8 @@ TEST(PERMRENUM, PermutationsReportTheirIntervalAndRewriteTheFile) {
   m.setGlobals(false);
   m.skyline();
   ASSERT_EQ(m.lsky, 1 + 1 + 3 + 3 + 2);
-  const std::string ren = tempPath("perm.REN");
-  CapturedListing out("perm");
+  testkit::ListingFile out;
+  const std::string ren = out.file("perm.REN").string();
   bool swapped = false;
   testing::internal::CaptureStdout();
   PERMRENUM(m.tables(), m.NEQDOF(), m.NDDL(), m.neq, m.IDOFACT(), {m.mdiag.data(), 5},
@@ -257,10 +244,10 @@ TEST(PERMRENUM, PermutationsReportTheirIntervalAndRewriteTheFile) {
   EXPECT_TRUE(swapped);
   EXPECT_EQ(m.lsky, 9);
   EXPECT_EQ(m.neqdof, (std::vector<int32_t>{1, 2, 3, 4, 5}));
-  EXPECT_NE(out.text().find(" With an interval between the equations of        1\n"
+  EXPECT_NE(out.listing().find(" With an interval between the equations of        1\n"
                             "   the length of the skyline is reduced to          9\n"),
             std::string::npos);
-  EXPECT_EQ(slurp(ren), "    1      1\n    2      2\n    3      3\n    4      4\n    5      5\n");
+  EXPECT_EQ(testkit::readFile(ren), "    1      1\n    2      2\n    3      3\n    4      4\n    5      5\n");
   std::remove(ren.c_str());
 
   // One equation: no interval to try.
@@ -312,12 +299,12 @@ TEST(GEORENUM, RenumberedModelHasTheSameSolutionNodeByNode) {
   const int32_t entry = m.lsky;
   GLOBPAR.RENUMGEO = true;
   GLOBPAR.RENUMPERM = true;
-  const std::string ren = tempPath("same.REN");
+  testkit::ScratchDir dir;
+  const std::string ren = dir.file("same.REN").string();
   testing::internal::CaptureStdout();
   GEORENUM(m.neq, m.lsky, m.NEQDOF(), m.COORD(), ren, m.tables(), m.NDDL(), m.IDOFACT(),
            {m.mdiag.data(), (long)m.mdiag.size()}, {m.mtop.data(), (long)m.mtop.size()});
   testing::internal::GetCapturedStdout();
-  std::remove(ren.c_str());
   ASSERT_LT(m.lsky, entry);
   const auto after = solve(m);
   for (std::size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-12) << k;

@@ -7,6 +7,7 @@
 #include "frame/globpar.h"
 #include "frame/skyline.h"
 #include "frame/sparsepat.h"
+#include "../common/scratch.h"
 #include "numcore_mesh.h"
 
 using namespace torva;
@@ -199,11 +200,11 @@ TEST(Skyline, ProfileEdgeCases) {
   EXPECT_TRUE(std::all_of(mtop.begin(), mtop.end(), [](int v) { return v == -7; }));
   std::vector<int32_t> ia, ja;
   int32_t nnz = -1;
-  CapturedListing out("sparsezero");
+  testkit::ListingFile out;
   SPARSEPAT(m.tables(), m.numbering(), ia, ja, nnz);
   EXPECT_EQ(nnz, 0);
   EXPECT_EQ(ia, std::vector<int32_t>{1});
-  EXPECT_EQ(out.text(), "\n The sparsity of the matrix is:      0.0000\n");
+  EXPECT_EQ(out.listing(), "\n The sparsity of the matrix is:      0.0000\n");
 }
 
 TEST(SparsePattern, SingleTrussIn2DAndAnUncoupledEquation) {
@@ -220,13 +221,13 @@ TEST(SparsePattern, SingleTrussIn2DAndAnUncoupledEquation) {
   ASSERT_EQ(m.neq, 5);
   std::vector<int32_t> ia, ja;
   int32_t nnz = 0;
-  CapturedListing out("sparsetruss");
+  testkit::ListingFile out;
   SPARSEPAT(m.tables(), m.numbering(), ia, ja, nnz);
   EXPECT_EQ(nnz, 11);
   EXPECT_EQ(ia, (std::vector<int32_t>{1, 5, 8, 10, 11, 12}));
   EXPECT_EQ(ja, (std::vector<int32_t>{1, 2, 3, 4, 2, 3, 4, 3, 4, 4, 5}));
   // 11 of the 15 entries of the full upper triangle.
-  EXPECT_EQ(out.text(), "\n The sparsity of the matrix is:      0.7333\n");
+  EXPECT_EQ(out.listing(), "\n The sparsity of the matrix is:      0.7333\n");
 
   // The quadratic in-place builders give the same off-diagonal pattern.
   std::vector<int32_t> ia1(6, 1), ja1;
