@@ -365,20 +365,9 @@ TEST(SparseSolver, RunsOnTheOptimisedOpenBlasAndGivesTheSameResultForAnyThreadCo
   // 3D Laplace matrix of an 18 x 18 x 18 grid (7-point stencil): fronts large
   // enough for the threaded BLAS kernels.
   const int n = 18, N = n * n * n;
-  auto id = [&](int i, int j, int k) { return (k * n + j) * n + i + 1; };
-  std::vector<int32_t> ia{}, ja;
+  std::vector<int32_t> ia, ja;
   std::vector<double> a;
-  for (int k = 0; k < n; ++k)
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        ia.push_back(static_cast<int32_t>(ja.size()) + 1);
-        ja.push_back(id(i, j, k));
-        a.push_back(6.0);
-        if (i + 1 < n) { ja.push_back(id(i + 1, j, k)); a.push_back(-1.0); }
-        if (j + 1 < n) { ja.push_back(id(i, j + 1, k)); a.push_back(-1.0); }
-        if (k + 1 < n) { ja.push_back(id(i, j, k + 1)); a.push_back(-1.0); }
-      }
-  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+  laplace3d(n, ia, ja, a);
   std::vector<std::vector<double>> sols;
   for (int threads : {1, 4}) {
     SparseSolver s;

@@ -1,6 +1,7 @@
 // Synthetic models for the tests of the numerical core: element tables,
 // numberings with imposed and linked degrees of freedom, the table of active
-// degrees of freedom, and dense reference arithmetic.
+// degrees of freedom, dense reference arithmetic and a 3D Laplace matrix in
+// compressed rows.
 #pragma once
 
 #include <algorithm>
@@ -267,6 +268,22 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
                {a.vkgi.data(), std::max(m.nimp, 1), nt}, st);
     }
   return a;
+}
+
+// The 7-point Laplace matrix of an n x n x n grid, upper triangle by rows.
+inline void laplace3d(int n, std::vector<int32_t>& ia, std::vector<int32_t>& ja, std::vector<double>& a) {
+  auto id = [&](int i, int j, int k) { return (k * n + j) * n + i + 1; };
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+        ja.push_back(id(i, j, k));
+        a.push_back(6.0);
+        if (i + 1 < n) ja.push_back(id(i + 1, j, k)), a.push_back(-1.0);
+        if (j + 1 < n) ja.push_back(id(i, j + 1, k)), a.push_back(-1.0);
+        if (k + 1 < n) ja.push_back(id(i, j, k + 1)), a.push_back(-1.0);
+      }
+  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
 }
 
 }  // namespace torva::testmesh

@@ -18,7 +18,6 @@ using namespace torva::testmesh;
 
 namespace {
 
-
 // A 2D static grid of quadrilaterals (two translations per node), the bottom
 // edge supported, two nodes of the top edge linked in their first degree of
 // freedom, the free numbers shuffled (seed 0: row by row).

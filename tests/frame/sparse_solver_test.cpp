@@ -15,6 +15,7 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
                        const int* ldb, const double* beta, double* c, const int* ldc);
 
 using namespace torva;
+using testmesh::laplace3d;
 
 TEST(SparseSolver, DenseProductsOfTheFactorisationAreRightForEveryTranspositionAndLayout) {
   // Large enough to be cut into tiles (more than 256 rows and columns), with
@@ -97,24 +98,6 @@ TEST(SparseSolver, NegativePivotsCountNegativeEigenvaluesWhenPivotsComeInPairs) 
     for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], f[i], 1e-10) << i;
   }
 }
-
-namespace {
-// The 7-point Laplace matrix of an n x n x n grid, upper triangle by rows.
-void laplace3d(int n, std::vector<int32_t>& ia, std::vector<int32_t>& ja, std::vector<double>& a) {
-  auto id = [&](int i, int j, int k) { return (k * n + j) * n + i + 1; };
-  for (int k = 0; k < n; ++k)
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        ia.push_back(static_cast<int32_t>(ja.size()) + 1);
-        ja.push_back(id(i, j, k));
-        a.push_back(6.0);
-        if (i + 1 < n) ja.push_back(id(i + 1, j, k)), a.push_back(-1.0);
-        if (j + 1 < n) ja.push_back(id(i, j + 1, k)), a.push_back(-1.0);
-        if (k + 1 < n) ja.push_back(id(i, j, k + 1)), a.push_back(-1.0);
-      }
-  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
-}
-}  // namespace
 
 TEST(SparseSolver, OneInstanceAnalysesANewPatternAfterTheValuesOfTheLastOneAreGone) {
   SparseSolver s;
