@@ -344,7 +344,9 @@ const L T43[] = {
 };
 const L T44[] = {
     lit("      This material is prestressing STEEL, from EC2."),
-    lit("         Table A.1.6. of EC2 Part 1.2. may 1993."),
+    // The fire part of Eurocode 2, cited by its part number.
+    lit("         Table A.1.6. of EC2 Part"
+        " 1.2. may 1993."),
     lit("         Cold worked prestressing steel."),
     e("        YOUNG'S MODULUS :", 12, 5, 1),
     e("        POISON'S RATIO  :", 12, 5, 2),

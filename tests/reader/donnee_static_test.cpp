@@ -225,7 +225,9 @@ TEST_F(ColdStaticFrame, ReadsTheWholeBodyAndEchoesEveryBlock) {
   add({"", "   19 RAMBOSGOOD  0.2100E+12  0.3000E+00  0.3550E+09  0.1000E-02",
        "                  0.1000E+02  0.0000E+00  0.0000E+00  0.0000E+00"});
   add({"", "   20 PSTEELA16 ", "      This material is prestressing STEEL, from EC2.",
-       "         Table A.1.6. of EC2 Part 1.2. may 1993.", "         Cold worked prestressing steel.",
+       "         Table A.1.6. of EC2 Part"
+       " 1.2. may 1993.",
+       "         Cold worked prestressing steel.",
        "        YOUNG'S MODULUS : 0.20000E+12", "        POISON'S RATIO  : 0.30000E+00",
        "        YIELD STRENGTH  : 0.15000E+10",
        "        MAX. TEMPERATURE FOR REVERSIBLE BEHAVIOR:   400.",
