@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/endrun.h"
 #include "analysis/fonction.h"
 #include "analysis/templist.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 
 namespace torva {
-
-double largestLoad(const RunContext& c) {
-  const GlobPar& g = GLOBPAR;
-  const long nl = g.NLOAD;
-  if (nl <= 0) return 0.0;
-  const double* vload = c.W.VLOAD.data();  // (NLOAD, NDDLTOT)
-  const double* f = c.W.FLOADVAL.data();
-  double largest = 0.0;
-  for (long i = 1; i <= g.NDDLTOT; ++i) {
-    double s = 0.0;
-    for (long j = 1; j <= nl; ++j) s += vload[(j - 1) + nl * (i - 1)] * f[j - 1];
-    if (std::fabs(s) > std::fabs(largest)) largest = s;
-  }
-  return largest;
-}
 
 void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass) {
   (void)tw;
@@ -34,7 +20,8 @@ void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass) {
     listingLines({"", "", " CONVERGENCE HAS BEEN OBTAINED.", " =============================",
                   "    TIME =" + fmtF(L.TNEW, 12, 5), ""});
   L.LOGTIME = L.TNEW;
-  L.LOGLOAD = largestLoad(c);
+  L.LOGLOAD = largestAppliedLoad(Mat2<double>(c.W.VLOAD.data(), GLOBPAR.NLOAD, GLOBPAR.NDDLTOT),
+                                 c.W.FLOADVAL);
 
   // The structural branch (material states, step control, displacements and
   // element results) joins here with the structural engine.

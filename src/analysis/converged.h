@@ -14,8 +14,4 @@ namespace torva {
 // state is not converted again: the step already received its conversion.
 void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass);
 
-// The applied nodal load of largest magnitude, sign kept (the first degree of
-// freedom wins a tie; 0 without loads).
-double largestLoad(const RunContext& c);
-
 }  // namespace torva

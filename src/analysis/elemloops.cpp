@@ -1,6 +1,7 @@
 #include "analysis/elemloops.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "frame/assemble.h"
@@ -8,6 +9,7 @@
 #include "frame/guards.h"
 #include "frame/io.h"
 #include "frame/skyline.h"
+#include "reader/sectfile.h"
 #include "thermal/fgsolid.h"
 #include "thermal/ksolid.h"
 
@@ -54,12 +56,11 @@ void clear(std::vector<T>& v) {
 void originWord() {
   GlobPar& g = GLOBPAR;
   if (!g.FIRSTPASS) return;
-  const char* word = nullptr;
-  if (g.MAKETEMHA) word = "    HASEMI";
-  else if (g.MAKETEMCD || g.MAKETSHCD) word = "       CFD";
-  else if (g.MAKETEM) word = "       HOT";
+  // A shell file of outside data carries the same word as the beam file.
+  const std::optional<std::string> word =
+      g.MAKETSHCD ? std::optional<std::string>(originRecord(ORIGIN_CFD)) : beamOriginRecord(g);
   if (word && UNITS.isOpen(UNIT_TEMP_OUT) && !UNITS.isInput(UNIT_TEMP_OUT))
-    UNITS.out(UNIT_TEMP_OUT) << word << '\n';
+    UNITS.out(UNIT_TEMP_OUT) << *word << '\n';
   g.FIRSTPASS = false;
 }
 
