@@ -10,16 +10,16 @@
 #include <cmath>
 #include <string>
 
+#include "../common/closed_forms.h"
 #include "thermal_strip.h"
 
 using torva::testing::listedTemperatures;
 using torva::testing::runTorva;
 using torva::testing::ScratchDir;
 using torva::testing::Strip;
+using namespace torva::closedform;
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 // Runs the strip as S.IN and returns the listing; the run must end normally.
 std::string run(const ScratchDir& dir, const Strip& s, const std::string& base = "S") {
@@ -82,12 +82,7 @@ TEST(ThermalRun, SlabSteppedAtItsFacesFollowsTheSeriesSolution) {
   const std::string out = run(dir, s);
   const double a = 1.0E-5;
   for (double t : {50.0, 200.0}) {
-    auto series = [&](double x) {
-      double sum = 0.0;
-      for (int n = 1; n < 400; n += 2)
-        sum += 4.0 / (n * PI) * std::sin(n * PI * x / s.L) * std::exp(-n * n * PI * PI * a * t / (s.L * s.L));
-      return 100.0 + (20.0 - 100.0) * sum;
-    };
+    auto series = [&](double x) { return steppedSlab(x, t, s.L, a, 20.0, 100.0); };
     EXPECT_LE(largestError(out, s, t, series), 0.5) << "t = " << t;
   }
 }
@@ -111,10 +106,7 @@ TEST(ThermalRun, BarOfBricksSteppedAtItsEndsFollowsTheSeriesSolution) {
   const auto T = listedTemperatures(out, t);
   ASSERT_EQ(T.size(), static_cast<std::size_t>(4 * (s.n + 1)));
   for (int i = 0; i <= s.n; ++i) {
-    double sum = 0.0;
-    for (int n = 1; n < 400; n += 2)
-      sum += 4.0 / (n * PI) * std::sin(n * PI * s.x(i) / s.L) * std::exp(-n * n * PI * PI * a * t / (s.L * s.L));
-    const double expected = 100.0 + (20.0 - 100.0) * sum;
+    const double expected = steppedSlab(s.x(i), t, s.L, a, 20.0, 100.0);
     for (int c = 1; c <= 4; ++c) EXPECT_NEAR(T.at(s.corner(i, c)), expected, 0.5) << "x = " << s.x(i);
   }
 }
@@ -137,7 +129,7 @@ TEST(ThermalRun, SemiInfiniteBodyWithImposedSurfaceTemperature) {
   const std::string out = run(dir, s);
   const double a = 1.0E-5;
   for (double t : {100.0, 200.0}) {
-    auto erfSolution = [&](double x) { return 1000.0 + (20.0 - 1000.0) * std::erf(x / (2.0 * std::sqrt(a * t))); };
+    auto erfSolution = [&](double x) { return semiInfiniteImposed(x, t, a, 20.0, 1000.0); };
     EXPECT_LE(largestError(out, s, t, erfSolution, 0.1), 2.0) << "t = " << t;
   }
 }
@@ -160,42 +152,10 @@ TEST(ThermalRun, SemiInfiniteBodyWithConvectiveSurface) {
   const std::string out = run(dir, s);
   const double a = 1.0E-5, k = 1.0, h = 25.0;
   for (double t : {100.0, 200.0}) {
-    auto conv = [&](double x) {
-      const double r = std::sqrt(a * t), u = x / (2.0 * r);
-      return 20.0 + 980.0 * (std::erfc(u) - std::exp(h * x / k + h * h * a * t / (k * k)) * std::erfc(u + h * r / k));
-    };
+    auto conv = [&](double x) { return semiInfiniteConvective(x, t, a, k, h, 20.0, 1000.0); };
     EXPECT_LE(largestError(out, s, t, conv), 2.0) << "t = " << t;
   }
 }
-
-namespace {
-
-// Specific heat of carbon steel, EN 1993-1-2 (3.4.1.2), J/kgK.
-double steelSpecificHeat(double T) {
-  if (T < 600.0) return 425.0 + 7.73E-1 * T - 1.69E-3 * T * T + 2.22E-6 * T * T * T;
-  if (T < 735.0) return 666.0 + 13002.0 / (738.0 - T);
-  if (T < 900.0) return 545.0 + 17820.0 / (T - 731.0);
-  return 650.0;
-}
-
-// ISO 834 gas temperature at t seconds.
-double iso834(double t) { return 20.0 + 345.0 * std::log10(8.0 * t / 60.0 + 1.0); }
-
-// Unprotected steel member, EN 1993-1-2 (4.2.5.1) with k_sh = 1: the
-// incremental method with steps of 0.05 s, section factor Am/V, rho 7850,
-// alpha_c 25 W/m2K, resultant emissivity 0.7.
-double lumpedSteel(double AmV, double tEnd) {
-  const double sigma = 5.67E-8, dt = 0.05;
-  double T = 20.0;
-  for (double t = 0.0; t < tEnd - 1e-9; t += dt) {
-    const double g = iso834(t + dt / 2.0);
-    const double hnet = 25.0 * (g - T) + 0.7 * sigma * (std::pow(g + 273.0, 4) - std::pow(T + 273.0, 4));
-    T += AmV / (steelSpecificHeat(T) * 7850.0) * hnet * dt;
-  }
-  return T;
-}
-
-}  // namespace
 
 // Steel plate 5 mm thick heated on both faces by ISO 834 (Am/V = 400 1/m),
 // 2 elements through the thickness, steps of 1 s, theta 0.5, compared away
