@@ -15,13 +15,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include "frame/arrays.h"
 #include "members/beamstrain.h"
 
 namespace torva {
+
+struct MaterialTable;
+struct LawLog;
 
 // Number of section tangent terms and of section forces of a beam in NDIM.
 inline int nksect(int NDIM) { return NDIM == 3 ? 15 : 3; }
@@ -53,8 +53,7 @@ struct FibreSection {
   Mat2<const double> RESIFIB;   // (NFIBER, NGEOBEAM): residual strains
   Mat3<const double> WFIB;      // (3, NFIBER, NGEOBEAM) (space beam)
   Mat2<const double> SECTBEAM;  // (6, NGEOBEAM)
-  const std::vector<std::string>* MATNAME = nullptr;  // (NMAT) 10-character names
-  Mat2<const double> PROP;      // (17, NMAT)
+  const MaterialTable* MAT = nullptr;  // the laws of the materials
 };
 
 // One fibre at one longitudinal point of one element.
@@ -67,12 +66,13 @@ struct FibreAt {
 // uniaxial law (a concrete cast during the analysis carries nothing before
 // its casting time and afterwards takes its strain at casting as initial
 // strain) and adds the fibre to KSECT and FSECT. A law error sets Lerror,
-// appends " Lerror returned from MATER2 to FIBERCON." to `lines` and adds
-// nothing; a point on the descending branch appends the line naming the beam,
-// the point and the fibre. Lines go to `lines`, for the caller to write in
-// element order.
-void FIBERCON(int NDIM, const FibreAt& at, Mat2<double> REC1D, Mat2<double> REC2D,
-              const GenStrains& s, const FibreSection& sec, Mat2<double> KSECT,
-              Mat2<double> FSECT, bool& Lerror, double TIME, std::vector<std::string>& lines);
+// writes " Lerror returned from MATER2 to FIBERCON." and adds nothing; a
+// point on the descending branch writes the line naming the beam, the point
+// and the fibre. Lines (and a stop of the law) go to the element's `log`, for
+// the caller to write in element order; after a recorded stop the fibre adds
+// nothing and the caller must stop using the element.
+void FIBERCON(int NDIM, const FibreAt& at, Mat2<double> REC1D, const GenStrains& s,
+              const FibreSection& sec, Mat2<double> KSECT, Mat2<double> FSECT, bool& Lerror,
+              double TIME, LawLog& log);
 
 }  // namespace torva

@@ -79,15 +79,23 @@ double TRUSSPROJ(std::span<const double> d, std::span<const double> V) {
   return s;
 }
 
+void trussForces(std::span<const double> d, double N, std::span<double> FE) {
+  const std::size_t n = d.size();
+  TRUSSFORCE(d, N, FE.subspan(n, n));
+  for (std::size_t i = 0; i < n; ++i) FE[i] = -FE[n + i];
+}
+
+std::string trussForceLine(int IEL, double N) {
+  std::ostringstream os;
+  os.precision(15);
+  os << " ELT TRUSS, N " << IEL << ' ' << N;
+  return os.str();
+}
+
 void FHETRUSS(int IEL, std::span<const double> d, int N1, int N2, Mat2<const int32_t> NEQDOF,
               Vec1<double> vforcesinternes, double N, bool PRINTFHE,
               std::vector<std::string>& lines) {
-  if (PRINTFHE) {
-    std::ostringstream os;
-    os.precision(15);
-    os << " ELT TRUSS, N " << IEL << ' ' << N;
-    lines.push_back(os.str());
-  }
+  if (PRINTFHE) lines.push_back(trussForceLine(IEL, N));
   double f[3] = {};
   TRUSSFORCE(d, N, std::span<double>(f, d.size()));
   for (std::size_t i = 0; i < d.size(); ++i) {

@@ -25,31 +25,36 @@ void ROTTRUSS(std::span<const double> d, Mat2<double> KE, int NDOFE);
 void TRUSSFORCE(std::span<const double> d, double X, std::span<double> R);
 double TRUSSPROJ(std::span<const double> d, std::span<const double> V);
 
+// The nodal forces of a bar in its element order (translations of node 1,
+// then node 2): -N d and N d.
+void trussForces(std::span<const double> d, double N, std::span<double> FE);
+
+// The line " ELT TRUSS, N", IEL and N that FHETRUSS writes under PRINTFHE.
+std::string trussForceLine(int IEL, double N);
+
 // FHETRUSS: subtracts N d at the translations of N1 and adds it at N2 (imposed
-// equations included). With PRINTFHE the line " ELT TRUSS, N", IEL and N is
-// appended to `lines`.
+// equations included). With PRINTFHE the force line is appended to `lines`.
 void FHETRUSS(int IEL, std::span<const double> d, int N1, int N2, Mat2<const int32_t> NEQDOF,
               Vec1<double> vforcesinternes, double N, bool PRINTFHE,
               std::vector<std::string>& lines);
 
-// Result of one bar in one iteration.
+struct MaterialTable;
+struct LawLog;
+
+// Result of the law step of one bar in one iteration.
 struct TrussBar {
-  double L = 0.0;      // current length
-  double N = 0.0;      // axial force, tension positive
-  double ET = 0.0;     // tangent of the law
-  bool Lerror = false; // the law failed: the run stops
+  double N = 0.0;       // axial force, tension positive
+  double ET = 0.0;      // tangent of the law
+  bool Lerror = false;  // the law failed: the run stops, whatever the step control
 };
 
-// The step of one bar: X = node 2 - node 1 of the current positions
-// (co-ordinates plus total displacements; DIR receives it and then, divided
-// by the length, the unit direction), L0 the initial length. Writes the Green
-// strain (L^2 - L0^2) / (2 L0^2) into REC1D(14, IPT1), calls the uniaxial law
-// of MATNAME with the group's residual strain EPSR, and forms N = sigma A L /
-// L0. The descending-branch line and the law-error line go to `lines`. The
-// caller guards the square of the length (SQ) before: this routine takes L =
-// sqrt(SQ).
-TrussBar TRUSSBAR(int IEL, std::span<double> DIR, double SQ, double L0, double A, double EPSR,
-                  const std::string& MATNAME, Mat2<double> REC1D, Mat2<double> REC2D, long IPT1,
-                  std::vector<std::string>& lines);
+// The law step of bar IEL of current length L and initial length L0: writes
+// the Green strain (L^2 - L0^2) / (2 L0^2) into REC1D(14, IPT1), calls the
+// uniaxial law of material IMAT with the group's residual strain EPSR and
+// forms N = sigma A L / L0. The descending-branch line goes to `log`; a law
+// error writes " ERROR returned to CALCUL by MATER2 in the TRUSS F.E." and
+// records the stop of the run in `log`.
+TrussBar TRUSSBAR(int IEL, double L, double L0, double A, double EPSR, const MaterialTable& M,
+                  int32_t IMAT, Mat2<double> REC1D, long IPT1, LawLog& log);
 
 }  // namespace torva
