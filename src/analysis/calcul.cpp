@@ -191,6 +191,13 @@ void setUpAfterReading(RunContext& c) {
   NINTPOINTS(W.TYPEBEAM, W.NFIBERBEAM, Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID),
              Vec1<const int32_t>(R.TYPESHELL.data(), static_cast<long>(R.TYPESHELL.size())),
              Mat2<const int32_t>(R.MATSHELL.data(), G.NGEOSHELL, G.NREBARMAX + 2), P.NPT1, P.NPT2);
+  P.OFF = pointOffsets(W.TYPEBEAM, W.NFIBERBEAM, Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID),
+                       Vec1<const int32_t>(R.TYPESHELL.data(), static_cast<long>(R.TYPESHELL.size())),
+                       Mat2<const int32_t>(R.MATSHELL.data(), G.NGEOSHELL, G.NREBARMAX + 2));
+  // Every material name is resolved to its law once per run.
+  P.MAT = materialTable(R.MATNAME, Mat2<const double>(W.PROP.data(), G.NPROPMAT, G.NMAT), R.NTUSERSTEEL,
+                        Mat2<const double>(R.USERSTEEL.data(), R.USERSTEEL.empty() ? 0 : G.IDIMTIMESTEP, 5));
+  P.LFIRSTPASS = true;
   G.NREC1 = 17;
   if (P.NPT1 > 0) allocate(P.REC1D, 17 * static_cast<long>(P.NPT1), 0.0);
   G.NREC2 = 27;

@@ -12,6 +12,7 @@
 
 #include "frame/arrays.h"
 #include "frame/sparse_solver.h"
+#include "materials/records.h"
 
 namespace torva {
 
@@ -35,15 +36,8 @@ struct RunMatrices {
   std::vector<double> TIMPRATE;   // (NIMP) thermal run: rate of each imposed temperature
 };
 
-// Integration-point records in the shared walk order (beams, shells, solids,
-// trusses): REC1D (NREC1 = 17, NPT1) uniaxial points, REC2D (NREC2 = 27, NPT2)
-// plane-stress points.
-struct PointRecords {
-  int64_t NPT1 = 0, NPT2 = 0;
-  std::vector<double> REC1D, REC2D;
-  Mat2<double> rec1d() { return {REC1D.data(), 17, static_cast<long>(NPT1)}; }
-  Mat2<double> rec2d() { return {REC2D.data(), 27, static_cast<long>(NPT2)}; }
-};
+// Integration-point records in the shared walk order: PointRecords, in
+// materials/records.h.
 
 // The per-shell state the shell element keeps between iterations and steps,
 // in the order the shell element receives it; every array has NSHELL as its

@@ -1,0 +1,233 @@
+#include "materials/walk.h"
+
+#include <cmath>
+#include <vector>
+
+#include "frame/globpar.h"
+#include "frame/guards.h"
+#include "frame/tools.h"
+#include "materials/mater.h"
+
+namespace torva {
+
+PointModel pointModel(const WorkVectors& W, const std::vector<int32_t>& TYPESHELL,
+                      const std::vector<int32_t>& MATSHELL) {
+  const GlobPar& G = GLOBPAR;
+  PointModel M;
+  M.TYPEBEAM = W.TYPEBEAM;
+  M.NFIBERBEAM = W.NFIBERBEAM;
+  M.MATFIB = Mat2<const int32_t>(W.MATFIB.data(), G.NFIBER, G.NGEOBEAM);
+  M.RESIFIB = Mat2<const double>(W.RESIFIB.data(), G.NFIBER, G.NGEOBEAM);
+  M.TYPESHELL = Vec1<const int32_t>(TYPESHELL.data(), static_cast<long>(TYPESHELL.size()));
+  M.MATSHELL = Mat2<const int32_t>(MATSHELL.data(), G.NGEOSHELL, G.NREBARMAX + 2);
+  M.NODSOLID = Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID);
+  M.MATSOLID = W.MATSOLID;
+  M.TEMPNODE = Mat2<const double>(W.TEMPNODE.data(), W.TEMPNODE.size() > 0 ? G.NNODE : 0, 4);
+  M.IGEOTRUSS = W.IGEOTRUSS;
+  M.IMATTRUSS = W.IMATTRUSS;
+  M.TEMPTRUSS = Mat2<const double>(W.TEMPTRUSS.data(), 4, G.NGEOTRUSS);
+  M.PROPTRUSS = Mat2<const double>(W.PROPTRUSS.data(), 2, G.NGEOTRUSS);
+  return M;
+}
+
+namespace {
+
+// T and TMAX at the Gauss points of solid element e, in the point order of
+// the solid element: the shape functions at the point applied to the current
+// and highest node temperatures.
+template <class Visit>
+void solidPointTemperatures(const PointModel& M, long e, Visit&& visit) {
+  const GlobPar& g = GLOBPAR;
+  const int ng = g.NGAUSSSOLID;
+  const int nne = NNODSOLID(e, M.NODSOLID);
+  auto at = [&](const double* N, int n) {
+    double t = 0.0, tmax = 0.0;
+    for (int a = 1; a <= n; ++a) {
+      const long node = M.NODSOLID(a, e);
+      t += N[a - 1] * M.TEMPNODE(node, 3);
+      tmax += N[a - 1] * M.TEMPNODE(node, 4);
+    }
+    visit(t, tmax);
+  };
+  double N[8] = {};
+  if (nne == 3) {
+    for (int p = 1; p <= static_cast<int>(solidPoints(3)); ++p) {
+      for (int c = 1; c <= 3; ++c) N[c - 1] = g.shapetri(c, p, ng);
+      at(N, 3);
+    }
+  } else if (nne == 4) {
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j) {
+        for (int a = 1; a <= 4; ++a) N[a - 1] = g.shapequad(a, i, j);
+        at(N, 4);
+      }
+  } else if (nne == 6) {
+    const int npt = static_cast<int>(solidPoints(3));
+    for (int p = 1; p <= npt; ++p)
+      for (int k = 1; k <= ng; ++k) {
+        for (int half = 0; half < 2; ++half)
+          for (int c = 1; c <= 3; ++c) N[c - 1 + 3 * half] = g.shapetri(c, p, ng) * g.shape1d(half + 1, k);
+        at(N, 6);
+      }
+  } else if (nne == 8) {
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j)
+        for (int k = 1; k <= ng; ++k) {
+          for (int a = 1; a <= 8; ++a) N[a - 1] = g.shapehexa(a, i, j, k);
+          at(N, 8);
+        }
+  }
+}
+
+// Runs body(element, log) for elements 1..n in parallel, then writes the logs
+// in element order (the run ends at the first stop). A FatalError cannot
+// leave the parallel region: every element's stop is recorded in its log.
+template <class Body>
+void forEachElement(long n, Body&& body) {
+  if (n <= 0) return;
+  std::vector<LawLog> logs(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(static)
+  for (long e = 1; e <= n; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
+  flushLawLogs(logs);
+}
+
+// The casting tolerance of the concretes cast during the analysis (s).
+constexpr double CASTTOL = 0.0010000000474974513;
+
+}  // namespace
+
+void MATERPTS(const PointModel& M, PointRecords& P) {
+  const GlobPar& G = GLOBPAR;
+  Mat2<double> R1 = P.rec1d(), R2 = P.rec2d();
+  const MaterialTable& T = P.MAT;
+  const PointOffsets& O = P.OFF;
+  const bool first = P.LFIRSTPASS;
+
+  forEachElement(G.NBEAM, [&](long e, LawLog& log) {
+    const int32_t t = M.TYPEBEAM(e);
+    long ip = static_cast<long>(O.beam1(e));
+    for (long g = 1; g <= G.NGAUSSBEAM; ++g)
+      for (long j = 1; j <= M.NFIBERBEAM(t); ++j, ++ip) {
+        MATER1(T, M.MATFIB(j, t), R1(8, ip), R1(9, ip), R1, R2, ip, first, log);
+        if (log.stop) return;
+      }
+  });
+
+  const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
+  forEachElement(G.NSHELL, [&](long s, LawLog& log) {
+    const int32_t g = M.TYPESHELL(s);
+    long ip2 = static_cast<long>(O.shell2(s));
+    for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
+      MATER1(T, M.MATSHELL(g, 1), R2(7, ip2), R2(8, ip2), R1, R2, ip2, first, log);
+      if (log.stop) return;
+    }
+    long ip1 = static_cast<long>(O.shell1(s));
+    for (long k = 1; k <= M.MATSHELL(g, 2); ++k)
+      for (long a = 1; a <= area; ++a, ++ip1) {
+        MATER1(T, M.MATSHELL(g, 2 + k), R1(8, ip1), R1(9, ip1), R1, R2, ip1, first, log);
+        if (log.stop) return;
+      }
+  });
+
+  forEachElement(G.NSOLID, [&](long e, LawLog& log) {
+    long ip = static_cast<long>(O.solid1(e));
+    const int32_t m = M.MATSOLID(e);
+    solidPointTemperatures(M, e, [&](double t, double tmax) {
+      if (log.stop) return;
+      MATER1(T, m, t, tmax, R1, R2, ip++, first, log);
+    });
+  });
+
+  forEachElement(G.NTRUSS, [&](long t, LawLog& log) {
+    const long g = M.IGEOTRUSS(t);
+    MATER1(T, M.IMATTRUSS(g), M.TEMPTRUSS(3, g), M.TEMPTRUSS(4, g), R1, R2, static_cast<long>(O.truss1(t)),
+           first, log);
+  });
+
+  P.LFIRSTPASS = false;
+}
+
+void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSprings& soil) {
+  const GlobPar& G = GLOBPAR;
+  Mat2<double> R1 = P.rec1d(), R2 = P.rec2d();
+  const MaterialTable& T = P.MAT;
+  const PointOffsets& O = P.OFF;
+
+  forEachElement(G.NBEAM, [&](long e, LawLog& log) {
+    const int32_t t = M.TYPEBEAM(e);
+    long ip = static_cast<long>(O.beam1(e));
+    for (long g = 1; g <= G.NGAUSSBEAM; ++g)
+      for (long j = 1; j <= M.NFIBERBEAM(t); ++j, ++ip) {
+        const int32_t m = M.MATFIB(j, t);
+        const Law law = T.law(m);
+        if (law == Law::SILCONC_PR || law == Law::CALCONC_PR) {
+          // A concrete cast during the analysis: nothing before its time of
+          // casting, the strain at casting at that time, the law after it.
+          const double tc = T.PROP(5, m);
+          if (time < tc - CASTTOL) continue;
+          if (std::fabs(time - tc) <= CASTTOL) {
+            R1(10, ip) = R1(14, ip) - R1(17, ip);
+            continue;
+          }
+          if (time > tc + CASTTOL) MATER3(T, m, R1, R2, ip, R1(10, ip), 1, log);
+        } else {
+          MATER3(T, m, R1, R2, ip, M.RESIFIB(j, t), 1, log);
+        }
+        if (log.stop) return;
+      }
+  });
+
+  const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
+  forEachElement(G.NSHELL, [&](long s, LawLog& log) {
+    const int32_t g = M.TYPESHELL(s);
+    long ip2 = static_cast<long>(O.shell2(s));
+    for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
+      MATER3(T, M.MATSHELL(g, 1), R1, R2, ip2, 0.0, 2, log);
+      if (log.stop) return;
+    }
+    long ip1 = static_cast<long>(O.shell1(s));
+    for (long k = 1; k <= M.MATSHELL(g, 2); ++k)
+      for (long a = 1; a <= area; ++a, ++ip1) {
+        MATER3(T, M.MATSHELL(g, 2 + k), R1, R2, ip1, 0.0, 1, log);
+        if (log.stop) return;
+      }
+  });
+
+  // Solid points keep no committed state: a structural run with solid
+  // elements stops at its first iteration.
+
+  forEachElement(G.NTRUSS, [&](long t, LawLog& log) {
+    const long g = M.IGEOTRUSS(t);
+    MATER3(T, M.IMATTRUSS(g), R1, R2, static_cast<long>(O.truss1(t)), M.PROPTRUSS(2, g), 1, log);
+  });
+
+  commitSoilSprings(soil);
+}
+
+void commitSoilSprings(const SoilSprings& soil) {
+  const GlobPar& G = GLOBPAR;
+  for (long s = 1; s <= G.NSOIL; ++s) {
+    const long n = soil.NODSOIL(s);
+    auto d = [&](long i) {
+      const long eq = soil.NEQDOF(i, n);
+      return eq >= 1 ? soil.depl(eq) : 0.0;
+    };
+    double u = 0.0;
+    if (G.NDIM == 2) {
+      double v = 0.0;
+      MATVEC2(M2(&soil.AXESSOIL(1, 1, s), 4), d(1), d(2), u, v);
+    } else {
+      double v = 0.0, w = 0.0;
+      MATVEC3(M3(&soil.AXESSOIL(1, 1, s), 9), d(1), d(2), d(3), u, v, w);
+    }
+    double& o = soil.PROPSOIL(4, s);
+    const double ea = soil.PROPSOIL(2, s) / soil.PROPSOIL(3, s);
+    const double ep = soil.PROPSOIL(1, s) / soil.PROPSOIL(3, s);
+    if (u > o - ea)
+      o = u + ea;
+    else if (u < o - ep)
+      o = u + ep;
+  }
+}
+
+}  // namespace torva
