@@ -9,6 +9,7 @@
 #include "analysis/endrun.h"
 #include "analysis/matstorage.h"
 #include "analysis/nintpoints.h"
+#include "analysis/restart.h"
 #include "analysis/timeloop.h"
 #include "frame/doftable.h"
 #include "frame/globpar.h"
@@ -325,7 +326,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
         ended = true;
         break;
       }
-      if (G.RESTARTT) notAvailable("The restart of a thermal analysis");
+      if (G.RESTARTT) RESTARTREAD(c);
       const PassEnd how = TIMELOOP(c);
       if (how == PassEnd::Abort) return;  // no end block, no log line
       if (how == PassEnd::RunEnds) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/restart.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
 #include "frame/guards.h"
@@ -190,6 +191,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
 
     if (g.TEMPERAT) {
       originWord();
+      RESTARTBLOCK(c);
       // Radiation in internal cavities: refused before the first step while
       // the cavity exchange is not part of this version (see the thermal
       // time loop), so no cavity reaches this point.

@@ -44,10 +44,14 @@ void listingBlock(Mat2<const double> TEMPNODE, Mat2<const int32_t> NEQDOF) {
 
 void PRINTTEMP(Mat2<const double> TEMPNODE, Mat2<const int32_t> NEQDOF, double t,
                Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, int NSYMAXES) {
-  const GlobPar& g = GLOBPAR;
   listingBlock(TEMPNODE, NEQDOF);
-  if (!g.TEMPERAT) return;
+  if (!GLOBPAR.TEMPERAT) return;
+  TEMPFILEBLOCK(TEMPNODE, NEQDOF, t, NODSOLID, COORD, NSYMAXES);
+}
 
+void TEMPFILEBLOCK(Mat2<const double> TEMPNODE, Mat2<const int32_t> NEQDOF, double t,
+                   Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, int NSYMAXES) {
+  const GlobPar& g = GLOBPAR;
   const bool beamFile = g.MAKETEM || g.MAKETEMHA || g.MAKETEMCD;
   const bool shellFile = g.MAKETSH || g.MAKETSHHA || g.MAKETSHCD;
   if ((!beamFile && !shellFile) || !UNITS.isOpen(UNIT_TEMP_OUT) || UNITS.isInput(UNIT_TEMP_OUT))

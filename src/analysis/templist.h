@@ -17,4 +17,12 @@ namespace torva {
 void PRINTTEMP(Mat2<const double> TEMPNODE, Mat2<const int32_t> NEQDOF, double t,
                Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, int NSYMAXES);
 
+// The block of the temperature file alone (unit 5, when a beam-section or a
+// shell-section file is being written): the time header of t, then the mean
+// temperature of every solid element once per fibre, or the position and
+// temperature of the nodes through the thickness. Only column 1 of TEMPNODE
+// is read.
+void TEMPFILEBLOCK(Mat2<const double> TEMPNODE, Mat2<const int32_t> NEQDOF, double t,
+                   Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, int NSYMAXES);
+
 }  // namespace torva

@@ -1,6 +1,8 @@
 #include "frame/dimarray.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "frame/globpar.h"
@@ -586,6 +588,12 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
       else if (isKey(w, "MAKE.TEMCD")) G.MAKETEMCD = true;
       else if (isKey(w, "MAKE.TSHCD")) G.MAKETSHCD = true;
       else r.backspace();
+      // A restart gives its earlier temperatures to the first analysis only:
+      // every later exposed point of a local-fire run would start again from
+      // TINITIAL at time 0 while claiming to continue the earlier run.
+      if (G.RESTARTT && (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD))
+        fatal({FROM_SUBR, "   RESTARTT cannot be combined with " + trimName(w) + ": a local-fire analysis",
+               "   repeats the thermal analysis from time 0 for every exposed point.", MODIFY});
     }
     // 10. Structure file of a localised-fire run.
     if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD) {
@@ -647,6 +655,41 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
 
   // 14. Element families.
   familyBlock();
+}
+
+std::optional<std::string> restartFileOfHeader(const RecordReader& data) {
+  RecordReader r = data;
+  r.rewind();
+  // The comment block ends at the first blank record.
+  for (;;) {
+    const auto rec = r.readRecord();
+    if (!rec) return std::nullopt;
+    if (rec->find_first_not_of(" \t\r") == std::string::npos) break;
+  }
+  // The header's words up to the analysis kind.
+  while (const auto w = r.tryReadWord()) {
+    if (isKey(*w, "RESTARTT")) {
+      const auto items = r.tryReadItems(2);
+      if (!items || !isKey((*items)[0], "FIRSTFILE")) return std::nullopt;
+      return trimName(fmtA((*items)[1], 20));
+    }
+    for (const char* kind : {"STATIC", "STATICCOLD", "DYNAMIC", "TORSION", "TEMPERAT"})
+      if (isKey(*w, kind)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void refuseRestartFromOwnListing(const RecordReader& data, const std::string& LISTING) {
+  const auto first = restartFileOfHeader(data);
+  if (!first) return;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const bool same = fs::path(*first).lexically_normal() == fs::path(LISTING).lexically_normal() ||
+                    fs::equivalent(*first, LISTING, ec);
+  if (!same) return;
+  fatal({FROM_SUBR, "   The file of the earlier analysis (FIRSTFILE " + *first + ") is the listing of this run,",
+         "   which is written from its start: rename the earlier listing and give that name."},
+        Route::ConsoleOnly);
 }
 
 }  // namespace torva

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame/arrays.h"
@@ -20,5 +21,19 @@ namespace torva {
 void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, double& FIRSTTIME,
               std::string& MATCHMODE, int32_t& EXPOSEDTYPE, const std::string& BASENAME,
               int32_t baseLength, int32_t& NCORES);
+
+class RecordReader;
+
+// The file that the FIRSTFILE line of a RESTARTT header names, read ahead of
+// the header reader from the data file (read from its start, the reader's
+// cursor left as it was); no value when the header is not a restart or the
+// line is not there (the header reader then reports it).
+std::optional<std::string> restartFileOfHeader(const RecordReader& data);
+
+// A restart run reads the listing of an earlier run. When the data file names
+// this run's own listing, opening the listing would empty it before it is
+// read: the run stops with a message on the console, the file untouched.
+// Called before the listing LISTING is opened.
+void refuseRestartFromOwnListing(const RecordReader& data, const std::string& LISTING);
 
 }  // namespace torva

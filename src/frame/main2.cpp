@@ -92,7 +92,9 @@ void MAIN2(int argc, char** argv) {
   }
 
   // 3. Listing, and the name of the renumbering file.
-  if (!UNITS.openOutput(UNIT_LISTING, trimName(NAFILE(base, baseLength, ".OUT", 4))))
+  const std::string LISTING = trimName(NAFILE(base, baseLength, ".OUT", 4));
+  refuseRestartFromOwnListing(UNITS.in(UNIT_DATA), LISTING);
+  if (!UNITS.openOutput(UNIT_LISTING, LISTING))
     fatal({freeLine("ERROR IN THE OPENING OF " + base + " ON UNIT 2.")}, Route::ConsoleOnly);
   const std::string RENFILE = NAFILE(base, baseLength, ".REN", 4);
   IN.RENFILE = trimName(RENFILE);
