@@ -140,7 +140,7 @@ void expectContinues(const ScratchDir& dir, const std::string& full, const std::
 
 // A strip 0.1 m long of concrete heated by the standard fire on its left face
 // (2D), or a bar of bricks whose left end follows the standard fire (3D);
-// steps of 30 s, printed every 300 s, up to `tend`.
+// steps of 60 s, printed every 300 s, up to `tend`.
 Strip heatedStrip(bool bricks, double tend) {
   Strip s;
   s.n = 10;
@@ -149,7 +149,7 @@ Strip heatedStrip(bool bricks, double tend) {
   else s.leftFire = "FISO";
   s.makeTem = !bricks;
   s.material = "CALCONCEC2\n 46. 25. 9. 0.7\n";
-  s.dt = 30.0;
+  s.dt = 60.0;
   s.tend = tend;
   s.printStep = 300.0;
   return s;
