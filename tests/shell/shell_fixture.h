@@ -46,7 +46,7 @@ struct OneShell {
   }
 };
 
-// Console and listing of a piece of work, and whether it ended the run.
+// Console and listing of some work, and whether it ended the run.
 struct Captured {
   std::string console, listing;
   bool stopped = false;

@@ -93,7 +93,7 @@ TEST(ShellState, SaveThenRestoreGivesBackEveryBit) {
     EXPECT_TRUE(sameBits(tim, tim0));
     EXPECT_TRUE(sameBits(temp, temp0));
     EXPECT_TRUE(sameBits(depl, depl0));
-    // The listing stiffnesses and the thickness rule are not part of the copy.
+    // The listing stiffnesses and the thickness rule are left out of the copy.
     EXPECT_FALSE(sameBits(S.EA, saved.EA));
     EXPECT_FALSE(sameBits(S.EI, saved.EI));
     EXPECT_FALSE(sameBits(S.SHZW, saved.SHZW));
