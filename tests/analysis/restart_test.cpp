@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -503,4 +504,26 @@ TEST(Restart, OwnListingAsTheEarlierOneIsRefusedAndKept) {
               std::string::npos)
         << dir.read("console.txt");
   }
+}
+
+// The example pair: the quarter section's run, then its continuation from
+// the listing, in one directory as the README runs them.
+TEST(Restart, ExamplePairRunsOneAfterTheOther) {
+  ScratchDir dir;
+  for (const char* base : {"section_iso", "section_restart"}) {
+    std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/examples/" + base + ".IN", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    runOk(dir, base, text.str());
+  }
+  const auto first = fileBlocks(dir.read("section_iso.TEM")), cont = fileBlocks(dir.read("section_restart.TEM"));
+  std::vector<double> times;
+  for (const auto& b : cont) times.push_back(b.time);
+  EXPECT_EQ(times, (std::vector<double>{1800.0, 2400.0, 3000.0, 3600.0, 3600.0}));
+  // The continuation starts from the section as the first run left it.
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.back().values.size(), 144u);
+  ASSERT_EQ(cont[0].values.size(), 144u);
+  for (std::size_t j = 0; j < 144; ++j) EXPECT_NEAR(cont[0].values[j], first.back().values[j], 0.1 + 1.0E-9);
+  EXPECT_GT(cont.back().values[0], first.back().values[0]);  // the fire goes on heating it
 }
