@@ -108,19 +108,34 @@ std::vector<int32_t> matchByPosition(RecordReader& r, const RunContext& c, int32
                                std::numeric_limits<double>::quiet_NaN());
   const std::string nodeWord = "the position of a node of the earlier analysis: NODE, its number and " +
                                std::to_string(ndim) + " coordinates";
-  for (int32_t j = 1; j <= NNODEOLD; ++j) {
-    const auto rec = r.readRecord();
-    if (!rec) r.endOfFileError(nodeWord);
-    std::vector<std::string> items = splitItems(*rec);
-    std::size_t k = 0;
-    if (!items.empty() && isKey(items[0], "NODE")) k = 1;
-    if (items.size() < k + 1 + static_cast<std::size_t>(ndim)) r.inputError(nodeWord);
-    const int n = r.toInt(items[k], nodeWord);
-    if (n < 1 || n > NNODEOLD)
-      r.inputError("a node number between 1 and " + std::to_string(NNODEOLD) + " (found " + std::to_string(n) +
-                   ")");
-    for (int d = 0; d < ndim; ++d)
-      COORDOLD[static_cast<std::size_t>(n - 1) * ndim + d] = r.toReal(items[k + 1 + d], nodeWord);
+  auto readPositions = [&] {
+    for (int32_t j = 1; j <= NNODEOLD; ++j) {
+      const auto rec = r.readRecord();
+      if (!rec) r.endOfFileError(nodeWord);
+      std::vector<std::string> items = splitItems(*rec);
+      std::size_t k = 0;
+      if (!items.empty() && isKey(items[0], "NODE")) k = 1;
+      if (items.size() < k + 1 + static_cast<std::size_t>(ndim)) r.inputError(nodeWord);
+      const int n = r.toInt(items[k], nodeWord);
+      if (n < 1 || n > NNODEOLD)
+        r.inputError("a node number between 1 and " + std::to_string(NNODEOLD) + " (found " + std::to_string(n) +
+                     ")");
+      for (int d = 0; d < ndim; ++d)
+        COORDOLD[static_cast<std::size_t>(n - 1) * ndim + d] = r.toReal(items[k + 1 + d], nodeWord);
+    }
+  };
+  readPositions();
+  // Nodes given in cylindrical coordinates are echoed as given, then once
+  // more after their turn into Cartesian coordinates: the positions are
+  // those of the second echo (after its title, rule, empty record and
+  // column heading).
+  if (const auto w = r.tryReadWord()) {
+    if (isKey(*w, "AFTER")) {
+      skipRecords(r, 3, nodeWord);
+      readPositions();
+    } else {
+      r.backspace();
+    }
   }
 
   const Mat2<const double> COORD(c.R.COORD.data(), g.NDIM, g.NNODE);

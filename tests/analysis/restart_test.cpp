@@ -338,7 +338,23 @@ TEST(Restart, HandWrittenListingGivesTheRestartBlocks) {
       "     NODE     7    0.0500    0.0000\n" +
       printedStep(H1800, "     1  650.3     2  210.4     3  410.1     4  530.4     5  999.9\n"
                          "     6  999.9     7  888.8\n");
+  // An earlier run whose nodes were given in cylindrical coordinates: the
+  // node echo holds (r, teta) first, then the Cartesian positions.
+  const std::string cylindrical =
+      "NNODE 6\n\n POSITION OF THE NODES.\n ----------------------\n\n"
+      "           NODE   r COORD.    teta\n"
+      "     NODE     1    0.0000    0.0000\n     NODE     2    0.0500    0.0000\n"
+      "     NODE     3    0.1000    0.0000\n     NODE     4    0.0100   90.0000\n"
+      "     NODE     5    0.0510   11.3099\n     NODE     6    0.1005    5.7106\n"
+      "\n AFTER TRANSFORMATION FROM \"CYLINDRIC\" TO \"CARTESIAN\".\n"
+      " --------------------------------------------\n\n           NODE   y COORD.   z COORD.\n"
+      "     NODE     1    0.0000    0.0000\n     NODE     2    0.0500    0.0000\n"
+      "     NODE     3    0.1000    0.0000\n     NODE     4    0.0000    0.0100\n"
+      "     NODE     5    0.0500    0.0100\n     NODE     6    0.1000    0.0100\n" +
+      STEP_1800;
   const std::vector<Case> cases = {
+      {"by position, nodes of the earlier run in cylindrical coordinates", cylindrical, "1800.", "MATCHCOORD",
+       false, startBlocks(H1800, "  1800.00000", pairs1800), tem1800},
       {"at 1800 s", EARLIER_HEAD + STEP_900 + STEP_1800, "1800.", "MATCHNODES", false,
        startBlocks(H1800, "  1800.00000", pairs1800), tem1800},
       {"FIRSTTIME 0 takes the first printed step", EARLIER_HEAD + STEP_1800 + STEP_900, "0.", "MATCHNODES", false,
