@@ -109,19 +109,21 @@ TEST(ShellFirstStage, OperatorsAgainstClosedFormsOnDistortedElements) {
       U[3 * (n - 1) + 2] = -(A * x + B * y + D);
     }
     for (int g = 1; g <= 4; ++g) {
-      double fx = 0, fy = 0, one = 0, dx = 0, dy = 0, dxy = 0;
+      double fx = 0, fy = 0, onex = 0, oney = 0, dx = 0, dy = 0, dxy = 0;
       for (int i = 1; i <= 4; ++i) {
         const double f = 2.5 * S.XL0(i) - 1.5 * S.YL0(i) + 4.0;
         fx += S.DNX(i, g) * f;
         fy += S.DNY(i, g) * f;
-        one += S.DNX(i, g) + S.DNY(i, g);
+        onex += S.DNX(i, g);
+        oney += S.DNY(i, g);
         dx += S.GDX(i, g);
         dy += S.GDY(i, g);
         dxy += S.GDXY(i, g);
       }
       EXPECT_NEAR(fx, 2.5, 1e-13);
       EXPECT_NEAR(fy, -1.5, 1e-13);
-      EXPECT_NEAR(one, 0.0, 1e-13);
+      EXPECT_NEAR(onex, 0.0, 1e-13);
+      EXPECT_NEAR(oney, 0.0, 1e-13);
       EXPECT_NEAR(dx, 0.0, 1e-13);
       EXPECT_NEAR(dy, 0.0, 1e-13);
       EXPECT_NEAR(dxy, 0.0, 1e-13);
@@ -155,6 +157,26 @@ TEST(ShellFirstStage, OperatorsAgainstClosedFormsOnDistortedElements) {
       EXPECT_NEAR(mxy, 0.0, 1e-13);
     }
   }
+}
+
+// A rigid translation of a warped element: equal w at the corners gives no
+// second-order membrane strain either.
+TEST(ShellFirstStage, RigidTranslationOfAWarpedElementStrainsNothing) {
+  const Stage s = firstStage({{{0, 0, 0}, {1.2, 0.1, 0.15}, {1.0, 1.1, -0.1}, {-0.1, 0.9, 0.2}}});
+  double big = 0.0;
+  for (int g = 1; g <= 4; ++g) {
+    double ex = 0, ey = 0, exy = 0;
+    for (int n = 1; n <= 4; ++n) {
+      ex += s.W.BNLX(3 * n - 2, g);
+      ey += s.W.BNLY(3 * n - 2, g);
+      exy += s.W.BNLXY(3 * n - 2, g);
+      big = std::max(big, std::fabs(s.W.BNLX(3 * n - 2, g)));
+    }
+    EXPECT_NEAR(ex, 0.0, 1e-14);
+    EXPECT_NEAR(ey, 0.0, 1e-14);
+    EXPECT_NEAR(exy, 0.0, 1e-14);
+  }
+  EXPECT_GT(big, 1e-3);
 }
 
 // The side system: its columns are the elongation strains of the sides (and

@@ -104,3 +104,22 @@ TEST(ShellMessages, ReentrantCornerGetsZeroSlopes) {
   EXPECT_EQ(W.shape.WROT0(3, 3), 0.0);
   EXPECT_NE(W.shape.WROT0(2, 1), 0.0);
 }
+
+// Sides all parallel leave the side system without a fifth pivot: the
+// message, the shell's number, status 1.
+TEST(ShellMessages, SingularSideSystemStops) {
+  testkit::ListingFile lf;
+  SHELLWORK W;
+  const double L[6] = {1, 2, 1.5, 0.5, 2.5, 1};
+  for (int k = 1; k <= 6; ++k) {
+    W.SIDEC(k) = 1.0;
+    W.SIDES(k) = 0.0;
+    W.SIDEL(k) = L[k - 1];
+  }
+  const Captured r = capture([&] { return lf.listing(); }, [&] { INV62A(W, IEL); });
+  const std::string expect = " ERROR from INV62A. Abs(BB).LT.10-10\n" + ELEMENT7;
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.console, expect);
+  EXPECT_EQ(r.listing, expect);
+}
