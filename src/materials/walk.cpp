@@ -82,11 +82,14 @@ void solidPointTemperatures(const PointModel& M, long e, Visit&& visit) {
 // Runs body(element, log) for elements 1..n in parallel, then writes the logs
 // in element order (the run ends at the first stop). A FatalError cannot
 // leave the parallel region: every element's stop is recorded in its log.
+// A few elements are cheaper than starting the thread team.
+constexpr long PARALLEL_FROM = 64;
+
 template <class Body>
 void forEachElement(long n, Body&& body) {
   if (n <= 0) return;
   std::vector<LawLog> logs(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n >= PARALLEL_FROM)
   for (long e = 1; e <= n; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
   flushLawLogs(logs);
 }

@@ -258,3 +258,23 @@ TEST(LawStages, AWalkStopsAtTheFirstStopInWalkOrder) {
   EXPECT_EQ(console, " ERROR from subr. MATER1.\n \"FIRSTBAD  \" is an unknown material type.\n");
   EXPECT_EQ(lst.text(), console);
 }
+
+TEST(PointWalk, FirstWalkOfASheetPileRunKeepsTheSteelElastic) {
+  ListingCapture lst;
+  MixedModel m;
+  GLOBPAR.NBEAM = GLOBPAR.NSHELL = GLOBPAR.NSOLID = 0;
+  GLOBPAR.PALPLANCHE = true;
+  Materials mats({{"BILIN", {1e9}}, {"BILIN", {1e9}}, {"INSULATION", {}}, {"STEELEC3", {2.1e11, 0.3, 355e6}},
+                  {"STEELEC3", {2.1e11, 0.3, 355e6}}});
+  m.temptruss = {0, 0, 20, 20, 0, 0, 20, 20};
+  PointRecords P = m.records(mats);
+  Mat2<double> R = P.rec1d();
+  // The run's first walk, then a retried attempt and a later step.
+  for (double factor : {1000.0, 1.0, 1.0}) {
+    MATERPTS(m.M, P);
+    for (long p : {P.OFF.truss1(1), P.OFF.truss1(2)}) {
+      EXPECT_DOUBLE_EQ(R(2, p), factor * 355e6);
+      EXPECT_DOUBLE_EQ(R(3, p), factor * double(0.999f) * 355e6);
+    }
+  }
+}
