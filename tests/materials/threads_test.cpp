@@ -54,7 +54,7 @@ struct LargeModel {
     for (long e = 0; e < G.NSOLID; ++e)
       for (int a = 0; a < 4; ++a) nodsolid.push_back(1 + (2 * e + a) % 60);
     matsolid.assign(G.NSOLID, 1);
-    for (int k = 0; k < 120; ++k) tempnode.push_back(20 + 1000 * next());
+    for (int k = 0; k < 240; ++k) tempnode.push_back(20 + 1000 * next());
     for (long t = 0; t < G.NTRUSS; ++t) igeotruss.push_back(1 + t % 11);
     for (int g = 0; g < 11; ++g) imattruss.push_back(1 + g);
     for (int g = 0; g < 11; ++g) {
@@ -70,7 +70,7 @@ struct LargeModel {
     M.MATSHELL = Mat2<const int32_t>(matshell.data(), 1, 4);
     M.NODSOLID = Mat2<const int32_t>(nodsolid.data(), 4, G.NSOLID);
     M.MATSOLID = Vec1<const int32_t>(matsolid.data(), G.NSOLID);
-    M.TEMPNODE = Mat2<const double>(tempnode.data(), 60, 2 * 0 + 4);
+    M.TEMPNODE = Mat2<const double>(tempnode.data(), 60, 4);
     M.IGEOTRUSS = Vec1<const int32_t>(igeotruss.data(), G.NTRUSS);
     M.IMATTRUSS = Vec1<const int32_t>(imattruss.data(), 11);
     M.TEMPTRUSS = Mat2<const double>(temptruss.data(), 4, 11);
