@@ -15,7 +15,7 @@ constexpr std::array<std::array<double, 2>, 4> CEPS = {{{1.0, 1.0}, {-1.0, 1.0},
 
 }  // namespace
 
-double FOR62A(SHELLWORK& W, int IEL) {
+double FOR62A(SHELLWORK& W, int IEL, LawLog& log) {
   ShellShape& S = W.shape;
   for (int g = 1; g <= 4; ++g) {
     const double xi = XIGAUSS[g - 1], eta = ETAGAUSS[g - 1];
@@ -34,7 +34,10 @@ double FOR62A(SHELLWORK& W, int IEL) {
       J22 += S.YL0(i) * Neta[i];
     }
     const double det = J11 * J22 - J21 * J12;
-    if (!(det > 0.0)) shellStop({freeLine("ERROR in FOR62A. DJAC.LE.ZERO")}, IEL);
+    if (!(det > 0.0)) {
+      shellStop(log, {freeLine("ERROR in FOR62A. DJAC.LE.ZERO")}, IEL);
+      return 0.0;
+    }
     const double j11 = J22 / det, j12 = -J12 / det, j21 = -J21 / det, j22 = J11 / det;
     auto dx = [&](double fxi, double feta) { return j11 * fxi + j12 * feta; };
     auto dy = [&](double fxi, double feta) { return j21 * fxi + j22 * feta; };

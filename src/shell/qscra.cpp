@@ -24,10 +24,10 @@ std::vector<std::string> geoLines(const char* what, int IEL, double value) {
 }
 
 // Console first, then the listing; the run goes on.
-void geoWarn(const char* what, int IEL, double value) {
+void geoWarn(LawLog& log, const char* what, int IEL, double value) {
   const auto lines = geoLines(what, IEL, value);
-  for (const auto& l : lines) consoleLine(l);
-  listingLines(lines);
+  for (const auto& l : lines) log.console(l);
+  for (const auto& l : lines) log.listing(l);
 }
 
 // Sides A and B meeting at each corner, for its warping slopes.
@@ -60,13 +60,14 @@ constexpr double GLW[10][5] = {
 
 }  // namespace
 
-void MISTA(int code) { consoleLine(freeInt("error from MISTA", code)); }
+void MISTA(int code, LawLog& log) { log.console(freeInt("error from MISTA", code)); }
 
-void INTRAN(int n, std::span<double> X, std::span<double> WT) {
+void INTRAN(int n, std::span<double> X, std::span<double> WT, LawLog& log) {
   if (n > 10) {
-    fatal({"", " ERROR from subroutine INTRAN.", "   ngshellthick = " + fmtI(n, 5),
-           "   It cannot be greater than 10.", ""},
-          Route::ListingOnly);
+    log.fatal({"", " ERROR from subroutine INTRAN.", "   ngshellthick = " + fmtI(n, 5),
+               "   It cannot be greater than 10.", ""},
+              Route::ListingOnly);
+    return;
   }
   for (int k = 1; k <= (n + 1) / 2; ++k) {
     const double x = GLX[n - 1][k - 1], w = GLW[n - 1][k - 1];
@@ -77,7 +78,7 @@ void INTRAN(int n, std::span<double> X, std::span<double> WT) {
   }
 }
 
-void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL) {
+void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, LawLog& log) {
   ShellShape& S = W.shape;
   W.BNLX.zero();
   W.BNLY.zero();
@@ -96,12 +97,12 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     b[k] = x[2][k] - x[1][k] - x[0][k] + x[3][k];
   }
   const double aa = dot(a, a);
-  if (!(aa >= 1e-8)) shellStop(geoLines("AA", IEL, aa), IEL);
+  if (!(aa >= 1e-8)) return shellStop(log, geoLines("AA", IEL, aa), IEL);
   a = scaled(a, 1.0 / std::sqrt(aa));
   b = scaled(b, 1.0 / std::sqrt(dot(b, b)));
   V3 e3 = cross(a, b);
   const double al = dot(e3, e3);
-  if (!(al >= 1e-8)) shellStop(geoLines("AL", IEL, al), IEL);
+  if (!(al >= 1e-8)) return shellStop(log, geoLines("AL", IEL, al), IEL);
   e3 = scaled(e3, 1.0 / std::sqrt(al));
   // e1 bisects a and the in-plane normal to b.
   const V3 bn = cross(b, e3);
@@ -129,7 +130,7 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     const int p = SIDEPAIR[k - 1][0], q = SIDEPAIR[k - 1][1];
     const double dx = S.XL0(p) - S.XL0(q), dy = S.YL0(p) - S.YL0(q);
     const double l2 = dx * dx + dy * dy;
-    if (!(l2 >= 1e-8)) shellStop(geoLines("AL", IEL, l2), IEL);
+    if (!(l2 >= 1e-8)) return shellStop(log, geoLines("AL", IEL, l2), IEL);
     const double L = std::sqrt(l2), cs = dx / L, sn = dy / L;
     W.SIDEC(k) = cs;
     W.SIDES(k) = sn;
@@ -152,16 +153,17 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     if (det >= 1e-8) {
       S.WROT0(2, n) = (W.SIDEC(A) * gB - W.SIDEC(B) * gA) / det;
       S.WROT0(3, n) = (W.SIDES(A) * gB - W.SIDES(B) * gA) / det;
-      if (std::fabs(S.WROT0(2, n)) > 0.5 || std::fabs(S.WROT0(3, n)) > 0.5) MISTA(554);
+      if (std::fabs(S.WROT0(2, n)) > 0.5 || std::fabs(S.WROT0(3, n)) > 0.5) MISTA(554, log);
     } else {
       // A re-entrant or straight corner has no slopes of its own.
-      geoWarn("AA", IEL, det);
+      geoWarn(log, "AA", IEL, det);
       S.WROT0(2, n) = 0.0;
       S.WROT0(3, n) = 0.0;
     }
   }
 
-  INV62A(W, IEL);
+  INV62A(W, IEL, log);
+  if (log.stop) return;
 
   // Second-order membrane terms of the warped shape, pair by pair; the
   // diagonal 4->2 takes the coefficients of 1->3 with the opposite sign.
@@ -227,7 +229,7 @@ void SIDESYSTEM(SHELLWORK& W) {
     for (int i = 1; i <= 8; ++i) W.INVG(i, j) = G[j - 1][i - 1];
 }
 
-void INV62A(SHELLWORK& W, int IEL) {
+void INV62A(SHELLWORK& W, int IEL, LawLog& log) {
   SIDESYSTEM(W);
   double S = 0.0;
   for (double v : W.INVA.v) S += std::fabs(v);
@@ -237,7 +239,7 @@ void INV62A(SHELLWORK& W, int IEL) {
     for (int i = j; i <= 8; ++i)
       if (std::fabs(W.INVA(i, j)) >= std::fabs(W.INVA(piv, j))) piv = i;
     const double bb = W.INVA(piv, j);
-    if (!(std::fabs(bb) / S >= 1e-10)) shellStop({freeLine("ERROR from INV62A. Abs(BB).LT.10-10")}, IEL);
+    if (!(std::fabs(bb) / S >= 1e-10)) return shellStop(log, {freeLine("ERROR from INV62A. Abs(BB).LT.10-10")}, IEL);
     if (piv != j) {
       for (int c = j; c <= 5; ++c) std::swap(W.INVA(j, c), W.INVA(piv, c));
       for (int c = 1; c <= 9; ++c) std::swap(W.INVG(j, c), W.INVG(piv, c));
@@ -256,30 +258,30 @@ void INV62A(SHELLWORK& W, int IEL) {
 }
 
 void QSCRA(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, double h,
-           Mat2<const double> PROP, int m, int NGTHICK, ShellFirstStage& out) {
+           Mat2<const double> PROP, int m, int NGTHICK, ShellFirstStage& out, LawLog& log) {
   const double E = PROP(1, m), nu = PROP(2, m);
   if (E < 1e-8) {
     const std::vector<std::string> lines = {"", " WARNING from subroutine QSCRA.",
                                             "   Very small or negative modulus of elasticity:" + fmtE(E, 10, 3), ""};
-    listingLines(lines);
-    for (const auto& l : lines) consoleLine(l);
+    log.listingThenConsole(lines);
   }
   if (nu < 0.0 || nu > 0.5)
-    fatal({"", " ERROR from subroutine QSCRA.", "   Non valid value of the Poisson ratio:" + fmtE(nu, 10, 3), ""});
-  if (h < -1e-8) {
-    // A negative thickness would turn every layer weight negative.
-    shellStop({freeInt("error from MISTA", 42)}, IEL);
-  }
+    return log.fatal({"", " ERROR from subroutine QSCRA.", "   Non valid value of the Poisson ratio:" + fmtE(nu, 10, 3), ""});
+  // A negative thickness would turn every layer weight negative.
+  if (h < -1e-8) return shellStop(log, {freeInt("error from MISTA", 42)}, IEL);
   out.K = E * h / (1.0 - nu * nu);
   out.D = E * h * h * h / (12.0 * (1.0 - nu * nu));
   out.HALF1MNU = (1.0 - nu) / 2.0;
 
-  GEO62A(W, COORD, NODSHELL, IEL);
-  FOR62A(W, IEL);
+  GEO62A(W, COORD, NODSHELL, IEL, log);
+  if (log.stop) return;
+  FOR62A(W, IEL, log);
+  if (log.stop) return;
 
   out.Z.fill(0.0);
   out.W.fill(0.0);
-  INTRAN(NGTHICK, out.Z, out.W);
+  INTRAN(NGTHICK, out.Z, out.W, log);
+  if (log.stop) return;
   for (int i = 0; i < NGTHICK; ++i) {
     out.Z[i] *= h / 2.0;
     out.W[i] *= h / 2.0;

@@ -134,12 +134,12 @@ void QSCRBEDGE(SHELLWORK& W) {
   }
 }
 
-void QSCRB(SHELLWORK& W, QscrbOut& out) {
+void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log) {
   out.Lerror = false;
   if (W.ntot2 == 1) {
     // First pass after the first factorisation: the corners move by the
     // total displacements.
-    listingLine(freeLine(" Dans QSCRB, deptot(2) = deptot(1)"));
+    log.listing(freeLine(" Dans QSCRB, deptot(2) = deptot(1)"));
     for (int i = 1; i <= 24; ++i) W.deptot(i, 2) = W.deptot(i, 1);
   }
   W.Fint.zero();

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "materials/lawlog.h"
 #include "shell/shellwork.h"
 
 namespace torva {
@@ -27,7 +28,7 @@ void SHELLGEOM(SHELLWORK& W, std::span<const double> d);
 void QSCRBEDGE(SHELLWORK& W);
 
 // One stress-stage pass of the element whose current set is loaded in W
-// (W.deptot, W.ntot2 included).
-void QSCRB(SHELLWORK& W, QscrbOut& out);
+// (W.deptot, W.ntot2 included); its listing lines go to `log`.
+void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log);
 
 }  // namespace torva

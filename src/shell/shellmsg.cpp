@@ -14,9 +14,9 @@ std::string freeReal(std::string_view text, double v) {
   return freeLine(std::string(text) + " " + s);
 }
 
-void shellStop(std::vector<std::string> lines, int IEL) {
+void shellStop(LawLog& log, std::vector<std::string> lines, int IEL) {
   lines.push_back("   Shell element #" + fmtI(IEL, 6));
-  fatal(lines, Route::ConsoleThenListing);
+  log.fatal(std::move(lines), Route::ConsoleThenListing);
 }
 
 }  // namespace torva

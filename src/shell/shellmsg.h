@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "materials/lawlog.h"
+
 namespace torva {
 
 // Free-format record: a blank, the text, a blank and the number.
 std::string freeInt(std::string_view text, long long n);
 std::string freeReal(std::string_view text, double v);
 
-// Writes `lines` and "   Shell element #" with IEL (I6) to the console and
-// then to the listing, and ends the run (status 1).
-[[noreturn]] void shellStop(std::vector<std::string> lines, int IEL);
+// Records in `log` the end of the run with `lines` and "   Shell element #"
+// with IEL (I6), to the console and then to the listing.
+void shellStop(LawLog& log, std::vector<std::string> lines, int IEL);
 
 }  // namespace torva

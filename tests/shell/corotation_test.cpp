@@ -227,7 +227,9 @@ TEST(ShellCorotation, StressPassTakesTotalOrIncrement) {
       }
     QscrbOut out;
     out.Lerror = true;
-    QSCRB(W, out);
+    LawLog log;
+    QSCRB(W, out, log);
+    flushLawLog(log);
     EXPECT_FALSE(out.Lerror);
     EXPECT_EQ(lf.listing(), ntot2 == 1 ? "  Dans QSCRB, deptot(2) = deptot(1)\n" : "");
     for (int n = 1; n <= 4; ++n)
@@ -248,7 +250,9 @@ TEST(ShellCorotation, SecondOrderInPlaneTermsSumToZero) {
     for (int k = 1; k <= 3; ++k)
       W.deptot(6 * (n - 1) + k, 2) = 0.02 * W.shape.XL0(n) * W.TLOC(1, k) - 0.03 * W.shape.YL0(n) * W.TLOC(2, k);
   QscrbOut out;
-  QSCRB(W, out);
+  LawLog log;
+  QSCRB(W, out, log);
+  EXPECT_TRUE(log.empty());
   double big = 0.0;
   for (int p = 1; p <= 4; ++p)
     for (const auto* A : {&W.AXU, &W.AYU, &W.AXYU, &W.AXV, &W.AYV, &W.AXYV}) {

@@ -228,7 +228,9 @@ TEST(ShellFirstStage, SideSystemSolutionMatchesAnIndependentSolve) {
           for (int c = 0; c < 14; ++c) N[r][c] -= f * N[j][c];
         }
     }
-    INV62A(W, IEL);
+    LawLog log;
+    INV62A(W, IEL, log);
+    EXPECT_TRUE(log.empty());
     for (int c = 1; c <= 9; ++c) {
       double scale = 0.0;
       for (int r = 1; r <= 5; ++r) scale = std::max(scale, std::fabs((double)N[r - 1][4 + c]));
@@ -246,7 +248,9 @@ TEST(ShellFirstStage, SideSystemSolutionMatchesAnIndependentSolve) {
 TEST(ShellFirstStage, ThicknessRuleIntegratesToDegreeTwoNMinusOne) {
   for (int n = 1; n <= 10; ++n) {
     std::array<double, 11> x{}, w{};
-    INTRAN(n, x, w);
+    LawLog log;
+    INTRAN(n, x, w, log);
+    EXPECT_TRUE(log.empty());
     for (int i = 1; i < n; ++i) EXPECT_LT(x[i - 1], x[i]) << n;
     for (int k = 0; k <= 2 * n - 1; ++k) {
       double sum = 0.0;

@@ -12,6 +12,7 @@
 
 #include "frame/arrays.h"
 #include "frame/io.h"
+#include "materials/lawlog.h"
 #include "shell/qscra.h"
 #include "shell/shellwork.h"
 
@@ -41,8 +42,11 @@ struct OneShell {
   Mat2<const double> COORD() const { return {coord.data(), 3, 4}; }
   Mat2<const int32_t> NODSHELL() const { return {nods.data(), 4, IEL}; }
   Mat2<const double> PROP() const { return {prop.data(), 17, 1}; }
+  // The first stage, its log written out as the element pass writes it.
   void firstStage(SHELLWORK& W, ShellFirstStage& out, double h = 0.2, int ngthick = 3) const {
-    QSCRA(W, COORD(), NODSHELL(), IEL, h, PROP(), 1, ngthick, out);
+    LawLog log;
+    QSCRA(W, COORD(), NODSHELL(), IEL, h, PROP(), 1, ngthick, out, log);
+    flushLawLog(log);
   }
 };
 

@@ -28,7 +28,15 @@ Captured runCase(const Case& c, SHELLWORK& W) {
   ListingFile lf;
   ShellFirstStage out;
   OneShell s(c.x, c.E, c.nu);
-  return capture([&] { return lf.listing(); }, [&] { s.firstStage(W, out, c.h, c.ngthick); });
+  // The stage itself writes nothing and never ends the run: its log does,
+  // when the element pass writes it out.
+  LawLog log;
+  ::testing::internal::CaptureStdout();
+  EXPECT_NO_THROW(QSCRA(W, s.COORD(), s.NODSHELL(), IEL, c.h, s.PROP(), 1, c.ngthick, out, log));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(lf.listing(), "");
+  EXPECT_EQ(log.stop, c.stops);
+  return capture([&] { return lf.listing(); }, [&] { flushLawLog(log); });
 }
 
 const std::string ELEMENT7 = "   Shell element #     7\n";
@@ -116,7 +124,11 @@ TEST(ShellMessages, SingularSideSystemStops) {
     W.SIDES(k) = 0.0;
     W.SIDEL(k) = L[k - 1];
   }
-  const Captured r = capture([&] { return lf.listing(); }, [&] { INV62A(W, IEL); });
+  const Captured r = capture([&] { return lf.listing(); }, [&] {
+    LawLog log;
+    INV62A(W, IEL, log);
+    flushLawLog(log);
+  });
   const std::string expect = " ERROR from INV62A. Abs(BB).LT.10-10\n" + ELEMENT7;
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.status, 1);
