@@ -158,22 +158,29 @@ Strip heatedStrip(bool bricks, double tend) {
 
 }  // namespace
 
-TEST(Restart, StoppedAndRestartedRunFollowsTheUninterruptedOne) {
-  struct Case {
-    const char* name;
-    bool bricks;
-    const char* mode;
-  };
-  for (const Case& c : {Case{"2D by number", false, "MATCHNODES"}, Case{"2D by position", false, "MATCHCOORD"},
-                        Case{"3D by number", true, "MATCHNODES"}, Case{"3D by position", true, "MATCHCOORD"}}) {
-    SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    runOk(dir, "full", heatedStrip(c.bricks, 1800.0).text());
-    runOk(dir, "first", heatedStrip(c.bricks, 900.0).text());
-    runOk(dir, "cont", asRestart(heatedStrip(c.bricks, 1800.0).text(), "first.OUT", "900.", c.mode));
-    expectContinues(dir, "full", "cont", 900.0);
-  }
+struct WholeRun {
+  const char* name;
+  bool bricks;
+  const char* mode;
+};
+
+class RestartWholeRun : public ::testing::TestWithParam<WholeRun> {};
+
+TEST_P(RestartWholeRun, StoppedAndRestartedRunFollowsTheUninterruptedOne) {
+  const WholeRun& c = GetParam();
+  ScratchDir dir;
+  runOk(dir, "full", heatedStrip(c.bricks, 1800.0).text());
+  runOk(dir, "first", heatedStrip(c.bricks, 900.0).text());
+  runOk(dir, "cont", asRestart(heatedStrip(c.bricks, 1800.0).text(), "first.OUT", "900.", c.mode));
+  expectContinues(dir, "full", "cont", 900.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Restart, RestartWholeRun,
+                         ::testing::Values(WholeRun{"Section_ByNumber", false, "MATCHNODES"},
+                                           WholeRun{"Section_ByPosition", false, "MATCHCOORD"},
+                                           WholeRun{"Body3D_ByNumber", true, "MATCHNODES"},
+                                           WholeRun{"Body3D_ByPosition", true, "MATCHCOORD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A listing written by a restart run can be restarted from: at a time it
 // computed, and at the time it started from.
