@@ -227,7 +227,7 @@ Case caseConvergenceStudy() {
 }
 
 using Builder = std::function<Case()>;
-const std::vector<Builder>& builders() {
+[[maybe_unused]] const std::vector<Builder>& builders() {
   static const std::vector<Builder> b = {caseSteadySlab, caseSteppedSlab, caseSemiInfiniteImposed,
                                          caseSemiInfiniteConvective, caseSteelPlate, caseFireCurves,
                                          caseConvergenceStudy};
