@@ -53,6 +53,7 @@ TEST(ShellMessages, ChecksOfTheFirstStage) {
   const std::string straight = " ERROR from GEO62A. AA.LT.10-8.\n   NSH = 7\n   AA  = 0.00000000E+00\n";
   const std::string coincident = " ERROR from GEO62A. AL.LT.10-8.\n   NSH = 7\n   AL  = 0.00000000E+00\n" + ELEMENT7;
   const std::string bowtie = " ERROR from GEO62A. AA.LT.10-8.\n   NSH = 7\n   AA  = 0.00000000E+00\n" + ELEMENT7;
+  const std::string noNormal = " ERROR from GEO62A. AL.LT.10-8.\n   NSH = 7\n   AL  = 0.00000000E+00\n" + ELEMENT7;
   const std::string mista42 = " error from MISTA 42\n" + ELEMENT7;
   const std::vector<Case> cases = {
       {"nu of one half is accepted", SQUARE, 2.1e11, 0.5, 0.2, 3, "", "", false},
@@ -71,6 +72,11 @@ TEST(ShellMessages, ChecksOfTheFirstStage) {
        coincident, true},
       {"bow-tie", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, 2.1e11, 0.3, 0.2, 3, bowtie, bowtie, true},
       {"negative thickness", SQUARE, 2.1e11, 0.3, -0.01, 3, mista42, mista42, true},
+      {"all corners on one line", {{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1.5, 0, 0}}}, 2.1e11, 0.3, 0.2, 3, noNormal,
+       noNormal, true},
+      // The frame follows the numbering: a convex element numbered clockwise
+      // is as good as one numbered counter-clockwise.
+      {"numbered clockwise", {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, 2.1e11, 0.3, 0.2, 3, "", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
