@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "analysis/endrun.h"
+#include "analysis/localfire.h"
 #include "analysis/matstorage.h"
 #include "analysis/nintpoints.h"
 #include "analysis/restart.h"
@@ -292,10 +293,9 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
     do {  // exposed points: one pass each
       if (localFire) {
         ++L.IPTEXP;
-        // The per-pass work of the localised fires (distances to the fires or
-        // interpolation of the outside data, the pass's own temperature file)
-        // comes with the localised-fire analysis.
-        notAvailable("The localised-fire analysis");
+        // Outside radiant data are refused at start-up.
+        if (!hasemi) notAvailable("The outside-data analysis");
+        localFirePassHead(IN, L, R.RLOC);
       }
       if (G.NSOLID > 0) {
         const long n = std::min<long>(4L * G.NNODE, W.TEMPNODE.size());

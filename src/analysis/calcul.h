@@ -32,6 +32,7 @@ struct RunArrays {
   std::vector<double> VOIDSEG;      // (FRTIERVOID, NVOID) thermal, NVOID > 0
   std::vector<int32_t> IELEMFILEBM; // (NGEOBEAM) per-element beam temperature files
   std::vector<double> EPSRESFIB;    // (NFIBER, NGEOBEAM) zero
+  std::vector<double> RLOC;         // (NFIRE) localised fires: distances to the pass's point
 
   // ---- arrays of the set-up ------------------------------------------------
   std::vector<std::string> FCTFIX;  // (NDDLTOT) blank: function of each imposed equation

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/localfire.h"
 #include "analysis/restart.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
@@ -157,6 +158,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     fa.FCTFLUX = Vec1<const std::string>(R.FCTFLUX.data(), static_cast<long>(R.FCTFLUX.size()));
     fa.IFLUX = Mat2<const int32_t>(R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
     fa.ITER = ITER;
+    fa.fluxHasemi = localFireFlux(c);
 
     for (int e = 1; e <= g.NSOLID; ++e) {
       const int nne = NNODSOLID(e, NODSOLID);

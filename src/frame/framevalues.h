@@ -25,14 +25,16 @@ struct CalculInput {
   // Local fires (Hasemi.txt or cfd.txt) and the exposed structure. Column-major,
   // first index fastest; the extents are given beside each member.
   std::span<const double> XYZ_DIRECT;  // (3, NI_DIRECTI)
-  std::span<const double> AXESEXP;     // (NDIMEXP, NDIMEXP, NELEXP)
+  std::span<const double> AXESEXP;     // (NDIMEXP, NDIMEXP, NEXP)
   std::span<const double> FIRE_POS;    // (NFIRE, 3)
   std::span<const double> HEIGHT;      // (NFIRE)
   std::span<const double> DIAMETER;    // (100, 2, NFIRE)
   std::span<const double> RHR;         // (100, 2, NFIRE)
+  std::span<const int32_t> NDIAM;      // (NFIRE) rows read of each DIAMETER table
+  std::span<const int32_t> NRHR;       // (NFIRE) rows read of each RHR table
   int32_t NFIRE = 0;
   int32_t NDIMEXP = 0;
-  std::span<const int32_t> TYPEEXP;    // (NELEXP); first NEXP entries used
+  std::span<const int32_t> TYPEEXP;    // (NEXP) element numbers in the structure file
   int32_t NEXP = 0;
   std::span<const double> XYZEXP;      // (NEXP, NPTEXP, NDIMEXP)
   int32_t NPTEXP = 0;

@@ -9,6 +9,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "frame/workvec.h"
+#include "reader/localfire.h"
 
 namespace torva {
 
@@ -148,13 +149,17 @@ void MAIN2(int argc, char** argv) {
       fatal({freeLine("ERROR IN THE OPENING OF " + base + " ON UNIT 9.")}, Route::ConsoleOnly);
   }
 
-  // 10. Localised fires: the pre-reading of the structure file and of the
-  // fire data is not part of this version; refuse the run rather than analyse
-  // it without its fires.
-  if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD)
-    fatal({" ERROR from subr. MAIN2.",
-           "   The localised-fire modes (MAKE.TEMHA, MAKE.TSHHA, MAKE.TEMCD, MAKE.TSHCD)",
+  // 10. Localised fires: the structure file and Hasemi.txt, kept for the
+  // whole run. Radiant intensities from outside data are not part of this
+  // version; refuse the run rather than analyse it without them.
+  LocalFireData localFires;
+  if (G.MAKETEMCD || G.MAKETSHCD)
+    fatal({" ERROR from subr. MAIN2.", "   The outside-data modes (MAKE.TEMCD, MAKE.TSHCD)",
            "   are not available in this version of TORVA."});
+  if (G.MAKETEMHA || G.MAKETSHHA) {
+    localFirePreReading(EXPOSEDTYPE, localFires);
+    handOverLocalFires(localFires, IN);
+  }
 
   // 11. Partition of the work vectors.
   partitionWorkVectors(W);

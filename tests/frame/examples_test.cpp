@@ -25,3 +25,48 @@ TEST(Examples, HeadersOfTheThreeKindsOfRun) {
     EXPECT_TRUE(s.exists(c.made)) << c.name;
   }
 }
+
+namespace {
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+// The two localised-fire examples: a steel section in the members of a plane
+// frame (4 beams, 2 points each) and a slab in a slab of 4 shells (4 points
+// each), both under the two fires of Hasemi.txt. The model is read and echoed
+// once; every pass has its header and its own file of temperature blocks.
+TEST(Examples, LocalisedFireRunsMakeOneFilePerExposedPoint) {
+  struct Case {
+    const char* name;
+    const char* structure;
+    char letter;
+    const char* ext;
+    int elements, points;
+  };
+  const Case cases[] = {{"localfire_beam", "frame_cold.IN", 'b', "tem", 4, 2},
+                        {"localfire_slab", "localfire_shells.IN", 's', "tsh", 4, 4}};
+  for (const auto& c : cases) {
+    testkit::ScratchDir s;
+    for (const char* f : {"Hasemi.txt", c.structure}) s.copyExample(f);
+    s.copyExample(std::string(c.name) + ".IN");
+    const auto r = testkit::runTorva(s, {c.name}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << c.name << "\n" << r.errors;
+    EXPECT_EQ(count(r.listing, " THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :"), 1u) << c.name;
+    EXPECT_EQ(count(r.listing, "\n  LOCAL FIRE CALCULATION\n  ======================\n"),
+              static_cast<std::size_t>(c.elements * c.points))
+        << c.name;
+    EXPECT_NE(r.listing.find("\n\n\n  LOCAL FIRE CALCULATION\n  ======================\n  Element N\xB0    1   Point N\xB0  1\n\n"),
+              std::string::npos)
+        << c.name;
+    for (int e = 1; e <= c.elements; ++e)
+      for (int p = 1; p <= c.points; ++p) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%c%04d_%d.%s", c.letter, e, p, c.ext);
+        // Printed every 300 s up to 1800 s, and the final step once more.
+        EXPECT_EQ(count(s.read(name), "\n TIME=  "), 7u) << name;
+      }
+  }
+}

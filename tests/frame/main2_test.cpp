@@ -380,20 +380,24 @@ TEST(RunFrame, PromptForTheFileName) {
   EXPECT_EQ(r.status, 1);  // NNODE 2 is refused, but the file was found
 }
 
-TEST(RunFrame, LocalisedFireModesAreRefusedAfterTheHeader) {
-  testkit::ScratchDir s;
-  s.write("struct.IN", "a structure\n\nNNODE 3\n");
-  s.write("T.IN", "comment\n\nNNODE 3\nNDIM 2\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\nTEMPERAT\nTETA 0.9\n"
-                  "TINITIAL 20.\nMAKE.TEMHA\nstruct.IN\nBEAM_TYPE 1\nNMAT 1\nELEMENTS\nSOLID 1\nNG 2\nNVOID 0\n"
-                  "END_ELEM\nNODES\n");
-  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
-  EXPECT_EQ(r.status, 1);
-  const std::string msg =
-      " ERROR from subr. MAIN2.\n"
-      "   The localised-fire modes (MAKE.TEMHA, MAKE.TSHHA, MAKE.TEMCD, MAKE.TSHCD)\n"
-      "   are not available in this version of TORVA.\n";
-  EXPECT_EQ(r.listing.substr(r.listing.size() - msg.size()), msg);
-  EXPECT_EQ(r.listing.find("LENGTH OF THE VECTOR"), std::string::npos);  // stopped before the partition
+TEST(RunFrame, OutsideDataModesAreRefusedAfterTheHeader) {
+  for (const char* mode : {"MAKE.TEMCD", "MAKE.TSHCD"}) {
+    testkit::ScratchDir s;
+    s.write("struct.IN", "a structure\n\nNNODE 3\n");
+    s.write("T.IN", std::string("comment\n\nNNODE 3\nNDIM 2\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\nTEMPERAT\nTETA 0.9\n"
+                                "TINITIAL 20.\n") +
+                        mode + "\nstruct.IN\n" + (mode[6] == 'E' ? "BEAM_TYPE 1" : "SHELL_TYPE 1") +
+                        "\nNMAT 1\nELEMENTS\nSOLID 1\nNG 2\nNVOID 0\nEND_ELEM\nNODES\n");
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
+    EXPECT_EQ(r.status, 1);
+    const std::string msg =
+        " ERROR from subr. MAIN2.\n"
+        "   The outside-data modes (MAKE.TEMCD, MAKE.TSHCD)\n"
+        "   are not available in this version of TORVA.\n";
+    ASSERT_GE(r.listing.size(), msg.size()) << mode;
+    EXPECT_EQ(r.listing.substr(r.listing.size() - msg.size()), msg) << mode;
+    EXPECT_EQ(r.listing.find("LENGTH OF THE VECTOR"), std::string::npos);  // stopped before the partition
+  }
 }
 
 TEST(RunFrame, CommentBlockWithoutBlankLine) {
