@@ -1,6 +1,7 @@
 #include "reader/localfire.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "frame/arrays.h"
 #include "frame/globpar.h"
@@ -44,6 +45,13 @@ WordInts wordInts(RecordReader& in, int count, const std::string& expected) {
 void seek(RecordReader& in, const std::string& key, const std::string& expected) {
   while (!isKey(in.readWord(expected), key)) {
   }
+}
+
+// A number of a message, as short as it reads.
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 
 // A value the structure file gives that no array could be sized from.
@@ -552,8 +560,8 @@ void readHasemiFile(RecordReader& in, LocalFireData& X) {
       const double t = in.toReal(it[0], "the time of a row");
       const double v = in.toReal(it[1], std::string("the ") + quantity + " of a row");
       if (!(v >= 0.0))
-        refuse(k, "row" + fmtI(i, 4) + " of " + head + " gives the " + quantity + fmtG(v, 12, 4) +
-                      ". It cannot be negative.");
+        refuse(k, "row" + fmtI(i, 4) + " of " + head + " gives the " + quantity + " " + number(v) +
+                      ": it cannot be negative.");
       V(i, 1, k) = t;
       V(i, 2, k) = v;
       rows = i;
@@ -572,7 +580,7 @@ void readHasemiFile(RecordReader& in, LocalFireData& X) {
       const auto it = in.readItems(2, "HEIGHT and the height of a fire");
       keyword(pad10(it[0]), "HEIGHT");
       const double h = in.toReal(it[1], "the height of HEIGHT");
-      if (!(h > 0.0)) refuse(k, "HEIGHT =" + fmtG(h, 12, 4) + ". The height must be positive.");
+      if (!(h > 0.0)) refuse(k, "HEIGHT = " + number(h) + ": the height must be positive.");
       X.HEIGHT[j] = h;
     }
     table(k, X.DIAMETER, X.NDIAM[j], "DIAMETER", "END_DIAM", "diameter");
