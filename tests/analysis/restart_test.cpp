@@ -140,20 +140,24 @@ void expectContinues(const ScratchDir& dir, const std::string& full, const std::
 }
 
 // A strip 0.1 m long of concrete heated by the standard fire on its left face
-// (2D), or a bar of bricks whose left end follows the standard fire (3D);
-// steps of 60 s, printed every 300 s, up to `tend`.
-Strip heatedStrip(bool bricks, double tend) {
+// and held at the standard fire's temperature at its right end (2D), or a bar
+// of bricks heated by the standard fire on its left end face (3D); steps of
+// 60 s, printed every 300 s, up to `tend`.
+std::string heated(bool bricks, double tend) {
   Strip s;
   s.n = 10;
   s.bricks = bricks;
-  if (bricks) s.leftFix = "FISO";
-  else s.leftFire = "FISO";
+  if (!bricks) {
+    s.leftFire = "FISO";
+    s.rightFix = "FISO";
+  }
   s.makeTem = !bricks;
   s.material = "CALCONCEC2\n 46. 25. 9. 0.7\n";
   s.dt = 60.0;
   s.tend = tend;
   s.printStep = 300.0;
-  return s;
+  // Face 5 of the first brick (its nodes 1, 4, 3, 2) is the end at x = 0.
+  return bricks ? replaced(s.text(), "FRONTIER\n", "FRONTIER\nF 1 NO NO NO NO FISO NO\n") : s.text();
 }
 
 }  // namespace
@@ -169,10 +173,13 @@ class RestartWholeRun : public ::testing::TestWithParam<WholeRun> {};
 TEST_P(RestartWholeRun, StoppedAndRestartedRunFollowsTheUninterruptedOne) {
   const WholeRun& c = GetParam();
   ScratchDir dir;
-  runOk(dir, "full", heatedStrip(c.bricks, 1800.0).text());
-  runOk(dir, "first", heatedStrip(c.bricks, 900.0).text());
-  runOk(dir, "cont", asRestart(heatedStrip(c.bricks, 1800.0).text(), "first.OUT", "900.", c.mode));
+  runOk(dir, "full", heated(c.bricks, 1800.0));
+  runOk(dir, "first", heated(c.bricks, 900.0));
+  runOk(dir, "cont", asRestart(heated(c.bricks, 1800.0), "first.OUT", "900.", c.mode));
   expectContinues(dir, "full", "cont", 900.0);
+  const auto last = listingBlocks(dir.read("cont.OUT")).back().values;
+  ASSERT_FALSE(last.empty());
+  EXPECT_GT(*std::max_element(last.begin(), last.end()), 400.0);  // heated, not resting at 20
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, RestartWholeRun,
@@ -186,11 +193,11 @@ INSTANTIATE_TEST_SUITE_P(Restart, RestartWholeRun,
 // computed, and at the time it started from.
 TEST(Restart, RestartOfARestart) {
   ScratchDir dir;
-  runOk(dir, "full", heatedStrip(false, 1800.0).text());
-  runOk(dir, "first", heatedStrip(false, 600.0).text());
-  runOk(dir, "second", asRestart(heatedStrip(false, 1200.0).text(), "first.OUT", "600.", "MATCHNODES"));
-  runOk(dir, "third", asRestart(heatedStrip(false, 1800.0).text(), "second.OUT", "1200.", "MATCHNODES"));
-  runOk(dir, "again", asRestart(heatedStrip(false, 1800.0).text(), "second.OUT", "600.", "MATCHCOORD"));
+  runOk(dir, "full", heated(false, 1800.0));
+  runOk(dir, "first", heated(false, 600.0));
+  runOk(dir, "second", asRestart(heated(false, 1200.0), "first.OUT", "600.", "MATCHNODES"));
+  runOk(dir, "third", asRestart(heated(false, 1800.0), "second.OUT", "1200.", "MATCHNODES"));
+  runOk(dir, "again", asRestart(heated(false, 1800.0), "second.OUT", "600.", "MATCHCOORD"));
   expectContinues(dir, "full", "third", 1200.0);
   expectContinues(dir, "full", "again", 600.0);
 }
@@ -225,8 +232,16 @@ std::string renumbered(const Strip& s) {
 }
 
 TEST(Restart, PairingByPositionOnARenumberedMeshMatchesPairingByNumber) {
-  Strip s = heatedStrip(false, 900.0);
-  s.leftFix = "F1000";  // imposed nodes on the heated face as well
+  // The strip of the whole-run comparison with its left end held at 1000.
+  Strip s;
+  s.n = 10;
+  s.leftFire = "FISO";
+  s.leftFix = "F1000";
+  s.makeTem = true;
+  s.material = "CALCONCEC2\n 46. 25. 9. 0.7\n";
+  s.dt = 60.0;
+  s.tend = 900.0;
+  s.printStep = 300.0;
   Strip l = s;
   l.tend = 1800.0;
   const int N = s.nnode();
