@@ -11,22 +11,22 @@
 
 namespace torva {
 
-void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass) {
-  (void)tw;
-  const GlobPar& g = GLOBPAR;
+void acceptedStepHead(RunContext& c) {
   LoopState& L = c.L;
-
   if (L.LPRINTSTEP)
     listingLines({"", "", " CONVERGENCE HAS BEEN OBTAINED.", " =============================",
                   "    TIME =" + fmtF(L.TNEW, 12, 5), ""});
   L.LOGTIME = L.TNEW;
   L.LOGLOAD = largestAppliedLoad(Mat2<double>(c.W.VLOAD.data(), GLOBPAR.NLOAD, GLOBPAR.NDDLTOT),
                                  c.W.FLOADVAL);
+}
 
-  // The structural branch (material states, step control, displacements and
-  // element results) joins here with the structural engine.
-  if (g.STATIC || g.DYNAMIC) return;
-  if (!g.TEMPERAT) return;
+void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass) {
+  (void)tw;
+  const GlobPar& g = GLOBPAR;
+  LoopState& L = c.L;
+  acceptedStepHead(c);
+  if (g.STATIC || g.DYNAMIC || !g.TEMPERAT) return;
 
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
   Mat2<double> T(c.W.TEMPNODE.data(), g.NNODE, 4);

@@ -10,6 +10,10 @@
 
 namespace torva {
 
+// Head of every accepted step: the convergence block of a printed step, the
+// time and the largest applied load of the log line.
+void acceptedStepHead(RunContext& c);
+
 // Processes the accepted step at TNEW. In the final pass (`finalPass`) the
 // state is not converted again: the step already received its conversion.
 void CONVERGEDSTEP(RunContext& c, ThermalWork& tw, bool finalPass);

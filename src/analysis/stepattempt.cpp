@@ -79,22 +79,13 @@ void thermalResidual(RunContext& c, ThermalWork& tw) {
   for (int32_t i = 1; i <= NEQ; ++i) dfor[i - 1] += z(i);
 }
 
-namespace {
-
 void iterationHeader(int ITER) {
   listingLines({"", " ITERATION N\xF8" + fmtI(ITER, 3) + ".", " ----------------", ""});
 }
 
-}  // namespace
-
-AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
-  GlobPar& g = GLOBPAR;
+void callSBTIME(RunContext& c) {
   LoopState& L = c.L;
   WorkVectors& W = c.W;
-  const int32_t NEQ = c.R.NEQ;
-
-  std::fill(c.R.DDEPL.begin(), c.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
-
   SbtimeArgs sb;
   sb.TIMEOLD = L.TIMEOLD;
   sb.TEND = W.TEND;
@@ -115,6 +106,17 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
   L.TNEW = sb.TNEW;
   L.IEND = sb.IEND;
   L.IERR = sb.IERR;
+}
+
+AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
+  GlobPar& g = GLOBPAR;
+  LoopState& L = c.L;
+  WorkVectors& W = c.W;
+  const int32_t NEQ = c.R.NEQ;
+
+  std::fill(c.R.DDEPL.begin(), c.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
+
+  callSBTIME(c);
 
   if (L.IEND) {
     L.LPRINTSTEP = true;

@@ -23,6 +23,14 @@ enum class AttemptEnd {
 void printDecision(double TNEW, Vec1<const double> DTPRINT, Vec1<const double> TENDPRINT,
                    bool& LPRINTSTEP);
 
+// The iteration header of the listing (PRINTDEPL or PRINTFHE): an empty
+// record, " ITERATION N" 0xF8 I3 ".", a rule of 16 hyphens, an empty record.
+void iterationHeader(int ITER);
+
+// The time of the attempt from the time-step table (SBTIME) with the loop
+// state: TNEW, IEND, IERR and the iteration counts of the step control.
+void callSBTIME(RunContext& c);
+
 // Predictor and imposed temperatures of a thermal attempt (TEMPNODE rows by
 // equation; column 1 the value at TIMEOLD on entry, the theta-point value on
 // exit; column 2 the start of the previous step on entry, of this step on

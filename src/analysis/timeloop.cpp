@@ -1,6 +1,7 @@
 #include "analysis/timeloop.h"
 
 #include "analysis/stepattempt.h"
+#include "analysis/structural.h"
 
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -15,10 +16,20 @@ PassEnd TIMELOOP(RunContext& ctx) {
   const GlobPar& G = GLOBPAR;
   // Thermal runs of sections and solids.
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NSOLID > 0) return THERMALLOOP(ctx);
-  if (G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0)
-    fatal({" ERROR from subr. CALCUL.",
-           "   The time loop of this analysis is not yet supported by this version of TORVA."});
-  return PassEnd::FinalTime;
+  const bool elements = G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
+  if (!elements) return PassEnd::FinalTime;
+  if (G.STATIC && !G.DYNAMIC) {
+    // Families whose element routines are not part of this version.
+    const char* missing = G.NBEAM > 0 ? "The beam element" : G.NSHELL > 0 ? "The shell element"
+                        : G.NTRUSS > 0 ? "The truss element" : nullptr;
+    if (missing)
+      fatal({" ERROR from subr. CALCUL.",
+             std::string("   ") + missing + " is not yet supported by this version of TORVA."});
+    // Solid elements stop the run in the first element pass.
+    return STRUCTLOOP(ctx);
+  }
+  fatal({" ERROR from subr. CALCUL.",
+         "   The time loop of this analysis is not yet supported by this version of TORVA."});
 }
 
 }  // namespace torva

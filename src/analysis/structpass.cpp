@@ -1,0 +1,221 @@
+#include "analysis/structpass.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "analysis/printresults.h"
+#include "frame/assemble.h"
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "frame/skyline.h"
+#include "materials/soilstep.h"
+
+namespace torva {
+
+void ElementSlot::size(int ndofe) {
+  NDOFE = ndofe;
+  KE.assign(static_cast<std::size_t>(ndofe) * ndofe, 0.0);
+  FE.assign(static_cast<std::size_t>(ndofe), 0.0);
+}
+
+void ElementSlot::clear() {
+  std::fill(KE.begin(), KE.end(), 0.0);
+  std::fill(FE.begin(), FE.end(), 0.0);
+  error = false;
+  lines.clear();
+  stop.clear();
+}
+
+namespace {
+
+Mat2<const int32_t> neqdof(const RunContext& c) {
+  return {c.W.NEQDOF.data(), GLOBPAR.NDOFMAX, GLOBPAR.NNODE};
+}
+
+// Calls f(position, equation) for the active freedoms of element e of a
+// family, in the order of ASSEMBLE (position, then freedom).
+template <class F>
+void forActiveFreedoms(const RunContext& c, int family, Mat2<const int32_t> NODES, int NNE, int e, F&& f) {
+  const Mat2<const int32_t> IDOFACTF = idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), family);
+  const Mat2<const int32_t> NEQDOF = neqdof(c);
+  for (int p = 1; p <= NNE; ++p) {
+    const int32_t node = NODES(p, e);
+    if (node == 0) continue;
+    for (int d = 1; d <= c.W.NDDL(node); ++d)
+      if (IDOFACTF(p, d) & 1) f(p, NEQDOF(d, node));
+  }
+}
+
+// The families of the model with their connectivity, in pass order.
+struct FamilyShape {
+  int family;
+  int n;
+  int NNE;
+  Mat2<const int32_t> NODES;
+};
+
+std::vector<FamilyShape> familyShapes(const RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  std::vector<FamilyShape> f;
+  if (g.NBEAM > 0) f.push_back({FAMILY_BEAM, g.NBEAM, 3, {c.W.NODESOFBEAM.data(), g.NNODBEAM, g.NBEAM}});
+  if (g.NSHELL > 0)
+    f.push_back({FAMILY_SHELL, g.NSHELL, g.NNODESHELL, {c.R.NODSHELL.data(), g.NNODESHELL, g.NSHELL}});
+  if (g.NTRUSS > 0) f.push_back({FAMILY_TRUSS, g.NTRUSS, 2, {c.W.NODESOFTRUSS.data(), 2, g.NTRUSS}});
+  if (g.NSOIL > 0) f.push_back({FAMILY_SOIL, g.NSOIL, 1, {c.R.NODSOIL.data(), 1, g.NSOIL}});
+  return f;
+}
+
+}  // namespace
+
+void StructWork::size(const RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  threads = std::max(1, c.IN.NCORES);
+  soil.assign(static_cast<std::size_t>(std::max(g.NSOIL, 0)), ElementSlot{});
+  for (auto& s : soil) s.size(g.NDIM);
+  truss.assign(static_cast<std::size_t>(std::max(g.NTRUSS, 0)), ElementSlot{});
+  for (auto& s : truss) s.size(2 * g.NDIM);
+  DEPLPREV.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
+  EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
+  work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
+
+  coupling.clear();
+  const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
+  if (NIMP <= 0) return;
+  auto pair = [&](int32_t r, int32_t col) {
+    if (r > NEQ && r <= NEQ + NIMP && col >= 1 && col <= NEQ)
+      coupling.push_back((r - NEQ - 1) + static_cast<long>(NIMP) * (col - 1));
+  };
+  std::vector<int32_t> eqs;
+  for (const FamilyShape& f : familyShapes(c))
+    for (int e = 1; e <= f.n; ++e) {
+      eqs.clear();
+      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) { eqs.push_back(eq); });
+      for (int32_t a : eqs)
+        for (int32_t b : eqs) pair(a, b);
+    }
+  // Inclined supports couple the translations of their node.
+  const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);
+  for (int o = 1; o <= g.NOBLIQUE; ++o)
+    for (int a = 1; a <= g.NDIM; ++a)
+      for (int b = 1; b <= g.NDIM; ++b) pair(NEQOBL(a, o), NEQOBL(b, o));
+  std::sort(coupling.begin(), coupling.end());
+  coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
+}
+
+PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble) {
+  std::vector<ElementSlot>& slots = *fam.slots;
+  const int n = fam.nElements;
+#pragma omp parallel for schedule(static) num_threads(sw.threads)
+  for (int e = 1; e <= n; ++e) {
+    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+    s.clear();
+    // Nothing may leave the parallel region: a stop is kept in the slot.
+    try {
+      fam.form(e, assemble, s);
+    } catch (const std::exception& x) {
+      s.stop = {" ERROR in the element pass.", std::string("   ") + x.what()};
+    } catch (...) {
+      s.stop = {" ERROR in the element pass."};
+    }
+  }
+
+  const GlobPar& g = GLOBPAR;
+  const Mat2<const int32_t> NEQDOF = neqdof(c);
+  const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
+  MatrixAddressing st;
+  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
+  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
+  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
+  st.NEQ = c.R.NEQ;
+  Vec1<double> VKG(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
+  Mat2<double> VKGI(c.S.VKGI.data(), c.R.NIMP, g.NDDLTOT);
+  const Mat2<const int32_t> IDOFACTF =
+      idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), fam.family);
+  double* vfi = c.W.vforcesinternes.data();
+
+  for (int e = 1; e <= n; ++e) {
+    const ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+    if (!s.lines.empty()) listingLines(s.lines);
+    if (!s.stop.empty()) fatal(s.stop);
+    if (s.error) return {true, FailureKind::FibreError};
+    int r = 0;
+    forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
+      if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
+      ++r;
+    });
+    if (assemble) {
+      ElementMatrix em;
+      em.IEL = e;
+      em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
+      em.NODES = fam.NODES;
+      em.NNE = fam.NNE;
+      em.IDOFACTF = IDOFACTF;
+      ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// A soil spring: its force along the first local axis from the displacement
+// of its node, turned to global axes, and its tangent K A a a' (a the first
+// local axis) while the spring lies between its limits.
+void formSoil(const RunContext& c, int j, bool assemble, ElementSlot& s) {
+  const GlobPar& g = GLOBPAR;
+  const int ndim = g.NDIM;
+  const Vec1<const int32_t> NODSOIL(c.R.NODSOIL.data(), g.NSOIL);
+  const Mat2<double> PROPSOIL(const_cast<double*>(c.R.PROPSOIL.data()), 6, g.NSOIL);
+  const Mat3<const double> AXES(c.R.AXESSOIL.data(), ndim, ndim, g.NSOIL);
+  const double u1 = soilAxialDisplacement(j, NODSOIL, AXES, Vec1<const double>(c.W.depl.data(), c.W.depl.size()),
+                                          neqdof(c));
+  const SoilResponse r = SOILLAW(j, u1, PROPSOIL);
+  PROPSOIL(5, j) = r.force;
+  if (g.PRINTFHE) s.lines.push_back(freeLine(" ELT SOIL, F" + fmtI(j, 12) + fmtE(r.force, 25, 16)));
+  for (int d = 1; d <= ndim; ++d) s.FE[static_cast<std::size_t>(d - 1)] = AXES(1, d, j) * r.force;
+  if (assemble) {
+    Mat2<double> KE(s.KE.data(), ndim, ndim);
+    for (int a = 1; a <= ndim; ++a)
+      for (int b = 1; b <= ndim; ++b) KE(a, b) = AXES(1, a, j) * (r.tangent * AXES(1, b, j));
+  }
+}
+
+}  // namespace
+
+PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
+  const GlobPar& g = GLOBPAR;
+  LoopState& L = c.L;
+  std::fill(c.W.vforcesinternes.data(), c.W.vforcesinternes.data() + c.W.vforcesinternes.size(), 0.0);
+  // Matrix rule: the pass that opens an attempt keeps an assembled matrix
+  // unless every pass re-forms it (PURE_NR); the elements then give their
+  // forces only.
+  const bool keep = ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
+  if (!keep) {
+    std::fill(c.S.VKG.begin(), c.S.VKG.end(), 0.0);
+    for (long p : sw.coupling) c.S.VKGI[static_cast<std::size_t>(p)] = 0.0;
+    L.LKASSEMBLED = false;
+  }
+  const bool assemble = !keep;
+
+  PassOutcome out;
+  if (g.NSOLID > 0)
+    fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
+  if (g.NSOIL > 0) {
+    FamilyPass fam;
+    fam.family = FAMILY_SOIL;
+    fam.nElements = g.NSOIL;
+    fam.NNE = 1;
+    fam.NODES = Mat2<const int32_t>(c.R.NODSOIL.data(), 1, g.NSOIL);
+    fam.slots = &sw.soil;
+    fam.form = [&c](int j, bool as, ElementSlot& s) { formSoil(c, j, as, s); };
+    out = runFamily(c, sw, fam, assemble);
+    if (out.failed) return out;
+  }
+
+  L.LKASSEMBLED = true;
+  L.LKFACTORED = false;
+  if (g.PRINTFHE) PRINTRESULTS(c);
+  return out;
+}
+
+}  // namespace torva

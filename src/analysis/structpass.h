@@ -1,0 +1,87 @@
+// The element pass of a structural iteration: every family in its fixed order
+// (beams, shells, trusses, soil springs) turns the current displacements into
+// internal nodal forces and, under the assembly rule, into element matrices
+// assembled into the global matrix and the coupling block of the imposed
+// equations.
+//
+// One pattern serves every family. The elements of a family are formed in
+// parallel, each into its own slot; the slots are then taken in element order:
+// listing lines written, the first stop raised, the first error flag answered,
+// forces added and matrices assembled. So the results, the listing and the
+// failure reported are the same for any number of threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/convergence.h"
+#include "analysis/timeloop.h"
+
+namespace torva {
+
+// What one element gives back to the pass.
+struct ElementSlot {
+  int NDOFE = 0;                    // order of KE, length of FE
+  std::vector<double> KE;           // (NDOFE, NDOFE) global axes; read when the pass assembles
+  std::vector<double> FE;           // (NDOFE) internal nodal forces, global axes, in the order of
+                                    // ASSEMBLE: node position, then the family's active freedoms
+  bool error = false;               // the material law failed (error flag of the element)
+  std::vector<std::string> lines;   // listing lines of the element, written in element order
+  std::vector<std::string> stop;    // a fatal stop of the element (message lines)
+  void size(int ndofe);
+  void clear();                     // no error, no lines, no stop; KE and FE zero
+};
+
+// One family of the pass as the driver runs it. `form` is called in parallel,
+// once per element e = 1..nElements: it reads the state of the run and writes
+// only the element's slot, the columns of its own integration points and its
+// own per-element arrays; it never writes the listing and never throws.
+struct FamilyPass {
+  int family = 0;                    // FAMILY_BEAM, FAMILY_SHELL, FAMILY_TRUSS, FAMILY_SOIL
+  int nElements = 0;
+  int NNE = 0;                       // node positions assembled per element
+  Mat2<const int32_t> NODES;         // connectivity (positions, elements)
+  std::vector<ElementSlot>* slots = nullptr;  // one per element
+  std::function<void(int e, bool assemble, ElementSlot& slot)> form;
+};
+
+// Work of the structural iterations, sized once per run so that an iteration
+// allocates nothing.
+struct StructWork {
+  int threads = 1;                          // NCORES of the header
+  std::vector<ElementSlot> truss, soil;     // one slot per element
+  std::vector<double> DEPLPREV;             // (NDDLTOT) depl at the end of the last shell pass
+  // Positions in VKGI (NIMP, NDDLTOT) that elements or inclined supports can
+  // reach (an imposed row and a free column sharing an element), in storage
+  // order: only these are cleared, multiplied and saved, so the coupling
+  // block costs what the supports hold, not NIMP x NDDLTOT.
+  std::vector<long> coupling;
+  // Lowest-eigenvalue estimate of a static pass.
+  std::vector<double> EIGVECT;
+  double EIGINIT = 1.0, EIGMIN = 0.0, EIGPREV = 1.0;
+  std::vector<double> work;                 // (NDDLTOT) products of the load vector
+  void size(const RunContext& c);
+};
+
+// What an element pass ends with.
+struct PassOutcome {
+  bool failed = false;                      // an element error flag: the failure reaction follows
+  FailureKind kind = FailureKind::FibreError;
+};
+
+// Runs one family: forms its elements in parallel, then in element order
+// writes their lines, raises the first stop, returns at the first error
+// (failed), adds their forces into vforcesinternes and, when `assemble`,
+// assembles their matrices into VKG and VKGI.
+PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble);
+
+// One element pass of a structural run at iteration ITER (0 for the pass that
+// opens an attempt): clears vforcesinternes, applies the matrix rule, runs the
+// families, then LKASSEMBLED true and LKFACTORED false. A family of elements
+// whose routines are not part of this version ends the run with a message
+// naming it.
+PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER);
+
+}  // namespace torva

@@ -1,0 +1,384 @@
+#include "analysis/structural.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/converged.h"
+#include "analysis/convergence.h"
+#include "analysis/fonction.h"
+#include "analysis/printresults.h"
+#include "analysis/printtime.h"
+#include "analysis/prtreact.h"
+#include "analysis/solve.h"
+#include "analysis/stepattempt.h"
+#include "frame/assemble.h"
+#include "frame/cholesky.h"
+#include "frame/globpar.h"
+#include "frame/io.h"
+#include "frame/skyline.h"
+#include "frame/sparse_solver.h"
+#include "materials/soilstep.h"
+
+namespace torva {
+
+namespace {
+
+Mat2<int32_t> neqdof(RunContext& c) { return {c.W.NEQDOF.data(), GLOBPAR.NDOFMAX, GLOBPAR.NNODE}; }
+
+MatrixAddressing addressing(RunContext& c) {
+  MatrixAddressing st;
+  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
+  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
+  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
+  st.NEQ = c.R.NEQ;
+  return st;
+}
+
+SkylineMatrix skyline(RunContext& c) {
+  SkylineMatrix K;
+  K.VKG = Vec1<double>(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
+  K.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
+  K.MTOP = Vec1<const int32_t>(c.W.MTOP.data(), c.W.MTOP.size());
+  K.NEQ = c.R.NEQ;
+  return K;
+}
+
+template <class T>
+void copyInto(std::vector<T>& to, const std::vector<T>& from) {
+  to.resize(from.size());
+  std::copy(from.begin(), from.end(), to.begin());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ save, restore
+
+void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s) {
+  const long n = GLOBPAR.LRVUSED / 2;
+  std::copy(c.W.RVECT.data(), c.W.RVECT.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECTSAVE.data());
+  copyInto(s.REC1D, c.P.REC1D);
+  copyInto(s.REC2D, c.P.REC2D);
+  for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(s.shellReal[k], c.SH.real[k]);
+  copyInto(s.S21, c.SH.S21);
+  copyInto(s.S22, c.SH.S22);
+  copyInto(s.S23, c.SH.S23);
+  copyInto(s.S24, c.SH.S24);
+  copyInto(s.S26, c.SH.S26);
+  copyInto(s.TIMSHELL, c.R.TIMSHELL);
+  copyInto(s.TEMPSHELL, c.R.TEMPSHELL);
+  copyInto(s.DEPLPREV, sw.DEPLPREV);
+  copyInto(s.VKG, c.S.VKG);
+  s.VKGI.resize(sw.coupling.size());
+  for (std::size_t i = 0; i < sw.coupling.size(); ++i)
+    s.VKGI[i] = c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])];
+  s.TOTENERGY = c.L.TOTENERGY;
+}
+
+void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
+  if (!c.L.LSAVED)
+    fatal({"", " ERROR from subroutine \"READCOMEBACK\".", "   TORVA tries to do a COMEBACK,",
+           "   but no WRITECOMEBACK has yet been made.",
+           "   The most likely reason is that no converged situation has yet been encountered.", ""});
+  const long n = GLOBPAR.LRVUSED / 2;
+  std::copy(c.W.RVECTSAVE.data(), c.W.RVECTSAVE.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECT.data());
+  copyInto(c.P.REC1D, s.REC1D);
+  copyInto(c.P.REC2D, s.REC2D);
+  for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(c.SH.real[k], s.shellReal[k]);
+  copyInto(c.SH.S21, s.S21);
+  copyInto(c.SH.S22, s.S22);
+  copyInto(c.SH.S23, s.S23);
+  copyInto(c.SH.S24, s.S24);
+  copyInto(c.SH.S26, s.S26);
+  copyInto(c.R.TIMSHELL, s.TIMSHELL);
+  copyInto(c.R.TEMPSHELL, s.TEMPSHELL);
+  copyInto(sw.DEPLPREV, s.DEPLPREV);
+  copyInto(c.S.VKG, s.VKG);
+  for (std::size_t i = 0; i < sw.coupling.size(); ++i)
+    c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])] = s.VKGI[i];
+  c.L.TOTENERGY = s.TOTENERGY;
+}
+
+// ------------------------------------------------------------ load vector
+
+void imposedDisplacements(RunContext& c, int ITER) {
+  const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
+  double* DDEPL = c.R.DDEPL.data();
+  for (int32_t k = 1; k <= NIMP; ++k) {
+    const int32_t e = NEQ + k;
+    if (ITER == 1) {
+      const double f = FONCTION(c.R.FCTFIX[static_cast<std::size_t>(e - 1)], c.L.TNEW);
+      DDEPL[e - 1] = f - c.W.depl(e);
+      c.W.depl(e) = f;
+    } else {
+      DDEPL[e - 1] = 0.0;
+    }
+  }
+}
+
+void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
+  const GlobPar& g = GLOBPAR;
+  const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
+  double* dfor = c.W.dfor.data();
+  const double* vfi = c.W.vforcesinternes.data();
+  const Mat2<const double> VLOAD(c.W.VLOAD.data(), g.NLOAD, g.NDDLTOT);
+  const double* FLOADVAL = c.W.FLOADVAL.data();
+  for (int32_t i = 1; i <= NEQ; ++i) {
+    double s = 0.0;
+    for (int j = 1; j <= g.NLOAD; ++j) s += VLOAD(j, i) * FLOADVAL[j - 1];
+    dfor[i - 1] = -vfi[i - 1] + s;
+  }
+  // The imposed increments act on the free equations through the coupling
+  // block; only its reachable positions hold terms, taken column by column
+  // and row by row as the full product would.
+  if (ITER == 1 && NIMP > 0) {
+    const double* DDEPL = c.R.DDEPL.data();
+    for (long p : sw.coupling) {
+      const long k = p % NIMP + 1, i = p / NIMP + 1;
+      const double d = DDEPL[NEQ + k - 1];
+      if (d != 0.0) dfor[i - 1] -= c.S.VKGI[static_cast<std::size_t>(p)] * d;
+    }
+  }
+  // Hydrostatic pressure on beams: the beams bring it with their element.
+  // Inclined supports: a spring of stiffness PENALOBL along each support.
+  const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);
+  const Mat2<const double> VECOBL(c.R.VECOBL.data(), g.NDIM, g.NOBLIQUE);
+  for (int o = 1; o <= g.NOBLIQUE; ++o) {
+    double s = 0.0;
+    for (int d = 1; d <= g.NDIM; ++d) s += VECOBL(d, o) * c.W.depl(NEQOBL(d, o));
+    for (int d = 1; d <= g.NDIM; ++d) dfor[NEQOBL(d, o) - 1] -= s * c.L.PENALOBL * VECOBL(d, o);
+  }
+}
+
+// ------------------------------------------------------------ the attempt
+
+namespace {
+
+enum class StructEnd { Converged, Retry, FinalTime, RunEnds };
+
+class StaticEngine {
+ public:
+  explicit StaticEngine(RunContext& c) : c_(c), g_(GLOBPAR), L_(c.L) { sw_.size(c); }
+
+  PassEnd loop() {
+    for (;;) {
+      ++L_.NSTEP;
+      L_.TIMEOLD = L_.TNEW;
+      StructEnd e;
+      do e = attempt();
+      while (e == StructEnd::Retry);
+      if (e == StructEnd::FinalTime) return PassEnd::FinalTime;
+      if (e == StructEnd::RunEnds) return PassEnd::RunEnds;
+    }
+  }
+
+ private:
+  RunContext& c_;
+  const GlobPar& g_;
+  LoopState& L_;
+  StructWork sw_;
+  SavedState saved_;
+
+  Vec1<double> vkg() { return {c_.S.VKG.data(), static_cast<long>(c_.S.VKG.size())}; }
+
+  // The reaction of a static run to a failure of the attempt.
+  StructEnd react(FailureKind kind) {
+    if (failureReaction(kind, L_.DT) != FailureOutcome::RestoreAndRetry) return StructEnd::RunEnds;
+    READCOMEBACK(c_, sw_, saved_);
+    factorsAfterRestore(L_);
+    L_.LRESCAN = true;
+    return StructEnd::Retry;
+  }
+
+  // Penalty terms of the inclined supports into the matrix.
+  void penalty() {
+    ASSOBLIQUE(L_.PENALOBL, Mat2<const int32_t>(c_.W.NEQOBL.data(), g_.NDIM, g_.NOBLIQUE),
+               Mat2<const double>(c_.R.VECOBL.data(), g_.NDIM, g_.NOBLIQUE), vkg(),
+               Mat2<double>(c_.S.VKGI.data(), c_.R.NIMP, g_.NDDLTOT), addressing(c_));
+  }
+
+  // First lowest-eigenvalue estimate of the pass, on the matrix of the pass
+  // that opens the first step. A zero pivot stops the run at once.
+  void firstEigenvalue() {
+    const int32_t NEQ = c_.R.NEQ;
+    if (NEQ > 2500) consoleLine(freeLine(" Going in TRCHOL for Eigen Value"));
+    std::vector<std::string> stop;
+    if (g_.PARDISO) {
+      const SparseFactorResult f = c_.S.solver->factorise(Vec1<const double>(c_.S.VKG.data(), c_.S.NSTORE));
+      if (!f.ok)
+        stop = {freeLine("THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE"),
+                freeLine(" STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0."),
+                freeLine("The sparse solver stopped with the status " + std::to_string(f.info1) + ", " +
+                         std::to_string(f.info2) + ".")};
+    } else {
+      double status = 1.0;
+      TRCHOL(skyline(c_), status, neqdof(c_), Vec1<const int32_t>(c_.W.NDDL.data(), c_.W.NDDL.size()));
+      if (status == -1.0)
+        stop = {freeLine("THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE"),
+                freeLine(" STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0.")};
+    }
+    if (NEQ > 2500) consoleLine(freeLine(" Going out of TRCHOL for Eigen Value"));
+    L_.LKFACTORED = true;
+    // No end block and no log line: the model cannot carry its first load.
+    if (!stop.empty()) fatal(stop, Route::ConsoleThenListing);
+    ++c_.NTRIANG;
+    sw_.EIGPREV = 1.0;
+    std::fill(sw_.EIGVECT.begin(), sw_.EIGVECT.end(), 1.0);
+    EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())), sw_.EIGINIT,
+             sw_.EIGPREV, c_.S.solver.get());
+    listingLines({"", " INITIAL MINIMUM EIGEN VALUE =" + fmtE(sw_.EIGINIT, 12, 4)});
+  }
+
+  // Tail of a pass that has not converged: penalty of the inclined supports,
+  // then at the first such pass of the pass of the run the eigenvalue start.
+  void notConvergedTail() {
+    const int32_t NEQ = c_.R.NEQ;
+    if (g_.NOBLIQUE > 0) {
+      if (L_.LFIRSTITER) {
+        double s = 0.0;
+        const auto st = addressing(c_);
+        for (int32_t i = 1; i <= NEQ; ++i)
+          s += c_.S.VKG[static_cast<std::size_t>(
+                        (g_.PARDISO ? IADCSR(i, i, st.IA, st.JA) : IADSKY(i, i, st.MDIAG)) - 1)];
+        L_.PENALOBL = s / g_.PRECISION;
+      }
+      penalty();
+    }
+    if (L_.LFIRSTITER && NEQ > 0) {
+      if (g_.STATIC) firstEigenvalue();
+      L_.LFIRSTITER = false;
+    }
+  }
+
+  // The accepted step (finalPass: the last one once more at the end of the table).
+  void accepted(bool finalPass) {
+    (void)finalPass;
+    acceptedStepHead(c_);
+    // Commit of the converged state: the soil springs keep the offset of a
+    // spring that has reached a limit.
+    UPDATESOIL(Vec1<const int32_t>(c_.R.NODSOIL.data(), g_.NSOIL), Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL),
+               Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL),
+               Vec1<const double>(c_.W.depl.data(), c_.W.depl.size()), neqdof(c_));
+    if (g_.COMEBACK) {
+      WRITECOMEBACK(c_, sw_, saved_);
+      L_.LRESCAN = false;
+      L_.LSAVED = true;
+    }
+    if (!L_.LPRINTSTEP) return;
+    if (g_.STATIC && c_.R.NEQ > 0) {
+      const std::string line = " ITER =" + fmtI(L_.ITER, 2) + ", RELATIVE EIGEN VALUE = " + fmtF(L_.RELEIG, 8, 5);
+      listingLine(line);
+      consoleLine(line);
+      consoleLine("");
+    }
+    PRINTDISP(c_.W.depl, neqdof(c_), c_.W.NDDL);
+    PRINTRESULTS(c_);
+    if (g_.PRNSTRAIN) PRINTSTRAIN(c_);
+    if (g_.PRINTREACT) {
+      PrtreactArgs a;
+      a.vforcesinternes = c_.W.vforcesinternes;
+      a.NEQDOF = neqdof(c_);
+      a.NEQ = c_.R.NEQ;
+      a.NDDL = c_.W.NDDL;
+      a.VLOAD = Mat2<double>(c_.W.VLOAD.data(), g_.NLOAD, g_.NDDLTOT);
+      a.FLOADVAL = c_.W.FLOADVAL;
+      a.FCTHYDRO = std::span<const std::string>(c_.R.FCTHYDRO);
+      a.SPECWEIGHT = Vec1<double>(c_.R.SPECWEIGHT.data(), static_cast<long>(c_.R.SPECWEIGHT.size()));
+      a.IHYDROBM = Mat2<int32_t>(c_.R.IHYDROBM.data(), g_.NBEAM, g_.NHYDROST);
+      a.NODESOFBEAM = Mat2<int32_t>(c_.W.NODESOFBEAM.data(), g_.NNODBEAM, g_.NBEAM);
+      a.COORD = Mat2<double>(c_.R.COORD.data(), g_.NDIM, g_.NNODE);
+      a.depl = c_.W.depl;
+      a.AXESBEAM = Mat3<double>(c_.W.AXESBEAM.data(), g_.NDIM, g_.NDIM, g_.NBEAM);
+      a.BEAMLEN = Mat2<double>(c_.W.BEAMLEN.data(), 2, g_.NBEAM);
+      a.TNEW = L_.TNEW;
+      PRTREACT(a);
+    }
+  }
+
+  StructEnd attempt() {
+    const int32_t NEQ = c_.R.NEQ;
+    std::fill(c_.R.DDEPL.begin(), c_.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
+    callSBTIME(c_);
+    if (L_.IEND) {
+      L_.LPRINTSTEP = true;
+      accepted(true);
+      return StructEnd::FinalTime;
+    }
+    printDecision(L_.TNEW, Vec1<const double>(c_.R.DTPRINT.data(), static_cast<long>(c_.R.DTPRINT.size())),
+                  Vec1<const double>(c_.R.TENDPRINT.data(), static_cast<long>(c_.R.TENDPRINT.size())),
+                  L_.LPRINTSTEP);
+    if (L_.IERR) return StructEnd::RunEnds;
+    L_.DTPREV = L_.DELTAT;
+    L_.DELTAT = L_.TNEW - L_.TIMEOLD;
+    consoleLine("");
+    consoleLine(" time = " + fmtF(L_.TNEW, 12, 5) + " sec.");
+    if (L_.LPRINTSTEP) PRINTTIME(L_.TNEW, UNIT_LISTING);
+
+    for (int j = 1; j <= g_.NLOAD; ++j)
+      c_.W.FLOADVAL(j) = FONCTION(c_.R.FCTLOAD[static_cast<std::size_t>(j - 1)], L_.TNEW);
+    if (!g_.STATICCOLD) L_.LITER0 = true;
+    // A cold static step after the first starts from the matrix of the step
+    // before, without an element pass.
+    const bool opensWithPass = L_.LITER0;
+    L_.ITER = 0;
+
+    for (;;) {
+      if (g_.PRINTDEPL || g_.PRINTFHE) iterationHeader(L_.ITER);
+      if (L_.ITER > 20) {
+        consoleLine(freeLine("NO CONVERGENCE AFTER 20 ITERATIONS."));
+        listingLine(freeLine("NO CONVERGENCE AFTER 20 ITERATIONS."));
+        return react(FailureKind::NoConvergence);
+      }
+      if (L_.LITER0) {
+        L_.LITER0 = false;
+      } else {
+        ++L_.ITER;
+        imposedDisplacements(c_, L_.ITER);
+        LOADVECT(c_, sw_, L_.ITER);
+        if (g_.PRINTFHE) PRINTRESID(c_.W.dfor, neqdof(c_), c_.W.NDDL);
+        // The matrix a cold static step inherits holds no penalty terms of
+        // the inclined supports: they enter before its first solution.
+        if (!opensWithPass && L_.ITER == 1 && g_.NOBLIQUE > 0) {
+          penalty();
+          L_.LKFACTORED = false;
+        }
+        SolveResult s = FACTORISE(c_, vkg());
+        if (s.failed) return react(s.kind);
+        s = SOLVE(c_, vkg());
+        if (s.failed) return react(s.kind);
+        const double* d = c_.R.DDEPL.data();
+        for (int32_t i = 1; i <= NEQ; ++i) c_.W.depl(i) += d[i - 1];
+        if (g_.STATIC && NEQ > 0) {
+          EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())),
+                   sw_.EIGMIN, sw_.EIGPREV, c_.S.solver.get());
+          L_.RELEIG = sw_.EIGMIN / sw_.EIGINIT;
+        }
+      }
+      if (L_.ITER > 1) std::fill(c_.R.DDEPL.begin() + std::max(NEQ, 0), c_.R.DDEPL.end(), 0.0);
+
+      const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
+      if (pass.failed) return react(pass.kind);
+
+      const ConvergenceResult r =
+          CONVERGENCE(Vec1<const double>(c_.R.DDEPL.data(), static_cast<long>(c_.R.DDEPL.size())),
+                      Vec1<const double>(c_.W.vforcesinternes.data(), c_.W.vforcesinternes.size()), NEQ, L_.ITER,
+                      L_.TOTENERGY);
+      if (r.energyNaN) return react(FailureKind::EnergyNaN);
+      if (r.converged) {
+        accepted(false);
+        return StructEnd::Converged;
+      }
+      notConvergedTail();
+    }
+  }
+};
+
+}  // namespace
+
+PassEnd STRUCTLOOP(RunContext& c) {
+  StaticEngine engine(c);
+  return engine.loop();
+}
+
+}  // namespace torva

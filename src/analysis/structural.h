@@ -1,0 +1,49 @@
+// Static structural runs (STATIC and STATICCOLD): step attempts with their
+// loads and imposed displacements at the new time, equilibrium iterations
+// (out-of-balance forces, factorisation and solution, lowest-eigenvalue
+// estimate, element pass, energy test), the failure reactions with the
+// in-memory save and restore of the last accepted state, the accepted steps
+// and their listing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/structpass.h"
+#include "analysis/timeloop.h"
+
+namespace torva {
+
+// The last accepted state of a run with step control, kept in memory: the
+// real work vector's model blocks go to its reserved last block (RVECTSAVE);
+// the driver's arrays of the state are copied here.
+struct SavedState {
+  std::vector<double> REC1D, REC2D;            // integration-point records
+  std::array<std::vector<double>, 20> shellReal;  // shell state arrays 1..20
+  std::vector<int32_t> S21, S22;                 // shell state arrays 21, 22
+  std::vector<double> S23, S24;                  // shell state arrays 23, 24
+  std::vector<uint8_t> S26;                      // shell state array 26
+  std::vector<double> TIMSHELL, TEMPSHELL, DEPLPREV, VKG;
+  std::vector<double> VKGI;                      // the reachable positions of the coupling block
+  double TOTENERGY = 0.0;
+};
+
+// Saves the accepted state (WRITECOMEBACK).
+void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s);
+// Restores it (READCOMEBACK); before any save the run stops with its message.
+void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s);
+
+// Out-of-balance forces of an iteration into dfor: applied loads at TNEW
+// minus the internal forces of the last element pass, minus (first iteration)
+// the effect of the imposed increments on the free equations, minus the
+// penalty forces of the inclined supports.
+void LOADVECT(RunContext& c, StructWork& sw, int ITER);
+
+// Imposed displacements of an iteration: at the first iteration the whole
+// change of every imposed value over the step; later none.
+void imposedDisplacements(RunContext& c, int ITER);
+
+// The loop over converged steps of one pass of a static run.
+PassEnd STRUCTLOOP(RunContext& c);
+
+}  // namespace torva
