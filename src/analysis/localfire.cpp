@@ -59,9 +59,11 @@ LocalFires localFiresOf(const CalculInput& IN) {
 
 LocalFireFluxFn localFireFlux(const RunContext& c) {
   if (!GLOBPAR.MAKETEMHA && !GLOBPAR.MAKETSHHA) return {};
-  const std::span<const double> RLOC(c.R.RLOC);
-  return [fires = localFiresOf(c.IN), RLOC](const FgSolidArgs&, double ttheta) {
-    return FLUXHASEMI(fires, RLOC, ttheta);
+  // One pointer captured: the function is formed at every element pass and
+  // holds it without allocating.
+  const RunContext* ctx = &c;
+  return [ctx](const FgSolidArgs&, double ttheta) {
+    return FLUXHASEMI(localFiresOf(ctx->IN), ctx->R.RLOC, ttheta);
   };
 }
 
