@@ -359,3 +359,36 @@ TEST(LawStops, RambergOsgoodWithoutConvergenceAndTheEllipseRadicand) {
                                  " fy =   3.000000000000000E+08\n");
   }
 }
+
+TEST(SimpleLaws, TangentsMatchCentralDifferences) {
+  initGlobPar();
+  GLOBPAR.PRECISION = 1e-13;
+  GLOBPAR.PRECISION3 = 1e-39;
+  struct Case {
+    std::string name;
+    std::vector<double> prop;
+    double epl;
+  };
+  long checked = 0;
+  for (const Case& k : {Case{"BILIN", {2e11, 0.3, 300e6, 2e9}, 0.0}, Case{"BILIN", {2e11, 0.3, 300e6, 2e9}, 0.004},
+                        Case{"RAMBOSGOOD", {2e11, 0.3, 200e6, 5, 500e6}, 0.0},
+                        Case{"RAMBOSGOOD", {2e11, 0.3, 200e6, 5, 500e6}, 0.002}}) {
+    Law1 s(k.name, k.prop);
+    s.pt(16) = k.epl;
+    s.at(20);
+    const double h = 1e-8;
+    // A Ramberg-Osgood point with a plastic strain is followed while its
+    // stress keeps the sign of that strain: the law's strain function has no
+    // reversed branch.
+    const double from = k.name == "RAMBOSGOOD" && k.epl != 0.0 ? k.epl + 1e-4 : -0.02;
+    for (double e = from; e <= 0.02; e += 0.00037) {
+      double et, e1, e2;
+      const double sm = s.stress(e - h, &e1), s0 = s.stress(e, &et), sp = s.stress(e + h, &e2);
+      const double left = (s0 - sm) / h, right = (sp - s0) / h;
+      if (std::fabs(left - right) > 1e-4 * 2e11) continue;
+      EXPECT_NEAR(et, (left + right) / 2, 1e-4 * 2e11) << k.name << " epl " << k.epl << " eps " << e;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 300);
+}
