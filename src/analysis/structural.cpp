@@ -20,6 +20,7 @@
 #include "frame/skyline.h"
 #include "frame/sparse_solver.h"
 #include "materials/soilstep.h"
+#include "materials/walk.h"
 
 namespace torva {
 
@@ -58,8 +59,7 @@ void copyInto(std::vector<T>& to, const std::vector<T>& from) {
 void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s) {
   const long n = GLOBPAR.LRVUSED / 2;
   std::copy(c.W.RVECT.data(), c.W.RVECT.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECTSAVE.data());
-  copyInto(s.REC1D, c.P.REC1D);
-  copyInto(s.REC2D, c.P.REC2D);
+  saveRecords(c.P, s.records);
   for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(s.shellReal[k], c.SH.real[k]);
   copyInto(s.S21, c.SH.S21);
   copyInto(s.S22, c.SH.S22);
@@ -83,8 +83,7 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
            "   The most likely reason is that no converged situation has yet been encountered.", ""});
   const long n = GLOBPAR.LRVUSED / 2;
   std::copy(c.W.RVECTSAVE.data(), c.W.RVECTSAVE.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECT.data());
-  copyInto(c.P.REC1D, s.REC1D);
-  copyInto(c.P.REC2D, s.REC2D);
+  restoreRecords(s.records, c.P);
   for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(c.SH.real[k], s.shellReal[k]);
   copyInto(c.SH.S21, s.S21);
   copyInto(c.SH.S22, s.S22);
@@ -255,11 +254,14 @@ class StaticEngine {
   void accepted(bool finalPass) {
     (void)finalPass;
     acceptedStepHead(c_);
-    // Commit of the converged state: the soil springs keep the offset of a
-    // spring that has reached a limit.
-    UPDATESOIL(Vec1<const int32_t>(c_.R.NODSOIL.data(), g_.NSOIL), Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL),
-               Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL),
-               Vec1<const double>(c_.W.depl.data(), c_.W.depl.size()), neqdof(c_));
+    // Commit of the converged state of every integration point, then of the
+    // soil springs (which keep the offset of a spring that has reached a
+    // limit).
+    UPDATEMAT(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P, L_.TNEW,
+              SoilSprings{Vec1<const double>(c_.W.depl.data(), c_.W.depl.size()), neqdof(c_),
+                          Vec1<const int32_t>(c_.R.NODSOIL.data(), g_.NSOIL),
+                          Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL),
+                          Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL)});
     if (g_.COMEBACK) {
       WRITECOMEBACK(c_, sw_, saved_);
       L_.LRESCAN = false;
@@ -317,6 +319,8 @@ class StaticEngine {
 
     for (int j = 1; j <= g_.NLOAD; ++j)
       c_.W.FLOADVAL(j) = FONCTION(c_.R.FCTLOAD[static_cast<std::size_t>(j - 1)], L_.TNEW);
+    // The laws' parameters at the temperatures of the attempt.
+    MATERPTS(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P);
     if (!g_.STATICCOLD) L_.LITER0 = true;
     // A cold static step after the first starts from the matrix of the step
     // before, without an element pass.

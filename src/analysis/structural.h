@@ -12,13 +12,15 @@
 #include "analysis/structpass.h"
 #include "analysis/timeloop.h"
 
+#include "materials/records.h"
+
 namespace torva {
 
 // The last accepted state of a run with step control, kept in memory: the
 // real work vector's model blocks go to its reserved last block (RVECTSAVE);
 // the driver's arrays of the state are copied here.
 struct SavedState {
-  std::vector<double> REC1D, REC2D;            // integration-point records
+  RecordsCopy records;                           // integration-point records
   std::array<std::vector<double>, 20> shellReal;  // shell state arrays 1..20
   std::vector<int32_t> S21, S22;                 // shell state arrays 21, 22
   std::vector<double> S23, S24;                  // shell state arrays 23, 24

@@ -5,8 +5,8 @@
 
 #include "frame/globpar.h"
 #include "frame/guards.h"
-#include "frame/tools.h"
 #include "materials/mater.h"
+#include "materials/soilstep.h"
 
 namespace torva {
 
@@ -204,33 +204,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
     MATER3(T, M.IMATTRUSS(g), R1, R2, static_cast<long>(O.truss1(t)), M.PROPTRUSS(2, g), 1, log);
   });
 
-  commitSoilSprings(soil);
-}
-
-void commitSoilSprings(const SoilSprings& soil) {
-  const GlobPar& G = GLOBPAR;
-  for (long s = 1; s <= G.NSOIL; ++s) {
-    const long n = soil.NODSOIL(s);
-    auto d = [&](long i) {
-      const long eq = soil.NEQDOF(i, n);
-      return eq >= 1 ? soil.depl(eq) : 0.0;
-    };
-    double u = 0.0;
-    if (G.NDIM == 2) {
-      double v = 0.0;
-      MATVEC2(M2(&soil.AXESSOIL(1, 1, s), 4), d(1), d(2), u, v);
-    } else {
-      double v = 0.0, w = 0.0;
-      MATVEC3(M3(&soil.AXESSOIL(1, 1, s), 9), d(1), d(2), d(3), u, v, w);
-    }
-    double& o = soil.PROPSOIL(4, s);
-    const double ea = soil.PROPSOIL(2, s) / soil.PROPSOIL(3, s);
-    const double ep = soil.PROPSOIL(1, s) / soil.PROPSOIL(3, s);
-    if (u > o - ea)
-      o = u + ea;
-    else if (u < o - ep)
-      o = u + ep;
-  }
+  UPDATESOIL(soil.NODSOIL, soil.PROPSOIL, soil.AXESSOIL, soil.depl, soil.NEQDOF);
 }
 
 }  // namespace torva

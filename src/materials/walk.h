@@ -37,9 +37,9 @@ struct PointModel {
 PointModel pointModel(const WorkVectors& W, const std::vector<int32_t>& TYPESHELL,
                       const std::vector<int32_t>& MATSHELL);
 
-// The soil springs' part of the commit: each spring's offset PROPSOIL(4, s)
-// follows the displacement of its node along the spring axis when that
-// leaves the band between the two limits.
+// The soil springs' part of the commit (UPDATESOIL, materials/soilstep.h):
+// each spring's offset PROPSOIL(4, s) follows the displacement of its node
+// along the spring axis when that leaves the band between the two limits.
 struct SoilSprings {
   Vec1<const double> depl;        // (NDDLTOT + 1) displacements by equation
   Mat2<const int32_t> NEQDOF;     // (NDOFMAX, NNODE)
@@ -56,10 +56,8 @@ void MATERPTS(const PointModel& M, PointRecords& P);
 
 // Commit of the converged state at `time` (s): MATER3 for every point (the
 // concretes cast during the analysis wait for their time of casting), then
-// the soil springs' offsets.
+// the soil springs' offsets (UPDATESOIL). A model without springs may pass
+// empty views.
 void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSprings& soil);
-
-// The soil step of UPDATEMAT alone.
-void commitSoilSprings(const SoilSprings& soil);
 
 }  // namespace torva

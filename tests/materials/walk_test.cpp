@@ -187,7 +187,7 @@ TEST(PointWalk, CommitUsesEachPointsInitialStrain) {
   }
 }
 
-TEST(PointWalk, SoilSpringOffsetMovesOnlyOutsideItsBand) {
+TEST(PointWalk, CommitMovesASoilSpringOffsetOnlyOutsideItsBand) {
   initGlobPar();
   GLOBPAR.NDIM = 2;
   GLOBPAR.NSOIL = 1;
@@ -206,7 +206,8 @@ TEST(PointWalk, SoilSpringOffsetMovesOnlyOutsideItsBand) {
     SoilSprings soil{Vec1<const double>(depl.data(), 3), Mat2<const int32_t>(neqdof.data(), 2, 1),
                      Vec1<const int32_t>(nodsoil.data(), 1), Mat3<const double>(axes.data(), 2, 2, 1),
                      Mat2<double>(prop.data(), 6, 1)};
-    commitSoilSprings(soil);
+    PointRecords P;
+    UPDATEMAT(PointModel{}, P, 0.0, soil);
     EXPECT_NEAR(prop[3], k.expected, 1e-12) << "o " << k.o << " u " << k.u;
   }
 }
