@@ -367,7 +367,7 @@ TEST_F(ElmBeam, GenerationTable) {
   }
 }
 
-// Every refusal names what it refuses; the Part's own messages byte for byte.
+// Every refusal names what it refuses, in the block's own messages byte for byte.
 TEST_F(ElmBeam, ErrorMessages) {
   struct Case {
     const char* data;
