@@ -153,7 +153,7 @@ inline constexpr int UNIT_LOG = 9;
 // ---------------------------------------------------------------------------
 // The listing (unit 2) and the console.
 //
-// Lines are written exactly as given: a Part's "free-format" line is one blank
+// Lines are written exactly as given: a "free-format" line of the listing is one blank
 // followed by its text, so callers pass " " + text (or use freeLine).
 void listingLine(std::string_view line);
 void listingLines(const std::vector<std::string>& lines);
