@@ -1,14 +1,18 @@
 #include "analysis/structpass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <exception>
 
 #include "analysis/printresults.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
+#include "frame/guards.h"
 #include "frame/io.h"
 #include "frame/skyline.h"
 #include "materials/soilstep.h"
+#include "members/truss.h"
 
 namespace torva {
 
@@ -22,8 +26,7 @@ void ElementSlot::clear() {
   std::fill(KE.begin(), KE.end(), 0.0);
   std::fill(FE.begin(), FE.end(), 0.0);
   error = false;
-  lines.clear();
-  stop.clear();
+  log.clear();
 }
 
 namespace {
@@ -113,9 +116,9 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
     try {
       fam.form(e, assemble, s);
     } catch (const std::exception& x) {
-      s.stop = {" ERROR in the element pass.", std::string("   ") + x.what()};
+      s.log.fatal({" ERROR in the element pass.", std::string("   ") + x.what()});
     } catch (...) {
-      s.stop = {" ERROR in the element pass."};
+      s.log.fatal({" ERROR in the element pass."});
     }
   }
 
@@ -134,9 +137,9 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   double* vfi = c.W.vforcesinternes.data();
 
   for (int e = 1; e <= n; ++e) {
-    const ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
-    if (!s.lines.empty()) listingLines(s.lines);
-    if (!s.stop.empty()) fatal(s.stop);
+    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+    // Lines of the element, then its stop: the first in element order wins.
+    if (!s.log.empty()) flushLawLog(s.log);
     if (s.error) return {true, FailureKind::FibreError};
     int r = 0;
     forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
@@ -171,12 +174,67 @@ void formSoil(const RunContext& c, int j, bool assemble, ElementSlot& s) {
                                           neqdof(c));
   const SoilResponse r = SOILLAW(j, u1, PROPSOIL);
   PROPSOIL(5, j) = r.force;
-  if (g.PRINTFHE) s.lines.push_back(freeLine(" ELT SOIL, F" + fmtI(j, 12) + fmtE(r.force, 25, 16)));
+  if (g.PRINTFHE) s.log.listing(freeLine(" ELT SOIL, F" + fmtI(j, 12) + fmtE(r.force, 25, 16)));
   for (int d = 1; d <= ndim; ++d) s.FE[static_cast<std::size_t>(d - 1)] = AXES(1, d, j) * r.force;
   if (assemble) {
     Mat2<double> KE(s.KE.data(), ndim, ndim);
     for (int a = 1; a <= ndim; ++a)
       for (int b = 1; b <= ndim; ++b) KE(a, b) = AXES(1, a, j) * (r.tangent * AXES(1, b, j));
+  }
+}
+
+// A truss: its current direction and length from the displacements of its
+// nodes, the Green strain and the law at its point, its axial force turned to
+// the nodes, and its tangent (axial stiffness and geometric term) in global
+// axes. A bar without length cannot be oriented: the run stops, naming it.
+void formTruss(const RunContext& c, int t, bool assemble, ElementSlot& s) {
+  const GlobPar& g = GLOBPAR;
+  const int ndim = g.NDIM, ndofe = 2 * ndim;
+  WorkVectors& W = c.W;
+  const Mat2<const int32_t> NODES(W.NODESOFTRUSS.data(), 2, g.NTRUSS);
+  const Mat2<const double> COORD(c.R.COORD.data(), ndim, g.NNODE);
+  const Mat2<const int32_t> NEQDOF = neqdof(c);
+  Mat2<double> TRUSSLEN(W.TRUSSLEN.data(), 2, g.NTRUSS);
+  Mat2<double> DIRTRUSS(W.DIRTRUSS.data(), ndim, g.NTRUSS);
+  const Mat2<const double> PROPTRUSS(W.PROPTRUSS.data(), 2, g.NGEOTRUSS);
+  const int gr = W.IGEOTRUSS(t);
+  const int n1 = NODES(1, t), n2 = NODES(2, t);
+  auto u = [&](int k, int node) {
+    const int32_t e = NEQDOF(k, node);
+    return e >= 1 ? W.depl(e) : 0.0;
+  };
+  double sum = 0.0;
+  for (int k = 1; k <= ndim; ++k) {
+    DIRTRUSS(k, t) = COORD(k, n2) - COORD(k, n1) + u(k, n2) - u(k, n1);
+    sum += DIRTRUSS(k, t) * DIRTRUSS(k, t);
+  }
+  const std::vector<std::string> bad = checkSqrtLines(sum, "sum", "CALCUL(16)");
+  if (!bad.empty()) {
+    s.log.fatal(bad);
+    return;
+  }
+  if (sum == 0.0) {
+    s.log.fatal({"", " ERROR in subroutine " + fmtA("CALCUL(16)", 20),
+                 "   The truss element" + fmtI(t, 6) + " has no length: its two nodes are at the same place.",
+                 "   Its direction, and so its force, cannot be formed.", ""});
+    return;
+  }
+  const double L = std::sqrt(sum), L0 = TRUSSLEN(1, t);
+  TRUSSLEN(2, t) = L;
+  for (int k = 1; k <= ndim; ++k) DIRTRUSS(k, t) = DIRTRUSS(k, t) / L;
+  const std::span<const double> d(&DIRTRUSS(1, t), static_cast<std::size_t>(ndim));
+
+  const double A = PROPTRUSS(1, gr);
+  const TrussBar bar = TRUSSBAR(t, L, L0, A, PROPTRUSS(2, gr), c.P.MAT, W.IMATTRUSS(gr), c.P.rec1d(),
+                                static_cast<long>(c.P.OFF.truss1(t)), s.log);
+  if (s.log.stop) return;
+  W.FTRUSS(t) = bar.N;
+  trussForces(d, bar.N, std::span<double>(s.FE.data(), s.FE.size()));
+  if (g.PRINTFHE) s.log.listing(trussForceLine(t, bar.N));
+  if (assemble) {
+    const Mat2<double> KE(s.KE.data(), ndofe, ndofe);
+    KTRUSS(bar.ET, A, L0, L, KE, ndofe, bar.N);
+    if (ndim > 1) ROTTRUSS(d, KE, ndofe);
   }
 }
 
@@ -200,6 +258,17 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
   PassOutcome out;
   if (g.NSOLID > 0)
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
+  if (g.NTRUSS > 0) {
+    FamilyPass fam;
+    fam.family = FAMILY_TRUSS;
+    fam.nElements = g.NTRUSS;
+    fam.NNE = 2;
+    fam.NODES = Mat2<const int32_t>(c.W.NODESOFTRUSS.data(), 2, g.NTRUSS);
+    fam.slots = &sw.truss;
+    fam.form = [&c](int t, bool as, ElementSlot& s) { formTruss(c, t, as, s); };
+    out = runFamily(c, sw, fam, assemble);
+    if (out.failed) return out;
+  }
   if (g.NSOIL > 0) {
     FamilyPass fam;
     fam.family = FAMILY_SOIL;

@@ -18,6 +18,7 @@
 
 #include "analysis/convergence.h"
 #include "analysis/timeloop.h"
+#include "materials/lawlog.h"
 
 namespace torva {
 
@@ -28,10 +29,9 @@ struct ElementSlot {
   std::vector<double> FE;           // (NDOFE) internal nodal forces, global axes, in the order of
                                     // ASSEMBLE: node position, then the family's active freedoms
   bool error = false;               // the material law failed (error flag of the element)
-  std::vector<std::string> lines;   // listing lines of the element, written in element order
-  std::vector<std::string> stop;    // a fatal stop of the element (message lines)
+  LawLog log;                       // lines and stop of the element, written in element order
   void size(int ndofe);
-  void clear();                     // no error, no lines, no stop; KE and FE zero
+  void clear();                     // no error, empty log; KE and FE zero
 };
 
 // One family of the pass as the driver runs it. `form` is called in parallel,

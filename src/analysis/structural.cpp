@@ -19,8 +19,9 @@
 #include "frame/io.h"
 #include "frame/skyline.h"
 #include "frame/sparse_solver.h"
-#include "materials/soilstep.h"
+#include "materials/records.h"
 #include "materials/walk.h"
+#include "members/rttruss.h"
 
 namespace torva {
 
@@ -190,6 +191,18 @@ class StaticEngine {
     return StructEnd::Retry;
   }
 
+  // The section temperatures at TNEW. The section files take the units from
+  // 16 on in the order the body reader opened them: beam types, shell types,
+  // the nodal file of solids, then the truss groups.
+  void sectionTemperatures() {
+    int unit = 15;
+    if (g_.NBEAM > 0) unit += g_.NGEOBEAM;
+    if (g_.NSHELL > 0) unit += g_.NGEOSHELL;
+    if (g_.NSOLID > 0) unit += 1;
+    RTTRUSS(unit, L_.LPRINTSTEP, L_.TNEW, Mat2<double>(c_.W.TIMTRUSS.data(), 2, g_.NGEOTRUSS),
+            Mat2<double>(c_.W.TEMPTRUSS.data(), 4, g_.NGEOTRUSS), L_.LRESCAN);
+  }
+
   // Penalty terms of the inclined supports into the matrix.
   void penalty() {
     ASSOBLIQUE(L_.PENALOBL, Mat2<const int32_t>(c_.W.NEQOBL.data(), g_.NDIM, g_.NOBLIQUE),
@@ -254,14 +267,15 @@ class StaticEngine {
   void accepted(bool finalPass) {
     (void)finalPass;
     acceptedStepHead(c_);
-    // Commit of the converged state of every integration point, then of the
-    // soil springs (which keep the offset of a spring that has reached a
-    // limit).
-    UPDATEMAT(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P, L_.TNEW,
-              SoilSprings{Vec1<const double>(c_.W.depl.data(), c_.W.depl.size()), neqdof(c_),
-                          Vec1<const int32_t>(c_.R.NODSOIL.data(), g_.NSOIL),
-                          Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL),
-                          Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL)});
+    // Commit of the converged state of every integration point and of the
+    // soil springs, which keep the offset of a spring that has reached a limit.
+    SoilSprings soil;
+    soil.depl = Vec1<const double>(c_.W.depl.data(), c_.W.depl.size());
+    soil.NEQDOF = neqdof(c_);
+    soil.NODSOIL = Vec1<const int32_t>(c_.R.NODSOIL.data(), g_.NSOIL);
+    soil.AXESSOIL = Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL);
+    soil.PROPSOIL = Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL);
+    UPDATEMAT(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P, L_.TNEW, soil);
     if (g_.COMEBACK) {
       WRITECOMEBACK(c_, sw_, saved_);
       L_.LRESCAN = false;
@@ -317,10 +331,11 @@ class StaticEngine {
     consoleLine(" time = " + fmtF(L_.TNEW, 12, 5) + " sec.");
     if (L_.LPRINTSTEP) PRINTTIME(L_.TNEW, UNIT_LISTING);
 
+    // Temperatures of the attempt, then the laws' parameters at them.
+    sectionTemperatures();
+    MATERPTS(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P);
     for (int j = 1; j <= g_.NLOAD; ++j)
       c_.W.FLOADVAL(j) = FONCTION(c_.R.FCTLOAD[static_cast<std::size_t>(j - 1)], L_.TNEW);
-    // The laws' parameters at the temperatures of the attempt.
-    MATERPTS(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P);
     if (!g_.STATICCOLD) L_.LITER0 = true;
     // A cold static step after the first starts from the matrix of the step
     // before, without an element pass.

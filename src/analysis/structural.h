@@ -11,6 +11,7 @@
 
 #include "analysis/structpass.h"
 #include "analysis/timeloop.h"
+#include "materials/records.h"
 
 #include "materials/records.h"
 
