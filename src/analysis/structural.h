@@ -13,8 +13,6 @@
 #include "analysis/timeloop.h"
 #include "materials/records.h"
 
-#include "materials/records.h"
-
 namespace torva {
 
 // The last accepted state of a run with step control, kept in memory: the
