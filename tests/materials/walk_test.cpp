@@ -279,3 +279,34 @@ TEST(PointWalk, FirstWalkOfASheetPileRunKeepsTheSteelElastic) {
     }
   }
 }
+
+TEST(PointWalk, ConcreteCastDuringTheAnalysisWaitsForItsTimeOfCasting) {
+  ListingCapture lst;
+  MixedModel m;
+  GLOBPAR.NSHELL = GLOBPAR.NSOLID = GLOBPAR.NTRUSS = 0;
+  // Fibres of material 1 are cast at 100 s; material 2 commits nothing.
+  Materials mats({{"SILCONC_PR", {0, 0, 30e6, 3e6, 100.0}}, {"ELASTIC", {2e11, 0.3}}});
+  PointRecords P = m.records(mats);
+  Mat2<double> R = P.rec1d();
+  for (long p = 1; p <= P.NPT1; ++p) {
+    R(14, p) = 1e-3 * p;
+    R(17, p) = 1e-5 * p;
+  }
+  const std::vector<double> before = P.REC1D;
+  // Materials of the points in walk order (beam 1: type 2, beam 2: type 1).
+  const int mat[11] = {0, 2, 1, 2, 1, 1, 2, 1, 1, 2, 1};
+  SoilSprings none;
+  UPDATEMAT(m.M, P, 99.0, none);  // before the casting: nothing
+  EXPECT_EQ(P.REC1D, before);
+  UPDATEMAT(m.M, P, 100.0005, none);  // at the casting: the strain at casting, no law
+  for (long p = 1; p <= P.NPT1; ++p)
+    for (int k = 1; k <= 17; ++k) {
+      const double b = before[static_cast<std::size_t>(17 * (p - 1) + k - 1)];
+      EXPECT_EQ(R(k, p), k == 10 && mat[p] == 1 ? R(14, p) - R(17, p) : b) << p << " " << k;
+    }
+  // After it the concrete law commits; it comes with the concrete laws.
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(UPDATEMAT(m.M, P, 101.0, none), FatalError);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            " ERROR from subr. MATER3.\n   The material \"SILCONC_PR\" is not yet supported by this version of TORVA.\n");
+}
