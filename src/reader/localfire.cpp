@@ -616,9 +616,13 @@ void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
                  std::to_string(PERPOINT_MAX_ELEMENT) + ", points up to " + std::to_string(PERPOINT_MAX_POINT) +
                  ")."});
 
-  if (!UNITS.openInput(UNIT_FIRE, "Hasemi.txt"))
-    fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: Hasemi.txt")}, Route::ConsoleThenListing);
-  readHasemiFile(UNITS.in(UNIT_FIRE), X);
+  // The fires of the localised-fire modes; outside radiant data are read
+  // by their own mode.
+  if (G.MAKETEMHA || G.MAKETSHHA) {
+    if (!UNITS.openInput(UNIT_FIRE, "Hasemi.txt"))
+      fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: Hasemi.txt")}, Route::ConsoleThenListing);
+    readHasemiFile(UNITS.in(UNIT_FIRE), X);
+  }
 }
 
 void handOverLocalFires(const LocalFireData& X, CalculInput& IN) {

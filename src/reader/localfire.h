@@ -46,7 +46,8 @@ struct LocalFireData {
 
 // The whole pre-reading of a localised-fire run: the scan of the structure
 // file on unit 6, ELEMHASEMI, COORDHASEMI, the start-up checks of the passes,
-// then Hasemi.txt, opened on unit 8 and left open for the run.
+// then, in the localised-fire modes, Hasemi.txt, opened on unit 8 and left
+// open for the run.
 void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X);
 
 // The parts of it, on a reader positioned where each begins.
