@@ -37,7 +37,7 @@ struct PointModel {
 PointModel pointModel(const WorkVectors& W, const std::vector<int32_t>& TYPESHELL,
                       const std::vector<int32_t>& MATSHELL);
 
-// The soil springs' part of the commit (UPDATESOIL, materials/soilstep.h):
+// The soil springs' share of the commit (UPDATESOIL, materials/soilstep.h):
 // each spring's offset PROPSOIL(4, s) follows the displacement of its node
 // along the spring axis when that leaves the band between the two limits.
 struct SoilSprings {
