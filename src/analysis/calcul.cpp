@@ -200,6 +200,7 @@ void setUpAfterReading(RunContext& c) {
   P.MAT = materialTable(R.MATNAME, Mat2<const double>(W.PROP.data(), G.NPROPMAT, G.NMAT), R.NTUSERSTEEL,
                         Mat2<const double>(R.USERSTEEL.data(), R.USERSTEEL.empty() ? 0 : G.IDIMTIMESTEP, 5));
   P.LFIRSTPASS = true;
+  P.NCORES = std::max(1, c.IN.NCORES);
   G.NREC1 = 17;
   if (P.NPT1 > 0) allocate(P.REC1D, 17 * static_cast<long>(P.NPT1), 0.0);
   G.NREC2 = 27;

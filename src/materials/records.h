@@ -56,6 +56,7 @@ struct PointRecords {
   PointOffsets OFF;           // first point of every element
   MaterialTable MAT;          // laws of the materials, resolved once per run
   bool LFIRSTPASS = true;     // true until the end of the run's first MATERPTS walk
+  int NCORES = 1;             // threads of the walkers (the header's NCORES)
 
   Mat2<double> rec1d() { return {REC1D.data(), 17, static_cast<long>(NPT1)}; }
   Mat2<double> rec2d() { return {REC2D.data(), 27, static_cast<long>(NPT2)}; }

@@ -79,17 +79,17 @@ void solidPointTemperatures(const PointModel& M, long e, Visit&& visit) {
   }
 }
 
-// Runs body(element, log) for elements 1..n in parallel, then writes the logs
+// Runs body(element, log) for elements 1..n in parallel on `threads` threads, then writes the logs
 // in element order (the run ends at the first stop). A FatalError cannot
 // leave the parallel region: every element's stop is recorded in its log.
 // A few elements are cheaper than starting the thread team.
 constexpr long PARALLEL_FROM = 64;
 
 template <class Body>
-void forEachElement(long n, Body&& body) {
+void forEachElement(long n, int threads, Body&& body) {
   if (n <= 0) return;
   std::vector<LawLog> logs(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(static) if (n >= PARALLEL_FROM)
+#pragma omp parallel for schedule(static) num_threads(threads) if (n >= PARALLEL_FROM && threads > 1)
   for (long e = 1; e <= n; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
   flushLawLogs(logs);
 }
@@ -106,7 +106,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
   const PointOffsets& O = P.OFF;
   const bool first = P.LFIRSTPASS;
 
-  forEachElement(G.NBEAM, [&](long e, LawLog& log) {
+  forEachElement(G.NBEAM, P.NCORES, [&](long e, LawLog& log) {
     const int32_t t = M.TYPEBEAM(e);
     long ip = static_cast<long>(O.beam1(e));
     for (long g = 1; g <= G.NGAUSSBEAM; ++g)
@@ -117,7 +117,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
   });
 
   const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
-  forEachElement(G.NSHELL, [&](long s, LawLog& log) {
+  forEachElement(G.NSHELL, P.NCORES, [&](long s, LawLog& log) {
     const int32_t g = M.TYPESHELL(s);
     long ip2 = static_cast<long>(O.shell2(s));
     for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
@@ -132,7 +132,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
       }
   });
 
-  forEachElement(G.NSOLID, [&](long e, LawLog& log) {
+  forEachElement(G.NSOLID, P.NCORES, [&](long e, LawLog& log) {
     long ip = static_cast<long>(O.solid1(e));
     const int32_t m = M.MATSOLID(e);
     solidPointTemperatures(M, e, [&](double t, double tmax) {
@@ -141,7 +141,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
     });
   });
 
-  forEachElement(G.NTRUSS, [&](long t, LawLog& log) {
+  forEachElement(G.NTRUSS, P.NCORES, [&](long t, LawLog& log) {
     const long g = M.IGEOTRUSS(t);
     MATER1(T, M.IMATTRUSS(g), M.TEMPTRUSS(3, g), M.TEMPTRUSS(4, g), R1, R2, static_cast<long>(O.truss1(t)),
            first, log);
@@ -156,7 +156,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   const MaterialTable& T = P.MAT;
   const PointOffsets& O = P.OFF;
 
-  forEachElement(G.NBEAM, [&](long e, LawLog& log) {
+  forEachElement(G.NBEAM, P.NCORES, [&](long e, LawLog& log) {
     const int32_t t = M.TYPEBEAM(e);
     long ip = static_cast<long>(O.beam1(e));
     for (long g = 1; g <= G.NGAUSSBEAM; ++g)
@@ -181,7 +181,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   });
 
   const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
-  forEachElement(G.NSHELL, [&](long s, LawLog& log) {
+  forEachElement(G.NSHELL, P.NCORES, [&](long s, LawLog& log) {
     const int32_t g = M.TYPESHELL(s);
     long ip2 = static_cast<long>(O.shell2(s));
     for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
@@ -199,7 +199,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   // Solid points keep no committed state: a structural run with solid
   // elements stops at its first iteration.
 
-  forEachElement(G.NTRUSS, [&](long t, LawLog& log) {
+  forEachElement(G.NTRUSS, P.NCORES, [&](long t, LawLog& log) {
     const long g = M.IGEOTRUSS(t);
     MATER3(T, M.IMATTRUSS(g), R1, R2, static_cast<long>(O.truss1(t)), M.PROPTRUSS(2, g), 1, log);
   });

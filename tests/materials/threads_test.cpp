@@ -97,7 +97,7 @@ TEST(LawThreads, SameBitsForOneAndSixteenThreads) {
                   {"INSULATION", {}}});
   std::vector<std::vector<double>> results;
   for (int threads : {1, 16}) {
-    omp_set_num_threads(threads);
+    omp_set_num_threads(threads);  // the stress stage's loop below
     LargeModel& g = m;
     g.seed = 777;
     PointRecords P;
@@ -107,6 +107,7 @@ TEST(LawThreads, SameBitsForOneAndSixteenThreads) {
     P.REC1D.assign(17 * P.NPT1, 0.0);
     P.REC2D.assign(27 * P.NPT2, 0.0);
     P.MAT = mats.table;
+    P.NCORES = threads;
     Mat2<double> R = P.rec1d();
     for (long p = 1; p <= P.NPT1; ++p) {
       R(8, p) = 20 + 1150 * g.next();
