@@ -14,6 +14,7 @@
 #include "reader/sectfile.h"
 #include "thermal/fgsolid.h"
 #include "thermal/ksolid.h"
+#include "thermal/voidflux.h"
 
 namespace torva {
 
@@ -194,9 +195,11 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     if (g.TEMPERAT) {
       originWord();
       RESTARTBLOCK(c);
-      // Radiation in internal cavities: refused before the first step while
-      // the cavity exchange is not part of this version (see the thermal
-      // time loop), so no cavity reaches this point.
+      // Radiation and convection in the internal cavities, from the current
+      // iterate, to the right-hand side only.
+      VOIDFLUX(W.NEQDOF, W.IVOIDFACE, Vec1<const double>(R.VOIDSEG.data(), long(R.VOIDSEG.size())),
+               W.NFACEVOID, W.TEMPNODE, W.dfor,
+               Vec1<const double>(R.VIEWFVOID.data(), long(R.VIEWFVOID.size())), W.NSYMVOID);
 
       // Couplings of the imposed temperatures: the conduction towards them and
       // the capacity of their change over the step.

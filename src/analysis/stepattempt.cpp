@@ -178,9 +178,6 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
 
 PassEnd THERMALLOOP(RunContext& c) {
   const GlobPar& g = GLOBPAR;
-  if (g.NVOID > 0)
-    fatal({" ERROR from subr. CALCUL.",
-           "   The radiation in internal cavities is not yet supported by this version of TORVA."});
   // The temperatures are held one row per equation in a table of NNODE rows.
   if (c.R.NEQ + c.R.NIMP > g.NNODE)
     fatal({" ERROR from subr. CALCUL.",
