@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "frame/arrays.h"
 #include "frame/globpar.h"
 #include "reader/beamgeom.h"
@@ -47,6 +49,15 @@ void seek(RecordReader& in, const std::string& key, const std::string& expected)
   }
 }
 
+// Arrays sized from counts of the structure file or Hasemi.txt: a count far
+// beyond the computer would not fail at the request on a system that
+// overcommits memory but while the array is filled, so it is held against
+// the physical memory first.
+void checkMemory(double bytes) {
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && size > 0 && bytes > static_cast<double>(pages) * static_cast<double>(size)) memoryTooSmall();
+}
+
 // A number of a message, as short as it reads.
 std::string number(double v) {
   char buf[32];
@@ -85,6 +96,7 @@ void scanStructureFile(RecordReader& in, LocalFireData& X) {
     fatal({MAIN2_HEAD, "   The structure file " + in.name() + " has NDIM =" + fmtI(X.NDIMEXP, 2) + ".",
            "   Shells exposed to localised fires need a structure in three dimensions (NDIM = 3).",
            " PLEASE MOFIFY THE .IN FILE."});
+  checkMemory(8.0 * X.NDIMEXP * X.NNODEEXP);
   X.COORDEXP.assign(static_cast<std::size_t>(X.NDIMEXP) * static_cast<std::size_t>(X.NNODEEXP), 0.0);
 
   seek(in, "ELEMENTS", "ELEMENTS in the structure file");
@@ -488,6 +500,9 @@ void COORDHASEMI(LocalFireData& X) {
   const bool beams = beamExposure(), shells = shellExposure();
   if (!beams && !shells) return;
   const int nd = X.NDIMEXP;
+  if (beams && X.NEXP > 0 && X.NPTEXP != 2)
+    fatal({" ERROR from subr. COORDHASEMI.",
+           " Local fire only programmed with 2 integration points onthe length of the beam element.", ""});
   X.XYZEXP.assign(static_cast<std::size_t>(X.NEXP) * static_cast<std::size_t>(X.NPTEXP) * static_cast<std::size_t>(nd),
                   0.0);
   Mat3<double> P(X.XYZEXP.data(), X.NEXP, X.NPTEXP, nd);
@@ -496,9 +511,6 @@ void COORDHASEMI(LocalFireData& X) {
   for (int k = 1; k <= X.NEXP; ++k) {
     const int e = X.TYPEEXP[static_cast<std::size_t>(k - 1)];
     if (beams) {
-      if (X.NPTEXP != 2)
-        fatal({" ERROR from subr. COORDHASEMI.",
-               " Local fire only programmed with 2 integration points onthe length of the beam element.", ""});
       // The two Gauss points of the length, to three decimals in single precision.
       const double g1 = double(0.211f), g2 = double(0.789f);
       const int n1 = N(1, e), n2 = N(2, e);
@@ -539,6 +551,7 @@ void readHasemiFile(RecordReader& in, LocalFireData& X) {
   if (X.NFIRE < 0)
     fatal({MAIN2_HEAD, "   NFIRE =" + fmtI(X.NFIRE, 6) + " in " + file + ": the number of fires cannot be negative.",
            modify});
+  checkMemory(8.0 * (4 + 4 * FIRE_TABLE_ROWS) * X.NFIRE);
   const std::size_t nf = static_cast<std::size_t>(X.NFIRE);
   X.FIRE_POS.assign(3 * nf, 0.0);
   X.HEIGHT.assign(nf, 0.0);
@@ -597,6 +610,7 @@ void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
   const bool beams = beamExposure();
   X.NNPE = beams && X.NDIMEXP == 2 ? 3 : 4;
   if (!beams) G.NNODESHELL = 4;
+  checkMemory(4.0 * (X.NNPE + 1) * X.NELEXP);
   X.NODEXP.assign(static_cast<std::size_t>(X.NNPE) * static_cast<std::size_t>(X.NELEXP), 0);
   ELEMHASEMI(in, EXPOSEDTYPE, X);
   COORDHASEMI(X);

@@ -226,6 +226,9 @@ std::vector<Stop> stops() {
       {"NG 3: two points only", Mode::Beam, replaced(B, "NG 2", "NG 3"), F,
        " ERROR from subr. COORDHASEMI.\n Local fire only programmed with 2 integration points onthe length of the "
        "beam element.\n\n"},
+      {"NG -1", Mode::Beam, replaced(B, "NG 2", "NG -1"), F, " ERROR from subr. COORDHASEMI.\n"},
+      {"NNODE beyond the memory", Mode::Beam, replaced(B, "NNODE 5\nNDIM 2", "NNODE 2147483647\nNDIM 3"), F,
+       " ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.\n"},
       {"no shell", Mode::Shell, replaced(S, "SHELL 2 1", "SHELL 0 1"), F,
        M2 + "   You have declared     0 shell elements\n                 and     1 geometrical properties.\n"
             "   PLEASE MOFIFY THE .IN FILE.\n"},
