@@ -1,6 +1,7 @@
 #include "analysis/structural.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -153,7 +154,20 @@ void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
 
 // ------------------------------------------------------------ the attempt
 
+StaticProfile& staticProfile() {
+  static StaticProfile profile;
+  return profile;
+}
+
 namespace {
+
+// Seconds since `t0`, and t0 moved to now.
+double lap(std::chrono::steady_clock::time_point& t0) {
+  const auto t = std::chrono::steady_clock::now();
+  const double s = std::chrono::duration<double>(t - t0).count();
+  t0 = t;
+  return s;
+}
 
 enum class StructEnd { Converged, Retry, FinalTime, RunEnds };
 
@@ -362,21 +376,31 @@ class StaticEngine {
           penalty();
           L_.LKFACTORED = false;
         }
+        StaticProfile& prof = staticProfile();
+        auto t0 = std::chrono::steady_clock::now();
         SolveResult s = FACTORISE(c_, vkg());
+        prof.factor += lap(t0);
         if (s.failed) return react(s.kind);
         s = SOLVE(c_, vkg());
+        prof.solve += lap(t0);
+        ++prof.iterations;
         if (s.failed) return react(s.kind);
         const double* d = c_.R.DDEPL.data();
         for (int32_t i = 1; i <= NEQ; ++i) c_.W.depl(i) += d[i - 1];
         if (g_.STATIC && NEQ > 0) {
+          lap(t0);
           EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())),
                    sw_.EIGMIN, sw_.EIGPREV, c_.S.solver.get());
+          prof.eigen += lap(t0);
           L_.RELEIG = sw_.EIGMIN / sw_.EIGINIT;
         }
       }
       if (L_.ITER > 1) std::fill(c_.R.DDEPL.begin() + std::max(NEQ, 0), c_.R.DDEPL.end(), 0.0);
 
+      auto t0 = std::chrono::steady_clock::now();
       const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
+      staticProfile().pass += lap(t0);
+      ++staticProfile().passes;
       if (pass.failed) return react(pass.kind);
 
       const ConvergenceResult r =
@@ -396,6 +420,7 @@ class StaticEngine {
 }  // namespace
 
 PassEnd STRUCTLOOP(RunContext& c) {
+  staticProfile() = StaticProfile{};
   StaticEngine engine(c);
   return engine.loop();
 }

@@ -44,6 +44,18 @@ void LOADVECT(RunContext& c, StructWork& sw, int ITER);
 // change of every imposed value over the step; later none.
 void imposedDisplacements(RunContext& c, int ITER);
 
+// Where the iterations of the last static run spent their time (seconds),
+// and how many there were: read by the benchmark of static runs.
+struct StaticProfile {
+  long iterations = 0;      // solutions
+  long passes = 0;          // element passes
+  double pass = 0.0;        // element passes (forces, matrices, assembly)
+  double factor = 0.0;      // factorisations
+  double solve = 0.0;       // solutions
+  double eigen = 0.0;       // lowest-eigenvalue estimates
+};
+StaticProfile& staticProfile();
+
 // The loop over converged steps of one pass of a static run.
 PassEnd STRUCTLOOP(RunContext& c);
 
