@@ -11,6 +11,7 @@
 #include "analysis/fonction.h"
 #include "analysis/printresults.h"
 #include "analysis/printtime.h"
+#include "analysis/sectemp.h"
 #include "analysis/prtreact.h"
 #include "analysis/solve.h"
 #include "analysis/stepattempt.h"
@@ -22,7 +23,6 @@
 #include "frame/sparse_solver.h"
 #include "materials/records.h"
 #include "materials/walk.h"
-#include "members/rttruss.h"
 
 namespace torva {
 
@@ -193,6 +193,7 @@ class StaticEngine {
   LoopState& L_;
   StructWork sw_;
   SavedState saved_;
+  SectionTempState temps_;  // what the temperature readers keep for the pass
 
   Vec1<double> vkg() { return {c_.S.VKG.data(), static_cast<long>(c_.S.VKG.size())}; }
 
@@ -203,18 +204,6 @@ class StaticEngine {
     factorsAfterRestore(L_);
     L_.LRESCAN = true;
     return StructEnd::Retry;
-  }
-
-  // The section temperatures at TNEW. The section files take the units from
-  // 16 on in the order the body reader opened them: beam types, shell types,
-  // the nodal file of solids, then the truss groups.
-  void sectionTemperatures() {
-    int unit = 15;
-    if (g_.NBEAM > 0) unit += g_.NGEOBEAM;
-    if (g_.NSHELL > 0) unit += g_.NGEOSHELL;
-    if (g_.NSOLID > 0) unit += 1;
-    RTTRUSS(unit, L_.LPRINTSTEP, L_.TNEW, Mat2<double>(c_.W.TIMTRUSS.data(), 2, g_.NGEOTRUSS),
-            Mat2<double>(c_.W.TEMPTRUSS.data(), 4, g_.NGEOTRUSS), L_.LRESCAN);
   }
 
   // Penalty terms of the inclined supports into the matrix.
@@ -345,8 +334,9 @@ class StaticEngine {
     consoleLine(" time = " + fmtF(L_.TNEW, 12, 5) + " sec.");
     if (L_.LPRINTSTEP) PRINTTIME(L_.TNEW, UNIT_LISTING);
 
-    // Temperatures of the attempt, then the laws' parameters at them.
-    sectionTemperatures();
+    // Temperatures of the attempt (beam fibres, slab layers and rebars, solid
+    // nodes, truss groups), then the laws' parameters at them.
+    SECTIONTEMPS(c_, temps_);
     MATERPTS(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P);
     for (int j = 1; j <= g_.NLOAD; ++j)
       c_.W.FLOADVAL(j) = FONCTION(c_.R.FCTLOAD[static_cast<std::size_t>(j - 1)], L_.TNEW);

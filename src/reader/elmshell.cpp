@@ -191,6 +191,15 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
     if (a.NDDL.data() && a.NDDL(node) < SHELL_DOF)
       blockDofError(ROUTINE, key, e, node, a.NDDL(node), SHELL_DOF, data);
   }
+  // A section of origin TUserShell takes the temperatures of its corners from
+  // the nodes of tunel.out.
+  if (isKey(a.TEMPSHELLKIND(a.TYPESHELL(e)), ORIGIN_TUSERSHELL))
+    for (int p = 1; p <= 4; ++p)
+      if (a.NODSHELL(p, e) > TUNEL_NODES)
+        blockValueError(ROUTINE, key, "element", std::to_string(e),
+                        "has the corner node " + std::to_string(a.NODSHELL(p, e)) + ", beyond the " +
+                            std::to_string(TUNEL_NODES) + " nodes of tunel.out that give its temperatures.",
+                        data);
   // A section heated by a local fire reads its temperatures from one file per
   // element and in-plane point, which must be nameable.
   if (isKey(a.TEMPSHELLKIND(a.TYPESHELL(e)), ORIGIN_HASEMI))

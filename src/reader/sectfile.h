@@ -64,6 +64,11 @@ std::optional<std::string> shellOriginRecord(const GlobPar& g);
 // The last record of a torsion file: "      COLD".
 std::string torsionOriginRecord();
 
+// Slab sections of origin TUserShell take the node temperatures of a thermal
+// run's listing, tunel.out, which holds this many nodes; the corners of their
+// elements are numbers of those nodes.
+inline constexpr int TUNEL_NODES = 7864;
+
 // ---------------------------------------------------------------------------
 // Head of a beam section file (TEMHEADER), four records:
 //   "  NFIBERBEAM" I6 / "      FIBERS" / "  NODELINE" 2E12.4 / "     YC_ZC" 2E12.4

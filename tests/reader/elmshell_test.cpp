@@ -373,3 +373,16 @@ TEST_F(ElmShell, GenerationFromAnUndefinedElementIsRefused) {
 }
 
 }  // namespace
+
+// A slab of origin TUserShell takes its corners' temperatures from the 7864
+// nodes of tunel.out: a corner beyond them is refused, naming the element.
+TEST_F(ElmShell, UserShellCornerBeyondTheNodesOfTunelOutIsRefused) {
+  model(2, 1, 8000);
+  writeFile("u.tsh", "\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\nTUserShell\n");
+  openData("NODOFSHELL\nu.tsh\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 7864 1\nELEM 2 7863 7864 7865 7866 1\n");
+  ShellStore s;
+  int32_t nsect = 0;
+  const std::string out = fatalListing([&] { ELMSHELL(nsect, s.views(), BLANK10); });
+  EXPECT_NE(out.find("element = 2 has"), std::string::npos) << out;
+  EXPECT_NE(out.find("corner node 7865, beyond the 7864 nodes of tunel.out"), std::string::npos) << out;
+}
