@@ -519,3 +519,24 @@ TEST(SectionTemps, BeamPointsOfALocalFireReadTheirOwnFiles) {
   EXPECT_EQ(fatalOf([&] { b.call(30.0, false); }), "fatal");
   EXPECT_NE(env.listing().find("\n ERROR in subr. RTBEAM\n   Impossible to open the file b0001_2.tem\n"), std::string::npos);
 }
+
+// The section files of the examples follow the writers' layouts: the
+// column's beam section file and the brace's group file read at 300 s.
+TEST(SectionTemps, ExampleSectionFilesReadAtHalfTheirFirstStep) {
+  Env env;
+  env.copyExample("frame_column.tem");
+  ASSERT_TRUE(UNITS.openInput(16, "frame_column.tem"));
+  OneBeam b(4);
+  b.call(300.0, true);
+  const double expected[4] = {270.0, 250.0, 250.0, 230.0};
+  for (int i = 1; i <= 4; ++i) EXPECT_DOUBLE_EQ(b.cur(i), expected[i - 1]) << i;
+  EXPECT_EQ(fatalOf([&] { b.call(600.5, false); }), "fatal");  // past its last block
+
+  env.copyExample("frame_brace.tem");
+  ASSERT_TRUE(UNITS.openInput(16, "frame_brace.tem"));
+  GLOBPAR.NTRUSS = GLOBPAR.NGEOTRUSS = 1;
+  std::vector<double> TIM(2, 0.0), TEM(4, 20.0);
+  int unit = 15;
+  RTTRUSS(unit, false, 300.0, Mat2<double>(TIM.data(), 2, 1), Mat2<double>(TEM.data(), 4, 1), true);
+  EXPECT_DOUBLE_EQ(TEM[2], 160.0);
+}
