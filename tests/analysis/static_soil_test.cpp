@@ -173,7 +173,7 @@ TEST(StaticSoil, ClampWithinLimitsFollowsPOverKAForEveryRunKindAndSolver) {
     EXPECT_EQ(count(r.listing, " INITIAL MINIMUM EIGEN VALUE ="), 1);
     // The lowest eigenvalue of the matrix is the softer spring's K A.
     EXPECT_NE(r.listing.find("\n INITIAL MINIMUM EIGEN VALUE =  0.5000E+06\n"), std::string::npos);
-    EXPECT_EQ(count(r.listing, ", RELATIVE EIGEN VALUE =  1.00000\n"), 6);
+    EXPECT_EQ(count(r.listing, "\n ITER = 2, RELATIVE EIGEN VALUE =  1.00000\n"), 6);
   }
 }
 
@@ -215,19 +215,27 @@ TEST(StaticSoil, SpringPastItsLimitKeepsAPermanentOffsetAfterUnloading) {
 // uy = (Py - Kxy d)/Kyy and the reaction Rx = Kxx d + Kxy uy. Node 2 on an
 // inclined support that frees only the direction (1, 1)/sqrt(2): it moves by
 // s = P.t/(t'Kt) along it, and the support takes P - K u along the normal.
+// Its only spring lies along that direction: without the support's penalty
+// the matrix would be singular.
 TEST(StaticSoil, ReactionsSpringsAndInclinedSupportsBalanceTheLoads) {
   const double pi = std::acos(-1.0);
-  for (const char* solver : {"CHOLESKY", "PARDISO"}) {
-    SCOPED_TRACE(solver);
+  // A cold static run starts its later steps without an element pass, on
+  // the matrix of the step before, which the support must still hold.
+  const std::pair<const char*, const char*> runs[] = {
+      {"CHOLESKY", "STATIC PURE_NR"}, {"PARDISO", "STATIC APPR_NR"}, {"CHOLESKY", "STATICCOLD PURE_NR"},
+      {"PARDISO", "STATICCOLD APPR_NR"}};
+  for (const auto& [solver, kind] : runs) {
+    SCOPED_TRACE(std::string(solver) + " " + kind);
     ScratchDir dir;
     SoilModel m;
     m.solver = solver;
+    m.kind = kind;
     m.nodes = {"NODE 1 0.0 0.0", "NODE 2 1.0 0.0", "NODE 3 2.0 1.0"};
     m.fixations = {"BLOCK 1 dimp NO", "BLOCK 3 F0 F0"};
     dir.write("dimp", "0. 0.\n10. 0.1\n");
     m.inclined = {"INCLIN 2 3"};
     m.springs = {spring(1, 1, 30.0, 1.0E9, -1.0E9, 2.0E7, 0.1), spring(2, 1, 120.0, 1.0E9, -1.0E9, 5.0E6, 0.1),
-                 spring(3, 2, 0.0, 1.0E9, -1.0E9, 1.0E7, 0.1), spring(4, 2, 90.0, 1.0E9, -1.0E9, 4.0E7, 0.1)};
+                 spring(3, 2, 45.0, 1.0E9, -1.0E9, 2.5E7, 0.1)};
     m.loads = {"NODELOAD 1 0. -2000.", "NODELOAD 2 1000. 3000."};
     dir.write("S.IN", m.text());
     const RunResult r = runTorva(dir, {"S"});
@@ -268,8 +276,7 @@ TEST(StaticSoil, ReactionsSpringsAndInclinedSupportsBalanceTheLoads) {
     const double u2 = 4000.0 * step / 2.0 / 2.5e6;
     EXPECT_NEAR(disp[step - 1].at(2)[0], u2, 6e-6);
     EXPECT_NEAR(disp[step - 1].at(2)[1], u2, 6e-6);
-    EXPECT_NEAR(f.at(3), 1.0e6 * u2 / 1000.0, 2e-3);
-    EXPECT_NEAR(f.at(4), 4.0e6 * u2 / 1000.0, 2e-3);
+    EXPECT_NEAR(f.at(3), 4.0 * step / std::sqrt(2.0), 2e-3);
   }
 }
 

@@ -164,3 +164,46 @@ TEST(StaticTruss, BundledHeatedTrussFailsWhenItsChordYields) {
   EXPECT_GT(time, (560.0 - 20.0) / 780.0 * 3600.0);
   EXPECT_LT(time, (600.0 - 20.0) / 780.0 * 3600.0);
 }
+
+// The bars are formed over threads: a truss grid gives the same listing and
+// log, byte for byte, for 1 and 16 threads.
+TEST(StaticTruss, SameListingForOneAndSixteenThreads) {
+  const int n = 12, m = n + 1;
+  auto id = [&](int i, int j) { return 1 + i + m * j; };
+  std::string outs[2], logs[2];
+  for (int t = 0; t < 2; ++t) {
+    std::ostringstream s;
+    s << "Truss grid.\n\nNNODE " << m * m << "\nNDIM 2\nNDOFMAX 2\nEVERY_NODE 2\nEND_NDOF\nNCORES " << (t ? 16 : 1)
+      << "\nSTATIC PURE_NR\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNMAT 1\nELEMENTS\nTRUSS " << 3 * n * n + 2 * n
+      << " 1\nEND_ELEM\nNODES\n";
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) s << "NODE " << id(i, j) << ' ' << i << ".0 " << j << ".0\n";
+    s << "FIXATIONS\n";
+    for (int i = 0; i < m; ++i) s << "BLOCK " << id(i, 0) << " F0 F0\n";
+    s << "END_FIX\nNODOFTRUSS\n'' 1.0E-4 0. 1\n";
+    int e = 0;
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) {
+        if (i < n) s << "ELEM " << ++e << ' ' << id(i, j) << ' ' << id(i + 1, j) << " 1\n";
+        if (j < n) s << "ELEM " << ++e << ' ' << id(i, j) << ' ' << id(i, j + 1) << " 1\n";
+        if (i < n && j < n) s << "ELEM " << ++e << ' ' << id(i, j) << ' ' << id(i + 1, j + 1) << " 1\n";
+      }
+    s << "PRECISION 1.0E-6\nLOADS\nFUNCTION F1PS\n";
+    for (int i = 0; i < m; ++i) s << "NODELOAD " << id(i, n) << " 2.0E3 -1.0E3\n";
+    s << "END_LOAD\nMATERIALS\nSTEELEC3\n 2.1E11 0.3 355.E6 1200. 0.\nTIME\n 1. 3.\nEND_TIME\nNOEPSTH\nOUTPUT\n"
+         "TIMEPRINT\n 1. 3.\nEND_TIMEPR\nPRINTMN\nPRINTREACT\n";
+    ScratchDir dir;
+    dir.write("G.IN", s.str());
+    const RunResult r = runTorva(dir, {"G"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
+    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    outs[t] = r.listing.substr(from, to - from);
+    logs[t] = dir.read("G.LOG");
+  }
+  EXPECT_EQ(outs[0], outs[1]);
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_NE(outs[0].find(" INTERNAL SOLLICITATIONS IN THE TRUSS ELEMENTS."), std::string::npos);
+}
