@@ -156,8 +156,8 @@ void PROPVOID(const std::vector<double>& COORDV, std::vector<double>& VOIDSEGV,
           fatal({FROM, "   The material" + fmtI(m, 3) + " (" + name + ") of the frontier #" +
                            fmtI(j, 3) + " (element" + fmtI(e, 5) + ", face" + fmtI(f, 2) + ") of the void #" +
                            fmtI(iv, 2),
-                 "   has a relative emissivity of" + fmtG(eps[j - 1], 10, 3) +
-                     ": the walls of a cavity must have an emissivity > 0."});
+                 "   has a relative emissivity of" + fmtF(eps[j - 1], 6, 3) +
+                     "; the walls of a cavity must have an emissivity > 0."});
         }
         if (j == 1) {
           a1 = a;
