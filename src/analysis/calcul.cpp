@@ -122,6 +122,7 @@ void allocateRunArrays(WorkVectors& W, const CalculInput& IN, RunArrays& R) {
   if (request.tooLarge || request.bytes > physicalMemory()) memoryTooSmall();
   request.sizing = false;
   requestRunArrays(request, IN, R);
+  R.NCORES = std::max(1, IN.NCORES);
 
   R.BLANK10 = std::string(10, ' ');
   R.NDIMPRINT = 16;

@@ -26,6 +26,7 @@ namespace torva {
 // the first index fastest, as the views of frame/arrays.h read them; the
 // extents are given beside each member.
 struct RunArrays {
+  int32_t NCORES = 1;               // threads of the parallel loops (NCORES of the header)
   // ---- arrays of the whole run (before the passes) --------------------------
   std::vector<double> COORD;        // (NDIM, NNODE) node coordinates
   std::vector<double> VIEWFVOID;    // (FRTIERVOID, FRTIERVOID, 2, NVOID) thermal, NVOID > 0

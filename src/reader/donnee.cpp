@@ -273,7 +273,7 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
   // 13. Cavities of a thermal section.
   if (G.TEMPERAT) {
     PROPVOID(R.COORD, R.VOIDSEG, W.IVOIDFACE, W.NODSOLID, W.PROP, W.MATSOLID, R.VIEWFVOID,
-             W.NFACEVOID, W.IWORK, W.NEQDOF, W.ISYMVOID, W.NSYMVOID, R.MATNAME);
+             W.NFACEVOID, W.IWORK, W.NEQDOF, W.ISYMVOID, W.NSYMVOID, R.MATNAME, R.NCORES);
   }
 
   // 14. Residual stresses turned into initial strains.

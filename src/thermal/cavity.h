@@ -126,6 +126,7 @@ struct CavityViewFactors {
   double f(int k, int l) const { return F[(k - 1) * N + (l - 1)]; }
   double fimg(int k, int l) const { return Fimg[(k - 1) * N + (l - 1)]; }
 };
-CavityViewFactors cavityViewFactors(const Cavity& cav);
+// `threads` rows at a time (below 1: one); the bits do not depend on it.
+CavityViewFactors cavityViewFactors(const Cavity& cav, int threads = 1);
 
 }  // namespace torva

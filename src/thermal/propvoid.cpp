@@ -78,7 +78,7 @@ void PROPVOID(const std::vector<double>& COORDV, std::vector<double>& VOIDSEGV,
               Vec1<int32_t> IVOIDFACEV, Vec1<int32_t> NODSOLIDV, Vec1<double> PROPV,
               Vec1<int32_t> MATSOLID, std::vector<double>& VIEWFVOID, Vec1<int32_t> NFACEVOID,
               Vec1<int32_t> IWORK, Vec1<int32_t> NEQDOFV, Vec1<int32_t> ISYMVOIDV,
-              Vec1<int32_t> NSYMVOID, const std::vector<std::string>& MATNAME) {
+              Vec1<int32_t> NSYMVOID, const std::vector<std::string>& MATNAME, int threads) {
   const GlobPar& G = GLOBPAR;
   if (G.NDIM == 2 && G.NVOID > 0) {
     const int FR = G.FRTIERVOID;
@@ -182,7 +182,7 @@ void PROPVOID(const std::vector<double>& COORDV, std::vector<double>& VOIDSEGV,
         axes.push_back({COORD(1, n1), COORD(2, n1), COORD(1, n2), COORD(2, n2)});
       }
       const Cavity cav(std::move(segs), std::move(axes));
-      const CavityViewFactors vf = cavityViewFactors(cav);
+      const CavityViewFactors vf = cavityViewFactors(cav, threads);
       const int lastGood = vf.failRow > 0 ? vf.failRow - 1 : N;
       for (int k = 1; k <= N; ++k) {
         if (k > lastGood) {

@@ -29,7 +29,7 @@ void PROPVOID(const std::vector<double>& COORD, std::vector<double>& VOIDSEG,
               Vec1<int32_t> IVOIDFACE, Vec1<int32_t> NODSOLID, Vec1<double> PROP,
               Vec1<int32_t> MATSOLID, std::vector<double>& VIEWFVOID, Vec1<int32_t> NFACEVOID,
               Vec1<int32_t> IWORK, Vec1<int32_t> NEQDOF, Vec1<int32_t> ISYMVOID,
-              Vec1<int32_t> NSYMVOID, const std::vector<std::string>& MATNAME);
+              Vec1<int32_t> NSYMVOID, const std::vector<std::string>& MATNAME, int threads = 1);
 
 // Emissivity of a cavity wall of material `name` (10 characters, blank
 // filled) whose emissivity slot holds `prop8`: the steels and the siliceous

@@ -2,6 +2,7 @@
 // tests, the clipping of a segment cut by the other's line, and the 10-point
 // integration over segment k of the strip-to-segment view of the visible part
 // of segment l.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -187,7 +188,7 @@ double VIEWFACTOR(const Cavity& cav, const Segment& k, Dir angk, const Segment& 
   return 0.0;
 }
 
-CavityViewFactors cavityViewFactors(const Cavity& cav) {
+CavityViewFactors cavityViewFactors(const Cavity& cav, int threads) {
   CavityViewFactors v;
   const int N = cav.size();
   v.N = N;
@@ -199,7 +200,7 @@ CavityViewFactors cavityViewFactors(const Cavity& cav) {
   // Rows are independent: each is formed by one thread alone, in the same
   // order of columns whatever the number of threads, so the bits do not
   // depend on it. Nothing leaves the region but the per-row results.
-#pragma omp parallel for schedule(dynamic, 1) if (N >= 16)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, threads)) if (N >= 16 && threads > 1)
   for (int k = 1; k <= N; ++k) {
     double* F = &v.F[static_cast<std::size_t>(k - 1) * N];
     double* Fi = &v.Fimg[static_cast<std::size_t>(k - 1) * N];
