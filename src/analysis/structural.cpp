@@ -23,6 +23,7 @@
 #include "frame/sparse_solver.h"
 #include "materials/records.h"
 #include "materials/walk.h"
+#include "members/beam2d.h"
 
 namespace torva {
 
@@ -118,6 +119,53 @@ void imposedDisplacements(RunContext& c, int ITER) {
   }
 }
 
+void hydrostaticLoads(RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  if (g.NHYDROST <= 0 || g.NBEAM <= 0) return;
+  const int nd = g.NDIM;
+  const int32_t NEQ = c.R.NEQ;
+  const Mat2<const int32_t> NODES(c.W.NODESOFBEAM.data(), g.NNODBEAM, g.NBEAM);
+  const Mat2<const double> BEAMLEN(c.W.BEAMLEN.data(), 2, g.NBEAM);
+  const Mat2<const int32_t> IHYDROBM(c.R.IHYDROBM.data(), g.NBEAM, g.NHYDROST);
+  const Mat2<const double> COORD(c.R.COORD.data(), nd, g.NNODE);
+  const Mat2<const int32_t> NEQDOF(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
+  double* dfor = c.W.dfor.data();
+  auto add = [&](int node, int dof, double v) {
+    if (dof > c.W.NDDL(node)) return;
+    const int32_t e = NEQDOF(dof, node);
+    if (e >= 1 && e <= NEQ) dfor[e - 1] += v;
+  };
+  for (int h = 1; h <= g.NHYDROST; ++h) {
+    // The water level: the vertical coordinate (the last one) of the surface.
+    const double w = FONCTION(c.R.FCTHYDRO[static_cast<std::size_t>(h - 1)], c.L.TNEW);
+    const double gamma = c.R.SPECWEIGHT[static_cast<std::size_t>(h - 1)];
+    for (int b = 1; b <= g.NBEAM; ++b) {
+      if (IHYDROBM(b, h) == 0) continue;
+      const int n1 = NODES(1, b), n2 = NODES(2, b);
+      // The pressure at the current position of an end; none above the water.
+      auto pressure = [&](int n) {
+        const int32_t e = NEQDOF(nd, n);
+        return gamma * std::max(w - COORD(nd, n) - (e >= 1 ? c.W.depl(e) : 0.0), 0.0);
+      };
+      const double p1 = pressure(n1), p2 = pressure(n2);
+      // Along local y in a plane model, along local z in space: the
+      // equivalent nodal loads of the linear distribution in global axes.
+      const double q1[3] = {nd == 2 ? p1 : 0.0, 0.0, p1}, q2[3] = {nd == 2 ? p2 : 0.0, 0.0, p2};
+      const std::span<const double> axes(&c.W.AXESBEAM(1 + nd * nd * (b - 1)), static_cast<std::size_t>(nd * nd));
+      for (int end = 1; end <= 2; ++end) {
+        double load[6] = {0, 0, 0, 0, 0, 0};
+        TRAPLOADBEAM(nd, axes, BEAMLEN(2, b), std::span<const double>(q1, nd), std::span<const double>(q2, nd), end,
+                     std::span<double>(load, nd == 2 ? 3 : 6));
+        const int node = end == 1 ? n1 : n2;
+        for (int d = 1; d <= nd; ++d) add(node, d, load[d - 1]);
+        if (nd == 2) add(node, 3, load[2]);
+        else
+          for (int d = 4; d <= 6; ++d) add(node, d, load[d - 1]);
+      }
+    }
+  }
+}
+
 void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
   const GlobPar& g = GLOBPAR;
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
@@ -141,7 +189,7 @@ void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
       if (d != 0.0) dfor[i - 1] -= c.S.VKGI[static_cast<std::size_t>(p)] * d;
     }
   }
-  // Hydrostatic pressure on beams: the beams bring it with their element.
+  hydrostaticLoads(c);
   // Inclined supports: a spring of stiffness PENALOBL along each support.
   const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);
   const Mat2<const double> VECOBL(c.R.VECOBL.data(), g.NDIM, g.NOBLIQUE);

@@ -40,6 +40,12 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s);
 // penalty forces of the inclined supports.
 void LOADVECT(RunContext& c, StructWork& sw, int ITER);
 
+// Hydrostatic pressure on the beams at TNEW added to dfor: the water level of
+// each load's function, the pressure at the current ends of every beam that
+// carries it (none above the water), its equivalent nodal loads along the
+// beam's local y (plane) or z (space) axis; restrained equations get none.
+void hydrostaticLoads(RunContext& c);
+
 // Imposed displacements of an iteration: at the first iteration the whole
 // change of every imposed value over the step; later none.
 void imposedDisplacements(RunContext& c, int ITER);
