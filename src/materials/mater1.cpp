@@ -3,6 +3,8 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "materials/alloys.h"
+#include "materials/concrete.h"
 #include "materials/mater.h"
 #include "materials/steel.h"
 
@@ -28,16 +30,20 @@ void MATER1(const MaterialTable& M, int32_t IMAT, double T, double TMAX, Mat2<do
     case LawFamily::CarbonSteel:
       carbonSteelParameters(M, IMAT, T, TMAX, REC1D, IPT, LFIRSTPASS, log);
       return;
-    case LawFamily::PlaneStress:
-    case LawFamily::Steel3D:
     case LawFamily::Stainless:
     case LawFamily::Aluminium:
+    case LawFamily::Timber:
+      alloyParameters(M, IMAT, T, TMAX, REC1D, IPT, log);
+      return;
     case LawFamily::ParabolicConcrete:
     case LawFamily::EC2Concrete:
     case LawFamily::CreepConcrete:
     case LawFamily::ColdConcrete:
     case LawFamily::Concrete3D:
-    case LawFamily::Timber:
+      concreteParameters(M, IMAT, T, TMAX, REC1D, IPT, LFIRSTPASS, log);
+      return;
+    case LawFamily::PlaneStress:
+    case LawFamily::Steel3D:
       log.fatal(lawNotYetSupported("MATER1", M.name(IMAT)));
       return;
     case LawFamily::Unknown:

@@ -3,6 +3,8 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "materials/alloys.h"
+#include "materials/concrete.h"
 #include "materials/mater.h"
 #include "materials/steel.h"
 
@@ -102,14 +104,18 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
       break;
     case LawFamily::Aluminium:
       if (law == Law::AL7020INF || law == Law::AL7020SUP) return notDefined(M, IMAT, log);
-      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+      alloyStress(law, eps, REC1D, IPT, ET, sig, log);
+      break;
     case LawFamily::Stainless:
+    case LawFamily::Timber:
+      alloyStress(law, eps, REC1D, IPT, ET, sig, log);
+      break;
     case LawFamily::ParabolicConcrete:
     case LawFamily::EC2Concrete:
     case LawFamily::CreepConcrete:
     case LawFamily::ColdConcrete:
-    case LawFamily::Timber:
-      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+      concreteStress(law, eps, REC1D, IPT, ET, sig);
+      break;
     case LawFamily::PlaneStress:
     case LawFamily::Steel3D:
     case LawFamily::Concrete3D:
@@ -117,7 +123,9 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
       return notDefined(M, IMAT, log);
   }
   if (log.stop) return;
-  r(13) = ET;
+  // Timber and the cold concretes keep their tangent in slot 12.
+  const LawFamily fam = familyOf(law);
+  r(fam == LawFamily::Timber || fam == LawFamily::ColdConcrete ? 12 : 13) = ET;
   r(15) = sig;
 }
 

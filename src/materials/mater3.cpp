@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "frame/io.h"
+#include "materials/alloys.h"
+#include "materials/concrete.h"
 #include "materials/mater.h"
 
 namespace torva {
@@ -49,8 +51,11 @@ void MATER3(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, Mat2<doubl
     case LawFamily::EC2Concrete:
     case LawFamily::CreepConcrete:
     case LawFamily::ColdConcrete:
+      concreteCommit(law, eps, REC1D, IPT);
+      return;
     case LawFamily::Timber:
-      return log.fatal(lawNotYetSupported("MATER3", M.name(IMAT)));
+      timberCommit(eps, REC1D, IPT);
+      return;
     case LawFamily::PlaneStress:
     case LawFamily::Steel3D:
     case LawFamily::Concrete3D:

@@ -8,6 +8,8 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "materials/alloys.h"
+#include "materials/laws.h"
 #include "materials/sscurve.h"
 
 namespace torva {
@@ -26,13 +28,17 @@ struct Grade {
   double kEct, epsu;
 };
 
-// Uniaxial grades and their kEct, epsu.
-const Grade UNIAXIAL[] = {
-    {"SLS1.4301", double(0.11f), double(0.4f)},   {"SLS1.4401", double(0.05f), double(0.4f)},
-    {"SLS1.4404", double(0.05f), double(0.4f)},   {"SLS1.4571", double(0.06f), double(0.4f)},
-    {"SLS1.4003", double(0.055f), double(0.2f)},  {"SLS1.4462", double(0.025f), double(0.15f)},
-    {"SLS1.4311", double(0.11f), double(0.3f)},
-};
+// Uniaxial grades: kEct and epsu of the grade's own table at 20 °C, the
+// values its material law starts from, so that the law gives the residual
+// stress back.
+const Grade* uniaxialGrade(const std::string& name, Grade& out) {
+  const Law law = lawOfName(name);
+  if (familyOf(law) != LawFamily::Stainless) return nullptr;
+  const StainlessFactors k = stainlessFactors(law, 20.0);
+  out = {"", k.kEct, k.epsu};
+  return &out;
+}
+
 // Plane-stress grades.
 const Grade PLANE[] = {
     {"SS1.43012D", double(0.11f), double(0.4f)},  {"SS1.44012D", double(0.05f), double(0.4f)},
@@ -229,7 +235,8 @@ void RESISTRESS(const ResidualStressArrays& a, bool& LRESISHELL) {
       const double sr = a.RESIFIB(f, g);
       const double E = a.PROP(1, m);
       const std::string& name = a.MATNAME[m - 1];
-      if (const Grade* gr = findGrade(UNIAXIAL, name)) {
+      Grade own;
+      if (const Grade* gr = uniaxialGrade(name, own)) {
         const auto inv = stainlessStrain(sr, E, a.PROP(3, m), a.PROP(4, m), gr->kEct, gr->epsu);
         if (!inv.reached) unreachable(where, sr, name);
         const double plastic = inv.eps == 0.0 ? 0.0 : inv.eps - inv.sigma / E;
