@@ -19,48 +19,7 @@ using namespace torva::testing;
 
 namespace {
 
-// One point of one material: parameters at T, stress at a strain, commit.
-struct Law1 {
-  Materials mats;
-  Point pt;
-  LawLog log;
-  bool first = true;
-  explicit Law1(const std::string& name, std::vector<double> prop) : mats({{name, std::move(prop)}}) {
-    initGlobPar();
-    GLOBPAR.PRECISION = 1e-6;
-    GLOBPAR.PRECISION2 = 1e-12;
-  }
-  void at(double T, double TMAX = -1.0) {
-    pt(8) = T;
-    pt(9) = TMAX < 0 ? T : TMAX;
-    MATER1(mats.table, 1, pt(8), pt(9), pt.R(), {}, 1, first, log);
-    first = false;
-  }
-  double stress(double eps, double* et = nullptr) {
-    pt(14) = eps;
-    double e;
-    bool lwhere, lerror;
-    MATER2(mats.table, 1, pt.R(), 1, 0.0, e, lwhere, lerror, log);
-    EXPECT_FALSE(lerror);
-    if (et) *et = e;
-    return pt(15);
-  }
-  void commit() { MATER3(mats.table, 1, pt.R(), {}, 1, 0.0, 1, log); }
-  // stress, then commit
-  double step(double eps) {
-    const double s = stress(eps);
-    commit();
-    return s;
-  }
-};
-
 const std::vector<double> T13 = {20, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200};
-
-// Central difference of the stress at strain eps (the point's history is
-// left as it was: the stress stage does not change it).
-double centralDifference(Law1& l, double eps, double h) {
-  return (l.stress(eps + h) - l.stress(eps - h)) / (2 * h);
-}
 
 }  // namespace
 
@@ -117,7 +76,7 @@ TEST(ConcreteFactors, StrengthOfTheHottestMomentAndTheLossOnCooling) {
   EXPECT_NEAR(KFCSILENV(20, 800), 0.9 * 0.15, 1e-7);
   // Every strength is read at TMAX: a point at 20 °C that saw 600 °C keeps
   // the strain at peak of 600 °C.
-  Law1 l("SILCONC_EN", {0, 0, 30e6, 3e6});
+  LawPoint l("SILCONC_EN", {0, 0, 30e6, 3e6});
   l.at(20, 600);
   EXPECT_NEAR(l.pt(1), 30e6 * 0.9 * 0.45, 1.0);
   EXPECT_NEAR(l.pt(2), 3e6 * 0.9 * 0.0, 1e-9);
@@ -162,7 +121,7 @@ TEST(EC2Concrete, CompressionCurveOfTheStandardAtTemperature) {
   for (const char* name : {"SILCONC_EN", "CALCONC_EN", "SILCONCEC2", "LWCONCEC2"}) {
     for (double T : {20.0, 300.0, 650.0}) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(T));
-      Law1 l(name, {0, 0, 30e6, 0});
+      LawPoint l(name, {0, 0, 30e6, 0});
       l.at(T);
       const double fc = l.pt(1), ec1 = l.pt(3), ecu1 = l.pt(4);
       for (double r : {0.1, 0.4, 0.8, 1.0}) {
@@ -183,7 +142,7 @@ TEST(EC2Concrete, CompressionCurveOfTheStandardAtTemperature) {
 // on the parabola, compression past the peak, elastic unloading to the
 // plastic strain, the transition zone, tension capped by the secant, back.
 TEST(EC2Concrete, CycleThroughEveryBranchByHand) {
-  Law1 l("SILCONC_EN", {0, 0, 30e6, 3e6});
+  LawPoint l("SILCONC_EN", {0, 0, 30e6, 3e6});
   l.at(20);
   EXPECT_EQ(l.pt(5), 1.8e10);
   EXPECT_EQ(l.pt(7), 1.8e10);
@@ -214,7 +173,7 @@ TEST(EC2Concrete, CycleThroughEveryBranchByHand) {
 // Crushed and cracked points keep their state over steps and over new
 // parameters at temperature.
 TEST(EC2Concrete, CrushedAndCrackedStatesLast) {
-  Law1 c("CALCONC_EN", {0, 0, 30e6, 3e6});
+  LawPoint c("CALCONC_EN", {0, 0, 30e6, 3e6});
   c.at(20);
   c.step(-0.01);
   c.step(-0.05);  // beyond eps_cu1: zero stress, zero tangent
@@ -225,7 +184,7 @@ TEST(EC2Concrete, CrushedAndCrackedStatesLast) {
     EXPECT_EQ(c.step(0.05), 0.0);  // a strain back in tension does not revive it
     EXPECT_EQ(c.pt(7), -2.0);
   }
-  Law1 t("SILCONC_EN", {0, 0, 30e6, 3e6});
+  LawPoint t("SILCONC_EN", {0, 0, 30e6, 3e6});
   t.at(20);
   t.step(0.01);  // past the tension softening: cracked
   EXPECT_EQ(t.pt(7), 0.0);
@@ -235,7 +194,7 @@ TEST(EC2Concrete, CrushedAndCrackedStatesLast) {
   EXPECT_LT(t.stress(-0.001), 0.0);  // still carries compression
   // Without tensile strength there is no tension, not even near the
   // plastic strain.
-  Law1 z("SILCONC_EN", {0, 0, 30e6, 0});
+  LawPoint z("SILCONC_EN", {0, 0, 30e6, 0});
   z.at(20);
   z.step(5e-4);
   z.step(-0.001);
@@ -255,7 +214,7 @@ TEST(TransientCreep, AccumulatesOnlyWhileHeatingInCompressionBeforeThePeak) {
                         Case{499.9, -1e7, -0.002, -0.0005},               // cooling
                         Case{500, 1e7, -0.002, -0.0005},                  // tension
                         Case{500, -1e7, -0.012, -0.0005}}) {              // past the peak
-    Law1 l("SILCON_ETC", {0, 0, 30e6, 0});
+    LawPoint l("SILCON_ETC", {0, 0, 30e6, 0});
     l.first = false;
     l.pt(10) = 0.001, l.pt(11) = -0.0005, l.pt(14) = k.eps, l.pt(15) = k.sig, l.pt(17) = 0.001;
     l.at(k.T, 500);
@@ -268,7 +227,7 @@ TEST(TransientCreep, AccumulatesOnlyWhileHeatingInCompressionBeforeThePeak) {
   }
   // The stress follows the creep law's curve in the strain less the creep
   // strain: peak -fc at -eps_mean below it.
-  Law1 l("CALCON_ETC", {0, 0, 30e6, 0});
+  LawPoint l("CALCON_ETC", {0, 0, 30e6, 0});
   l.at(400);
   l.pt(11) = -0.002;
   const double fc = l.pt(1), em = l.pt(12);
@@ -283,7 +242,7 @@ TEST(ColdConcrete, EN1992_1_1CurveAndItsLimits) {
   for (double fcm : {20e6, 38e6, 58e6, 68e6, 98e6}) {
     SCOPED_TRACE(fcm);
     const double Ecm = 22e9 * std::pow(fcm / 10e6, 0.3);
-    Law1 l("SILCO_COLD", {Ecm, 0.2, fcm, 3e6});
+    LawPoint l("SILCO_COLD", {Ecm, 0.2, fcm, 3e6});
     l.at(700);  // temperature plays no part
     const double ec1 = std::min(0.7 * std::pow(fcm / 1e6, 0.31), 2.8) * 1e-3;
     EXPECT_NEAR(l.pt(3), ec1, 1e-9);
@@ -305,7 +264,7 @@ TEST(ColdConcrete, EN1992_1_1CurveAndItsLimits) {
   // Continuous across fck = 50 N/mm² (fcm = 58), up to the standard's own
   // rounding of the two expressions.
   EXPECT_NEAR(coldUltimateStrain(58e6), coldUltimateStrain(58.0001e6), 1e-5);
-  Law1 b("CALCO_COLD", {3.3e10, 0.2, 100e6});
+  LawPoint b("CALCO_COLD", {3.3e10, 0.2, 100e6});
   b.at(20);
   EXPECT_EQ(b.pt(3), 0.0028);
 }
@@ -313,7 +272,7 @@ TEST(ColdConcrete, EN1992_1_1CurveAndItsLimits) {
 // A crushed cold concrete stays crushed although slot 9, the highest
 // temperature, is rewritten at every attempt; its tangent is in slot 12.
 TEST(ColdConcrete, UnloadingAndTheCrushedStateKeptBesideTheTemperature) {
-  Law1 l("SILCO_COLD", {3.3e10, 0.2, 38e6});
+  LawPoint l("SILCO_COLD", {3.3e10, 0.2, 38e6});
   l.at(20);
   EXPECT_EQ(l.pt(11), 3.3e10);
   EXPECT_EQ(l.pt(9), 20.0);
@@ -340,7 +299,7 @@ TEST(ColdConcrete, UnloadingAndTheCrushedStateKeptBesideTheTemperature) {
 // PARABCONC: parabola to the peak, plateau, brittle tension lost for good.
 TEST(ParabolicConcrete, ParabolaPlateauAndTensionLostForGood) {
   // E, nu, fc, ft, eps1, eps_ult
-  Law1 l("PARABCONC", {3e10, 0.2, 30e6, 2e6, 0.002, 0.0035});
+  LawPoint l("PARABCONC", {3e10, 0.2, 30e6, 2e6, 0.002, 0.0035});
   l.at(20);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(l.pt(k), l.mats.prop[k - 1]);
   double et;
@@ -426,14 +385,14 @@ TEST(ConcreteTangents, MatchCentralDifferencesOnEveryBranch) {
       {"PARABCONC", {3e10, 0.2, 30e6, 2e6, 0.002, 0.0035}, 20, 0, 0, 0, {-0.001, -0.0019, 2e-5}},
   };
   for (const Case& k : cases) {
-    Law1 l(k.name, k.prop);
+    LawPoint l(k.name, k.prop);
     l.at(k.T);
     l.pt(16) = k.epl, l.pt(6) = k.emax, l.pt(11) = k.creep;
     if (k.emax > 0) l.pt(7) = 1.2e10;
     for (double e : k.strains) {
       double et;
       l.stress(e, &et);
-      const double fd = centralDifference(l, e, 1e-9);
+      const double fd = l.centralDifference(e, 1e-9);
       EXPECT_NEAR(et, fd, 1e-4 * std::max(std::fabs(fd), 1e9)) << k.name << " at " << e;
     }
   }
@@ -446,7 +405,7 @@ TEST(ConcreteSweep, NoNaNAnywhere) {
                            "SILCON_ETC", "CALCON_ETC", "SILCO_COLD", "CALCO_COLD"}) {
     for (double tmax : {20.0, 250.0, 600.0, 1000.0, 1200.0}) {
       for (double T : {20.0, tmax / 2 + 10, tmax}) {
-        Law1 l(name, {3e10, 0.2, 30e6, 3e6, 0});
+        LawPoint l(name, {3e10, 0.2, 30e6, 3e6, 0});
         GLOBPAR.EPSTH = true;
         l.at(T, tmax);
         for (int i = -50; i <= 50; ++i) {
@@ -475,7 +434,7 @@ TEST(ConcreteStops, ParabolicAbove20AndTheUnreachedNameAbove100) {
         Case{"SILCONEC21", 20, 100.26,
              " ERROR from subr. MATER1.\n   Tmax = 100.3 > 100\xB0" "C .\n   This is not allowed for SILCONEC21\n"}}) {
     ListingCapture lst;
-    Law1 l(k.name, {3e10, 0.2, 30e6});
+    LawPoint l(k.name, {3e10, 0.2, 30e6});
     l.at(k.T, k.TMAX);
     ASSERT_TRUE(l.log.stop);
     const StopCapture s = flushAndCatch(lst, l.log);
@@ -484,10 +443,10 @@ TEST(ConcreteStops, ParabolicAbove20AndTheUnreachedNameAbove100) {
     EXPECT_EQ(s.console, k.text);
   }
   // At and below the limits they take their parameters.
-  Law1 p("PARABCONC", {3e10, 0.2, 30e6, 2e6, 0.002, 0.0035});
+  LawPoint p("PARABCONC", {3e10, 0.2, 30e6, 2e6, 0.002, 0.0035});
   p.at(20);
   EXPECT_FALSE(p.log.stop);
-  Law1 s("SILCONEC21", {3e10, 0.2, 30e6, 2e6});
+  LawPoint s("SILCONEC21", {3e10, 0.2, 30e6, 2e6});
   s.at(100, 100);
   EXPECT_FALSE(s.log.stop);
   EXPECT_EQ(s.pt(7), 3e10);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../analysis/listing_capture.h"
+#include "frame/globpar.h"
 #include "frame/io.h"
 #include "materials/lawlog.h"
 #include "materials/laws.h"
@@ -46,6 +47,45 @@ struct Point {
   std::vector<double> rec = std::vector<double>(17, 0.0);
   Mat2<double> R() { return {rec.data(), 17, 1}; }
   double& operator()(int slot) { return rec[static_cast<std::size_t>(slot - 1)]; }
+};
+
+// One point of one material with its own history: parameters at T and TMAX
+// (the first call is the run's first pass), stress at a strain, commit.
+struct LawPoint {
+  Materials mats;
+  Point pt;
+  LawLog log;
+  bool first = true;
+  explicit LawPoint(const std::string& name, std::vector<double> prop) : mats({{name, std::move(prop)}}) {
+    initGlobPar();
+    GLOBPAR.PRECISION = 1e-6;
+    GLOBPAR.PRECISION2 = 1e-12;
+  }
+  void at(double T, double TMAX = -1.0) {
+    pt(8) = T;
+    pt(9) = TMAX < 0 ? T : TMAX;
+    MATER1(mats.table, 1, pt(8), pt(9), pt.R(), {}, 1, first, log);
+    first = false;
+  }
+  double stress(double eps, double* et = nullptr) {
+    pt(14) = eps;
+    double e;
+    bool lwhere, lerror;
+    MATER2(mats.table, 1, pt.R(), 1, 0.0, e, lwhere, lerror, log);
+    EXPECT_FALSE(lerror);
+    if (et) *et = e;
+    return pt(15);
+  }
+  void commit() { MATER3(mats.table, 1, pt.R(), {}, 1, 0.0, 1, log); }
+  // The stress at eps, then the commit of that state.
+  double step(double eps) {
+    const double s = stress(eps);
+    commit();
+    return s;
+  }
+  // Central difference of the stress at eps (the stress stage leaves the
+  // history as it is).
+  double centralDifference(double eps, double h) { return (stress(eps + h) - stress(eps - h)) / (2 * h); }
 };
 
 // Listing and console text of a log flushed into a run that stops: the
