@@ -304,9 +304,6 @@ TEST(PointWalk, ConcreteCastDuringTheAnalysisWaitsForItsTimeOfCasting) {
       const double b = before[static_cast<std::size_t>(17 * (p - 1) + k - 1)];
       EXPECT_EQ(R(k, p), k == 10 && mat[p] == 1 ? R(14, p) - R(17, p) : b) << p << " " << k;
     }
-  // After it the concrete law commits; it comes with the concrete laws.
-  ::testing::internal::CaptureStdout();
-  EXPECT_THROW(UPDATEMAT(m.M, P, 101.0, none), FatalError);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            " ERROR from subr. MATER3.\n   The material \"SILCONC_PR\" is not yet supported by this version of TORVA.\n");
+  // After it the concrete law commits from the strain at casting (concrete
+  // tests, Casting).
 }
