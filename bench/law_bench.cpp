@@ -1,6 +1,8 @@
 // Benchmark of the uniaxial material laws (not a test): evaluations per
-// second of the stress stage (MATER2) of each family built so far, and of the
-// parameter stage (MATER1) of the carbon steels, on a large set of points in
+// second of the stress stage (MATER2) of each uniaxial family, and of the
+// parameter stage (MATER1) of the carbon steels, the current EC2 concrete,
+// a stainless steel and an aluminium alloy (with their reload-strain
+// searches), on a large set of points in
 // scattered states (temperatures 20 to 1100 °C, plastic strains, strains on
 // every branch but the descending one, which writes a line), for 1, 2, 4, 8
 // and all threads. Columns: threads, evaluations per second in total and per
@@ -53,6 +55,15 @@ int main(int argc, char** argv) {
       {"bilinear BILIN, stress", "BILIN", {2.1e11, 0.3, 355e6, 2e9}},
       {"Ramberg-Osgood RAMBOSGOOD, stress", "RAMBOSGOOD", {2.1e11, 0.3, 200e6, 5, 500e6}},
       {"elastic ELASTIC, stress", "ELASTIC", {2.1e11, 0.3}},
+      {"concrete SILCONC_EN, stress", "SILCONC_EN", {0, 0, 30e6, 3e6}},
+      {"concrete SILCONC_EN, parameters", "SILCONC_EN", {0, 0, 30e6, 3e6}, true},
+      {"creep concrete CALCON_ETC, stress", "CALCON_ETC", {0, 0, 30e6, 3e6}},
+      {"cold concrete SILCO_COLD, stress", "SILCO_COLD", {3.3e10, 0.2, 38e6}},
+      {"stainless SLS1.4301, stress", "SLS1.4301", {2e11, 0.3, 230e6, 540e6}},
+      {"stainless SLS1.4301, parameters", "SLS1.4301", {2e11, 0.3, 230e6, 540e6}, true},
+      {"aluminium AL6061_T6, stress", "AL6061_T6", {0, 240e6, 260e6, 0.1}},
+      {"aluminium AL6061_T6, parameters", "AL6061_T6", {0, 240e6, 260e6, 0.1}, true},
+      {"timber WOODEC5, stress", "WOODEC5", {11e9, 0.3, 25e6, 18e6}},
   };
   const int maxThreads = omp_get_max_threads();
   std::vector<int> teams;
@@ -80,7 +91,7 @@ int main(int argc, char** argv) {
       strain[static_cast<std::size_t>(p - 1)] = 0.12 * (uniform() - 0.5);
     }
     LawLog setup;
-    for (long p = 1; p <= npt; ++p) MATER1(table, 1, R(8, p), R(9, p), R, {}, p, false, setup);
+    for (long p = 1; p <= npt; ++p) MATER1(table, 1, R(8, p), R(9, p), R, {}, p, true, setup);
     double rate1 = 0.0;
     for (int t : teams) {
       const auto start = std::chrono::steady_clock::now();

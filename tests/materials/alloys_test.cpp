@@ -435,4 +435,17 @@ TEST(AlloyStops, ReloadSearchesThatCannotEnd) {
     EXPECT_EQ(s.listing.substr(0, k.text.size()), k.text);
     EXPECT_EQ(s.console.substr(0, k.text.size()), k.text);
   }
+  // The same guard in the stainless envelope of the stress stage.
+  ListingCapture lst;
+  LawPoint l("SLS1.4301", {2e11, 0.3, 230e6, 5e9});
+  l.at(20);
+  ASSERT_FALSE(l.log.stop);
+  l.stress(0.01);
+  ASSERT_TRUE(l.log.stop);
+  const StopCapture s = flushAndCatch(lst, l.log);
+  EXPECT_TRUE(s.stopped);
+  const std::string text = std::string("\n ERROR in subroutine SSCURVE             \n") +
+                           "   The variable \"rloc_aux3           \" is negative.\n";
+  EXPECT_EQ(s.listing.substr(0, text.size()), text);
+  EXPECT_EQ(s.console.substr(0, text.size()), text);
 }

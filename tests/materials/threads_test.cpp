@@ -20,8 +20,12 @@ using namespace torva::testing;
 
 namespace {
 
+// Uniaxial laws of the model (materials 1 to NLAWS); material NLAWS + 1 has
+// no mechanical capacity.
+constexpr int32_t NLAWS = 21;
+
 // A large model of beams (two sections), shells with rebars, quadrilaterals
-// and trusses in every steel and simple law, with scattered temperatures,
+// and trusses in every family of uniaxial laws, with scattered temperatures,
 // plastic strains and strains.
 struct LargeModel {
   std::vector<int32_t> typebeam, nfiber{12, 7}, matfib, typeshell, matshell, nodsolid, matsolid;
@@ -47,16 +51,16 @@ struct LargeModel {
     G.PRECISION = 1e-8;
     INITGAUSS();
     for (long e = 0; e < G.NBEAM; ++e) typebeam.push_back(1 + e % 2);
-    for (int f = 0; f < 24; ++f) matfib.push_back(1 + (f * 7) % 11);
+    for (int f = 0; f < 24; ++f) matfib.push_back(1 + (f * 5) % NLAWS);
     for (int f = 0; f < 24; ++f) resifib.push_back(1e-4 * (next() - 0.5));
     typeshell.assign(G.NSHELL, 1);
-    matshell = {12, 2, 3, 9};
+    matshell = {NLAWS + 1, 2, 17, 12};  // insulated layers; stainless and concrete rebars
     for (long e = 0; e < G.NSOLID; ++e)
       for (int a = 0; a < 4; ++a) nodsolid.push_back(1 + (2 * e + a) % 60);
     matsolid.assign(G.NSOLID, 1);
     for (int k = 0; k < 240; ++k) tempnode.push_back(20 + 1000 * next());
     for (long t = 0; t < G.NTRUSS; ++t) igeotruss.push_back(1 + t % 11);
-    for (int g = 0; g < 11; ++g) imattruss.push_back(1 + g);
+    for (int g = 0; g < 11; ++g) imattruss.push_back(1 + (2 * g) % NLAWS);
     for (int g = 0; g < 11; ++g) {
       const double t = 20 + 1150 * next();
       temptruss.insert(temptruss.end(), {0, 0, t, t + 200 * next()});
@@ -94,6 +98,16 @@ TEST(LawThreads, SameBitsForOneAndSixteenThreads) {
                   {"STEEL_WPB", {2.1e11, 0.3, 355e6, 400, 1e5}},
                   {"BILIN", {2e11, 0.3, 300e6, 2e9}},
                   {"ELASTIC", {3e10, 0.2}},
+                  {"SILCONC_EN", {0, 0, 30e6, 3e6}},
+                  {"CALCONCEC2", {0, 0, 25e6, 2e6, 1}},
+                  {"LWCONCEC2", {0, 0, 20e6, 2e6}},
+                  {"SILCON_ETC", {0, 0, 30e6, 3e6}},
+                  {"CALCO_COLD", {3.3e10, 0.2, 38e6}},
+                  {"SLS1.4301", {2e11, 0.3, 230e6, 540e6}},
+                  {"SLS1.4462", {2e11, 0.3, 460e6, 660e6}},
+                  {"AL6061_T6", {0, 240e6, 260e6, 0.1}},
+                  {"AL5083_H12", {0, 110e6, 270e6, 0.1}},
+                  {"WOODEC5", {11e9, 0.3, 25e6, 18e6}},
                   {"INSULATION", {}}});
   std::vector<std::vector<double>> results;
   for (int threads : {1, 16}) {
@@ -124,7 +138,7 @@ TEST(LawThreads, SameBitsForOneAndSixteenThreads) {
         for (int j = 1; j <= g.M.NFIBERBEAM(t); ++j, ++ip) mat[ip] = g.M.MATFIB(j, t), epsr[ip] = g.M.RESIFIB(j, t);
     }
     for (long s = 1; s <= GLOBPAR.NSHELL; ++s)
-      for (int k = 0; k < 8; ++k) mat[P.OFF.shell1(s) + k] = k < 4 ? 3 : 9;
+      for (int k = 0; k < 8; ++k) mat[P.OFF.shell1(s) + k] = k < 4 ? 17 : 12;
     for (long t = 1; t <= GLOBPAR.NTRUSS; ++t) {
       const long grp = g.M.IGEOTRUSS(t);
       mat[P.OFF.truss1(t)] = g.M.IMATTRUSS(grp);
