@@ -15,6 +15,7 @@
 #include "frame/doftable.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/main2.h"
 #include "reader/donnee.h"
 
 namespace torva {
@@ -330,7 +331,12 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
       }
       if (G.RESTARTT) RESTARTREAD(c);
       const PassEnd how = TIMELOOP(c);
-      if (how == PassEnd::Abort) return;  // no end block, no log line
+      if (how == PassEnd::Abort) {
+        // A model that cannot carry its first load: no end block and no log
+        // line; the count of factorisations, and the run fails.
+        endOfRun(NTRIANG);
+        throw FatalError("the first factorisation of the stiffness matrix met a zero pivot", 1);
+      }
       if (how == PassEnd::RunEnds) {
         ended = true;
         break;

@@ -217,7 +217,7 @@ double lap(std::chrono::steady_clock::time_point& t0) {
   return s;
 }
 
-enum class StructEnd { Converged, Retry, FinalTime, RunEnds };
+enum class StructEnd { Converged, Retry, FinalTime, RunEnds, Abort };
 
 class StaticEngine {
  public:
@@ -232,6 +232,7 @@ class StaticEngine {
       while (e == StructEnd::Retry);
       if (e == StructEnd::FinalTime) return PassEnd::FinalTime;
       if (e == StructEnd::RunEnds) return PassEnd::RunEnds;
+      if (e == StructEnd::Abort) return PassEnd::Abort;
     }
   }
 
@@ -262,8 +263,8 @@ class StaticEngine {
   }
 
   // First lowest-eigenvalue estimate of the pass, on the matrix of the pass
-  // that opens the first step. A zero pivot stops the run at once.
-  void firstEigenvalue() {
+  // that opens the first step. False at a zero pivot: the run stops at once.
+  bool firstEigenvalue() {
     const int32_t NEQ = c_.R.NEQ;
     if (NEQ > 2500) consoleLine(freeLine(" Going in TRCHOL for Eigen Value"));
     std::vector<std::string> stop;
@@ -283,19 +284,25 @@ class StaticEngine {
     }
     if (NEQ > 2500) consoleLine(freeLine(" Going out of TRCHOL for Eigen Value"));
     L_.LKFACTORED = true;
-    // No end block and no log line: the model cannot carry its first load.
-    if (!stop.empty()) fatal(stop, Route::ConsoleThenListing);
+    // The model cannot carry its first load: no end block and no log line.
+    if (!stop.empty()) {
+      for (const auto& l : stop) consoleLine(l);
+      listingLines(stop);
+      return false;
+    }
     ++c_.NTRIANG;
     sw_.EIGPREV = 1.0;
     std::fill(sw_.EIGVECT.begin(), sw_.EIGVECT.end(), 1.0);
     EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())), sw_.EIGINIT,
              sw_.EIGPREV, c_.S.solver.get());
     listingLines({"", " INITIAL MINIMUM EIGEN VALUE =" + fmtE(sw_.EIGINIT, 12, 4)});
+    return true;
   }
 
   // Tail of a pass that has not converged: penalty of the inclined supports,
   // then at the first such pass of the pass of the run the eigenvalue start.
-  void notConvergedTail() {
+  // False when that start stops the run.
+  bool notConvergedTail() {
     const int32_t NEQ = c_.R.NEQ;
     if (g_.NOBLIQUE > 0) {
       if (L_.LFIRSTITER) {
@@ -309,9 +316,10 @@ class StaticEngine {
       penalty();
     }
     if (L_.LFIRSTITER && NEQ > 0) {
-      if (g_.STATIC) firstEigenvalue();
+      if (g_.STATIC && !firstEigenvalue()) return false;
       L_.LFIRSTITER = false;
     }
+    return true;
   }
 
   // The accepted step (finalPass: the last one once more at the end of the table).
@@ -450,7 +458,7 @@ class StaticEngine {
         accepted(false);
         return StructEnd::Converged;
       }
-      notConvergedTail();
+      if (!notConvergedTail()) return StructEnd::Abort;
     }
   }
 };

@@ -335,10 +335,12 @@ TEST(StaticSoil, StopsOfTheEngine) {
       "", " ERROR from subroutine \"READCOMEBACK\".", "   TORVA tries to do a COMEBACK,",
       "   but no WRITECOMEBACK has yet been made.",
       "   The most likely reason is that no converged situation has yet been encountered.", ""};
+  // The frame still counts the factorisations (this one is not counted).
   const std::vector<std::string> zeroPivot = {" THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE",
-                                              "  STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0."};
+                                              "  STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0.", "",
+                                              " THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED     0 TIMES."};
   std::vector<std::string> sparseZeroPivot = zeroPivot;
-  sparseZeroPivot.push_back(" The sparse solver stopped with the status -10, 0.");
+  sparseZeroPivot.insert(sparseZeroPivot.begin() + 2, " The sparse solver stopped with the status -10, 0.");
   struct Case {
     const char* name;
     const char* solver;
