@@ -171,3 +171,25 @@ TEST(TrussBar, GreenStrainLawAndForce) {
     }
   }
 }
+
+TEST(TrussBar, RigidMotionGivesNoStrainAndNoForce) {
+  // A bar of (3, 1) turned about node 1 by large angles and moved: the law
+  // sees no strain and the nodal forces vanish to 1e-10 of E A.
+  LawBench b(2);
+  const double L0 = std::hypot(3.0, 1.0), EA = 2e11 * 1e-3;
+  for (double alpha : {0.7, 2.9, -2.2}) {
+    const double c = std::cos(alpha), s = std::sin(alpha);
+    const double x1[2] = {1.0 + 5.0, 2.0 - 4.0};
+    const double x2[2] = {x1[0] + c * 3.0 - s * 1.0, x1[1] + s * 3.0 + c * 1.0};
+    double d[2] = {x2[0] - x1[0], x2[1] - x1[1]};
+    const double L = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    d[0] /= L;
+    d[1] /= L;
+    LawLog log;
+    const TrussBar r = TRUSSBAR(1, L, L0, 1e-3, 0.0, b.M, 2, b.REC1D, 6, log);
+    EXPECT_LT(std::abs(b.REC1D(14, 6)), 1e-10) << alpha;
+    double fe[4];
+    trussForces(d, r.N, fe);
+    for (double f : fe) EXPECT_LT(std::abs(f), 1e-10 * EA) << alpha;
+  }
+}

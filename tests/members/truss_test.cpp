@@ -167,3 +167,4 @@ TEST(Truss, NodalForcesAreTheAxialForceAlongTheBar) {
   EXPECT_DOUBLE_EQ(TRUSSPROJ(d, std::array<double, 2>{3.0, 4.0}), 5.0);
   EXPECT_DOUBLE_EQ(TRUSSPROJ(std::span<const double>(), std::span<const double>()), 0.0);
 }
+
