@@ -5,6 +5,7 @@
 #include <span>
 #include <exception>
 
+#include "analysis/beampass.h"
 #include "analysis/printresults.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
@@ -75,6 +76,8 @@ void StructWork::size(const RunContext& c) {
   threads = std::max(1, c.IN.NCORES);
   soil.assign(static_cast<std::size_t>(std::max(g.NSOIL, 0)), ElementSlot{});
   for (auto& s : soil) s.size(g.NDIM);
+  beam.assign(static_cast<std::size_t>(std::max(g.NBEAM, 0)), ElementSlot{});
+  for (auto& s : beam) s.size(g.NDIM == 3 ? 15 : 7);
   truss.assign(static_cast<std::size_t>(std::max(g.NTRUSS, 0)), ElementSlot{});
   for (auto& s : truss) s.size(2 * g.NDIM);
   DEPLPREV.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
@@ -256,6 +259,18 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
   const bool assemble = !keep;
 
   PassOutcome out;
+  if (g.NBEAM > 0) {
+    if (c.R.NEQ > 2500) consoleLine(freeLine("  Going in BEAM elements"));
+    FamilyPass fam;
+    fam.family = FAMILY_BEAM;
+    fam.nElements = g.NBEAM;
+    fam.NNE = 3;
+    fam.NODES = Mat2<const int32_t>(c.W.NODESOFBEAM.data(), g.NNODBEAM, g.NBEAM);
+    fam.slots = &sw.beam;
+    fam.form = [&c](int e, bool as, ElementSlot& s) { formBeam(c, e, as, s); };
+    out = runFamily(c, sw, fam, assemble);
+    if (out.failed) return out;
+  }
   if (g.NSOLID > 0)
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
   if (g.NTRUSS > 0) {

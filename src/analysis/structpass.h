@@ -51,7 +51,7 @@ struct FamilyPass {
 // allocates nothing.
 struct StructWork {
   int threads = 1;                          // NCORES of the header
-  std::vector<ElementSlot> truss, soil;     // one slot per element
+  std::vector<ElementSlot> beam, truss, soil;     // one slot per element
   std::vector<double> DEPLPREV;             // (NDDLTOT) depl at the end of the last shell pass
   // Positions in VKGI (NIMP, NDDLTOT) that elements or inclined supports can
   // reach (an imposed row and a free column sharing an element), in storage

@@ -67,6 +67,7 @@ struct Model {
   std::string method = "PURE_NR";
   std::string analysis = "STATIC";  // or STATICCOLD
   bool comeback = false;
+  int ncores = 0;                   // NCORES line (and the sparse solver) when > 0
   double dtmin = 1e-3;              // with COMEBACK
   std::vector<std::array<double, 2>> xy;
   std::vector<int> ndof;
@@ -122,7 +123,9 @@ struct Model {
     for (std::size_t i = 0; i < xy.size(); ++i)
       s += "FROM " + std::to_string(i + 1) + " TO " + std::to_string(i + 1) + " STEP 1 NDOF " +
            std::to_string(ndof[i]) + "\n";
-    s += "END_NDOF\nSOLVER CHOLESKY\n" + analysis + " " + method + "\nNLOAD 1\nNO_OBLIQUE\n";
+    // NCORES takes the sparse solver; otherwise the skyline.
+    s += ncores > 0 ? "END_NDOF\nNCORES " + std::to_string(ncores) + "\n" : "END_NDOF\nSOLVER CHOLESKY\n";
+    s += analysis + " " + method + "\nNLOAD 1\nNO_OBLIQUE\n";
     s += comeback ? "COMEBACK " + num(dtmin) + "\n" : "NOCOMEBACK\n";
     s += "NORENUM\nNMAT " + std::to_string(materials.size() / 2) + "\nELEMENTS\n";
     if (!beams.empty())
