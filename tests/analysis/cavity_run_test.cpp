@@ -27,46 +27,58 @@ RunResult runBox(const ScratchDir& dir, const BoxSection& b, const std::string& 
 
 }  // namespace
 
-// Box 0.4 m square, walls 0.1 m (cells of 50 mm), concrete, ISO fire on the
-// bottom face for four hours: the heat reaches the top wall mostly across the
-// cavity. The half model (x <= 0.2 m, cavity axis x = 0.2 m) lists the same
-// temperature at every node it shares with the full model, within 0.2 degree
-// (two units of the listing's last digit), at every hour.
-TEST(CavityRun, HalfModelAcrossTheAxisMatchesTheFullBox) {
-  ScratchDir dir;
-  BoxSection full;
-  full.tend = 14400.0;
-  full.printStep = 3600.0;
-  BoxSection half = full;
-  half.half = true;
-  BoxSection solid = full;  // the same mesh with the cavity walls adiabatic
-  solid.cavity = false;
-  const std::string outFull = runBox(dir, full, "FULL").listing;
-  const std::string outHalf = runBox(dir, half, "HALF").listing;
-  const std::string outSolid = runBox(dir, solid, "NOVOID").listing;
-  // Row sums: the closed cavity prints 1 on each of its 16 rows, the half
-  // model 1 to three decimals on its 8 rows before they are normalised.
-  for (const std::string* out : {&outFull, &outHalf}) {
-    const int rows = out == &outFull ? 16 : 8;
-    for (int k = 1; k <= rows; ++k) {
-      char line[64];
-      std::snprintf(line, sizeof line, " On surface %3d, Sum FiJ =  1.000\n", k);
-      EXPECT_NE(out->find(line), std::string::npos) << line;
+// Box 0.4 m square, walls 0.1 m (cells of 50 mm), concrete, four hours of
+// ISO fire in steps of 2 minutes: on the bottom face, where the heat reaches
+// the top wall mostly across the cavity, with the half model (x <= 0.2 m,
+// cavity axis x = 0.2 m); and on all four faces with the quarter model (axes
+// x = 0.2 m and y = 0.2 m). A model lists the same temperature as the whole
+// box at every node they share, within 0.2 degree (two units of the
+// listing's last digit), at every hour. The cavity's row sums print 1 on each
+// of the whole box's 16 rows and, before normalisation, to three decimals on
+// the rows of the cut models.
+TEST(CavityRun, HalfAndQuarterModelsMatchTheWholeBox) {
+  struct Case {
+    const char* what;
+    bool quarter;
+    int rows;
+    double effect;  // least largest difference the cavity makes (degrees)
+  };
+  for (const Case& c : {Case{"half", false, 8, 100.0}, Case{"quarter", true, 4, 10.0}}) {
+    ScratchDir dir;
+    BoxSection full;
+    full.dt = 120.0;
+    full.tend = 14400.0;
+    full.printStep = 3600.0;
+    full.fireAround = c.quarter;
+    BoxSection part = full;
+    part.half = !c.quarter;
+    part.quarter = c.quarter;
+    BoxSection solid = full;  // the same mesh with the cavity walls adiabatic
+    solid.cavity = false;
+    const std::string outFull = runBox(dir, full, "FULL").listing;
+    const std::string outPart = runBox(dir, part, "PART").listing;
+    const std::string outSolid = runBox(dir, solid, "NOVOID").listing;
+    for (const auto& [out, rows] : {std::pair{&outFull, 16}, std::pair{&outPart, c.rows}})
+      for (int k = 1; k <= rows; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, " On surface %3d, Sum FiJ =  1.000\n", k);
+        EXPECT_NE(out->find(line), std::string::npos) << c.what << line;
+      }
+    const auto fullIds = full.nodes(), partIds = part.nodes();
+    double cavityEffect = 0.0;
+    for (double t = 3600.0; t <= 14400.0; t += 3600.0) {
+      const auto Tf = listedTemperatures(outFull, t), Tp = listedTemperatures(outPart, t);
+      const auto Ts = listedTemperatures(outSolid, t);
+      ASSERT_EQ(Tf.size(), fullIds.size()) << c.what << t;
+      ASSERT_EQ(Tp.size(), partIds.size()) << c.what << t;
+      for (const auto& [ij, k] : partIds)
+        EXPECT_NEAR(Tp.at(k), Tf.at(fullIds.at(ij)), 0.2)
+            << c.what << " t = " << t << " grid " << ij.first << "," << ij.second;
+      for (const auto& [ij, k] : fullIds) cavityEffect = std::max(cavityEffect, std::fabs(Tf.at(k) - Ts.at(k)));
     }
+    // The comparison means something: the cavity carries heat.
+    EXPECT_GT(cavityEffect, c.effect) << c.what;
   }
-  const auto fullIds = full.nodes(), halfIds = half.nodes();
-  double cavityEffect = 0.0;
-  for (double t = 3600.0; t <= 14400.0; t += 3600.0) {
-    const auto Tf = listedTemperatures(outFull, t), Th = listedTemperatures(outHalf, t);
-    const auto Ts = listedTemperatures(outSolid, t);
-    ASSERT_EQ(Tf.size(), fullIds.size()) << t;
-    ASSERT_EQ(Th.size(), halfIds.size()) << t;
-    for (const auto& [ij, k] : halfIds)
-      EXPECT_NEAR(Th.at(k), Tf.at(fullIds.at(ij)), 0.2) << "t = " << t << " grid " << ij.first << "," << ij.second;
-    for (const auto& [ij, k] : fullIds) cavityEffect = std::max(cavityEffect, Tf.at(k) - Ts.at(k));
-  }
-  // The comparison means something: the cavity carries heat to the top wall.
-  EXPECT_GT(cavityEffect, 100.0);
 }
 
 // Outside adiabatic, the bottom row held at 1000 degrees, conductivity 50 and

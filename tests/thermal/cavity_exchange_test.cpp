@@ -277,3 +277,30 @@ TEST(CavityImages, HalfAndQuarterRowSumsCloseToOne) {
   EXPECT_NEAR(v.fimg(1, 3), (std::sqrt(1.25) + 1.5) - (1.0 + std::sqrt(2.5)), 1e-12);
   EXPECT_FALSE(bad);
 }
+
+// A T-shaped cavity, symmetric about x = 1: lower box [0,2]x[0,1], upper box
+// [0.75,1.25]x[1,2]. Its half model (x <= 1) must see through the axis what
+// the whole cavity sees of the mirrored walls. From the left wall (0,0)->(0,1)
+// the image of the upper box's left wall, x = 1.25, 1 <= y <= 2, is seen past
+// the corner (0.75, 1); the strings from (0,1) to (1.25,2) and from (0,0) to
+// (1.25,2) wrap round that corner (taut strings):
+//   F = ((1.25 + sqrt(1.25) + 1.25) - (sqrt(2.5625) + 0.75 + sqrt(1.25))) / 2.
+TEST(CavityImages, HalfModelWithAReentrantCornerSeesWhatTheWholeCavitySees) {
+  const std::vector<Segment> whole = {{2, 0, 1, 0},        {1, 0, 0, 0},    {0, 0, 0, 1},    {0, 1, 0.75, 1},
+                                      {0.75, 1, 0.75, 2},  {0.75, 2, 1, 2}, {1, 2, 1.25, 2}, {1.25, 2, 1.25, 1},
+                                      {1.25, 1, 2, 1},     {2, 1, 2, 0}};
+  const Cavity full(whole);
+  const Cavity half({whole[1], whole[2], whole[3], whole[4], whole[5]}, {{1, 0, 1, 1}});
+  const int inFull[5] = {2, 3, 4, 5, 6}, mirrorInFull[5] = {1, 10, 9, 8, 7};
+  const CavityViewFactors vf = cavityViewFactors(full), vh = cavityViewFactors(half);
+  const double taut = ((1.25 + std::sqrt(1.25) + 1.25) - (std::sqrt(2.5625) + 0.75 + std::sqrt(1.25))) / 2.0;
+  EXPECT_EQ(vh.f(2, 4), 0.0);  // the real wall faces away
+  EXPECT_NEAR(vh.fimg(2, 4), taut, 1e-3);
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_NEAR(vh.S[k - 1], 1.0, 5e-3) << k;
+    for (int l = 1; l <= 5; ++l)
+      EXPECT_NEAR(vh.f(k, l) + vh.fimg(k, l), vf.f(inFull[k - 1], inFull[l - 1]) + vf.f(inFull[k - 1], mirrorInFull[l - 1]),
+                  1.0 / 60.0)
+          << k << " " << l;
+  }
+}
