@@ -12,6 +12,7 @@
 #include "frame/globpar.h"
 #include "law_fixture.h"
 #include "materials/alloys.h"
+#include "reader/resistress.h"
 
 using namespace torva;
 using namespace torva::testing;
@@ -448,4 +449,40 @@ TEST(AlloyStops, ReloadSearchesThatCannotEnd) {
                            "   The variable \"rloc_aux3           \" is negative.\n";
   EXPECT_EQ(s.listing.substr(0, text.size()), text);
   EXPECT_EQ(s.console.substr(0, text.size()), text);
+}
+
+// A residual stress of a stainless fibre, turned into an initial strain and
+// a plastic strain by the reader with the grade's own values at 20 °C, comes
+// back from the law at zero total strain, for every grade and several levels.
+// (With the high-temperature values 0.025 and 0.15 for 1.4462 the stress
+// would miss by several per cent.)
+TEST(StainlessLaw, ResidualStressComesBackFromTheLaw) {
+  struct G {
+    const char* name;
+    double fy, fu;
+  };
+  const double E = 2e11;
+  for (const G& g : {G{"SLS1.4301", 230e6, 540e6}, G{"SLS1.4401", 240e6, 530e6}, G{"SLS1.4404", 240e6, 530e6},
+                     G{"SLS1.4571", 220e6, 520e6}, G{"SLS1.4003", 280e6, 450e6}, G{"SLS1.4462", 460e6, 660e6},
+                     G{"SLS1.4311", 270e6, 550e6}}) {
+    const StainlessFactors k = stainlessFactors(lawOfName(g.name), 20.0);
+    for (double frac : {-1.2, -0.9, -0.5, 0.2, 0.6, 0.9, 1.1}) {
+      const double sr = frac * g.fy;
+      const StainlessInversion inv = stainlessStrain(sr, E, g.fy, g.fu, k.kEct, k.epsu);
+      ASSERT_TRUE(inv.reached) << g.name << " " << frac;
+      const double plastic = inv.eps - inv.sigma / E;
+      // As the reader stores them: the initial strain and the plastic strain.
+      const double resifib = sr < 0 ? inv.eps : -inv.eps;
+      const double epsres = sr < 0 ? -plastic : plastic;
+      LawPoint l(g.name, {E, 0.3, g.fy, g.fu});
+      l.pt(16) = epsres;
+      l.at(20);
+      EXPECT_NEAR(l.stress(-resifib), sr, 1e-4 * g.fy) << g.name << " " << frac;
+    }
+  }
+  const StainlessInversion hot = stainlessStrain(0.9 * 460e6, E, 460e6, 660e6, 0.025, 0.15);
+  LawPoint l("SLS1.4462", {E, 0.3, 460e6, 660e6});
+  l.pt(16) = hot.eps - hot.sigma / E;
+  l.at(20);
+  EXPECT_GT(std::fabs(l.stress(hot.eps) - 0.9 * 460e6), 0.02 * 0.9 * 460e6);
 }
