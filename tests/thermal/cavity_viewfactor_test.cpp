@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "thermal/cavity.h"
@@ -147,4 +148,27 @@ TEST(CavityViewFactor, SegmentCrossing) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SEGCROSS(c.x[0], c.x[1], c.x[2], c.x[3], c.x[4], c.x[5], c.x[6], c.x[7]), c.cross);
+}
+
+// Rows formed on several threads are the same bits as on one: a square
+// cavity cut into 8 pieces per wall, whole and as its half model.
+TEST(CavityViewFactor, SameBitsOnOneAndOnSeveralThreads) {
+  const int m = 8;
+  const double h = 1.0 / m;
+  std::vector<Segment> whole, half;
+  for (int i = m; i > 0; --i) whole.push_back({i * h, 0, (i - 1) * h, 0});
+  for (int j = 0; j < m; ++j) whole.push_back({0, j * h, 0, (j + 1) * h});
+  for (int i = 0; i < m; ++i) whole.push_back({i * h, 1, (i + 1) * h, 1});
+  for (int j = m; j > 0; --j) whole.push_back({1, j * h, 1, (j - 1) * h});
+  for (int i = m / 2; i > 0; --i) half.push_back({i * h, 0, (i - 1) * h, 0});
+  for (int j = 0; j < m; ++j) half.push_back({0, j * h, 0, (j + 1) * h});
+  for (int i = 0; i < m / 2; ++i) half.push_back({i * h, 1, (i + 1) * h, 1});
+  for (const Cavity& cav : {Cavity(whole), Cavity(half, {{0.5, 0, 0.5, 1}})}) {
+    const CavityViewFactors one = cavityViewFactors(cav, 1), four = cavityViewFactors(cav, 4);
+    ASSERT_EQ(one.F.size(), four.F.size());
+    EXPECT_EQ(std::memcmp(one.F.data(), four.F.data(), one.F.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(one.Fimg.data(), four.Fimg.data(), one.Fimg.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(one.S.data(), four.S.data(), one.S.size() * sizeof(double)), 0);
+    for (double s : four.S) EXPECT_NEAR(s, 1.0, 5e-3);
+  }
 }
