@@ -96,6 +96,7 @@ struct Model {
   std::string print = "1. 1.";
   double precision = 1e-6;
   std::vector<std::string> output = {"PRINTDEPL", "PRINTREACT"};
+  bool epsth = false;                   // thermal strains of the laws (EPSTH)
 
   int node(double x, double y, int nd) {
     xy.push_back({x, y});
@@ -156,7 +157,7 @@ struct Model {
     for (const auto& l : loads) s += l + "\n";
     s += "END_LOAD\nMATERIALS\n";
     for (const auto& m : materials) s += m + "\n";
-    s += "TIME\n" + steps + "\nEND_TIME\nLARGEDISPL\nNOEPSTH\nOUTPUT\nTIMEPRINT\n" + print + "\nEND_TIMEPR\n";
+    s += "TIME\n" + steps + "\nEND_TIME\nLARGEDISPL\n" + std::string(epsth ? "EPSTH" : "NOEPSTH") + "\nOUTPUT\nTIMEPRINT\n" + print + "\nEND_TIMEPR\n";
     for (const auto& o : output) s += o + "\n";
     return s;
   }

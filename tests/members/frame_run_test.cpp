@@ -336,3 +336,50 @@ TEST(MemberRun, ShallowTwoBarTrussSnapsThroughAlongItsGreenStrainCurve) {
   EXPECT_EQ(n, 22);
 }
 
+
+TEST(MemberRun, HeatedCantileverExpandsFreelyByTheSteelsThermalStrain) {
+  // A cantilever of 2 m in 2 beams of STEELEC3, its section heated
+  // uniformly from 20 C at 0 s to 520 C at 600 s (file blocks at 0 and
+  // 600 s): the tip moves by L eps_th(T), EN 1993-1-2 3.4.1.1
+  // eps_th = 1.2e-5 T + 0.4e-8 T^2 - 2.416e-4, with no stress.
+  const double L = 2.0;
+  // A stocky section: the pass that opens a step meets the new thermal
+  // strain before the beam has lengthened, and the compression it sees then
+  // stays well below the cantilever's buckling load.
+  const auto fib = rectangle(0.2, 0.2, 4);
+  std::string sec = coldSection(fib);
+  sec.replace(sec.rfind("COLD"), 4, "HOT");
+  auto block = [&](double t, double T) {
+    std::string b = "\n TIME=" + std::string(12 - num(t).size(), ' ') + num(t) +
+                    " SECONDS   OR   0 MIN.  0 SEC.\n ===========================================\n";
+    for (int j = 1; j <= 4; ++j) {
+      char r[32];
+      std::snprintf(r, sizeof r, "%5d%7.1f\n", j, T);
+      b += r;
+    }
+    return b;
+  };
+  sec += block(0.0, 20.0) + block(600.0, 520.0) + "\n";
+  Model m;
+  m.nfiber = 4;
+  m.epsth = true;
+  const auto ends = cantilever(m, L, 2);
+  m.materials = {"STEELEC3", "2.1E11 0.3 355.E6 1200. 0."};
+  m.steps = "60. 600.";
+  m.print = "300. 600.";
+  m.output.push_back("PRINTMN");
+  testkit::ScratchDir dir;
+  dir.write("sect.tem", sec);
+  dir.write("F.IN", m.text());
+  const testkit::RunResult r = testkit::runTorva(dir, {"F"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const auto steps = readSteps(r.listing);
+  ASSERT_EQ(steps.size(), 2u);
+  for (const Step& s : steps) {
+    const double T = 20.0 + 500.0 * s.time / 600.0;
+    const double eth = 1.2e-5 * T + 0.4e-8 * T * T - 2.416e-4;
+    EXPECT_NEAR(s.disp.at(ends.back())[0], L * eth, 2e-5) << s.time;
+    EXPECT_NEAR(s.disp.at(ends.back())[1], 0.0, 1e-5) << s.time;
+    for (const auto& nmv : s.beamNMV) EXPECT_NEAR(nmv[0], 0.0, 1.0) << s.time;
+  }
+}
