@@ -319,8 +319,8 @@ void hotShellType(int unit, int t, double TIME, const ShellTempModel& S, bool LR
 }
 
 // tunel.out brought to TIME: blocks found by the word "CONVERGENCE", the
-// record after it, the time (A10, F12.5), six records passed over and the
-// node temperatures as (node, temperature) pairs.
+// record after it, the time (A10, F12.5), the heading of the node table and
+// the node temperatures as (node, temperature) pairs.
 void advanceTunel(double TIME, bool rescan, TunelState& tu) {
   const std::string name = "tunel.out";
   if (!UNITS.isOpen(UNIT_RESI) || UNITS.path(UNIT_RESI) != name) {
@@ -351,8 +351,18 @@ void advanceTunel(double TIME, bool rescan, TunelState& tu) {
     const auto rec = f.readRecord();
     if (!rec) endOfFile();
     tu.t2 = fixedReal(f, columns(*rec, 11, 12), 5);  // A10, F12.5
-    for (int s = 0; s < 6; ++s)
-      if (!f.readRecord()) endOfFile();
+    // The node table follows a few heading records: it starts at the record
+    // of node 1 (this program's thermal listing has five heading records,
+    // other listings six).
+    for (;;) {
+      const auto r = f.readRecord();
+      if (!r) endOfFile();
+      const auto items = splitItems(*r);
+      if (!items.empty() && parseInt(items[0]) == 1) {
+        f.backspace();
+        break;
+      }
+    }
     auto it = f.tryReadItems(2 * TUNEL_NODES);
     if (!it) endOfFile();
     for (int n = 0; n < TUNEL_NODES; ++n)

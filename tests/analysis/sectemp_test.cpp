@@ -413,9 +413,15 @@ TEST(SectionTemps, TunelCornersAtOneTemperatureGiveItEverywhereAndItsEndIsReport
   Env env;
   const std::vector<double> p = {-0.05, 0.05};
   Slab s({"TUserShell"}, 2, p, 0.01);
-  std::string block = " CONVERGENCE HAS BEEN OBTAINED.\n =============================\n    TIME =" +
-                      fmtF(600.0, 12, 5) + "\n\n\n\n\n\n\n";
-  for (int n = 1; n <= TUNEL_NODES; ++n) block += fmtI(n, 6) + fmtF(456.5, 7, 1) + "\n";
+  // The block as this program's thermal listing prints it: five records
+  // between the time and the node table, five nodes per record.
+  std::string block = "\n\n CONVERGENCE HAS BEEN OBTAINED.\n =============================\n    TIME =" +
+                      fmtF(600.0, 12, 5) + "\n\n\n TOTAL TEMPERATURES.\n --------------------\n"
+                      "  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.  NODE  TEMP.\n";
+  for (int n = 1; n <= TUNEL_NODES; ++n) {
+    block += fmtI(n, 6) + fmtF(456.5, 7, 1);
+    if (n % 5 == 0 || n == TUNEL_NODES) block += "\n";
+  }
   env.write("tunel.out", block);
   s.call(600.0, true);
   // The single-precision weights of the corners add up to 1 - 1.5e-8.
