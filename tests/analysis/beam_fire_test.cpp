@@ -78,6 +78,23 @@ struct FireRun {
   }
 };
 
+// Temperatures by time: the fibre records (I5, F7.1) of the blocks of a
+// beam temperature file (fibreHead empty), or the fibre lines of a listing
+// (those starting with fibreHead, the value from column `at`), in order.
+std::map<double, std::vector<double>> temperatureBlocks(const std::string& text, const std::string& fibreHead,
+                                                        std::size_t at) {
+  std::map<double, std::vector<double>> b;
+  double t = -1;
+  for (const std::string& l : testkit::splitLines(text)) {
+    if (l.rfind(" TIME=", 0) == 0) t = std::strtod(l.substr(6, 12).c_str(), nullptr);
+    else if (t < 0) continue;
+    else if (fibreHead.empty() && l.size() == 12) b[t].push_back(std::strtod(l.c_str() + 5, nullptr));
+    else if (!fibreHead.empty() && l.rfind(fibreHead, 0) == 0 && l.size() > at)
+      b[t].push_back(std::strtod(l.c_str() + at, nullptr));
+  }
+  return b;
+}
+
 const char* STEEL = "2.1E11 0.3 355.E6 1200. 0.";
 constexpr double E = 2.1e11;
 
@@ -263,21 +280,8 @@ TEST(BeamFire, ExampleChainFromTheThermalRunToTheBeam) {
   ASSERT_EQ(testkit::runTorva(dir, {"steel_ipe"}).status, 0);
   const testkit::RunResult r = testkit::runTorva(dir, {"beam_fire"});
   ASSERT_EQ(r.status, 0) << r.console;
-  // Blocks of the section file and printed blocks of the listing, by time.
-  auto blocks = [](const std::string& text, const std::string& fibreHead, std::size_t at) {
-    std::map<double, std::vector<double>> b;
-    double t = -1;
-    for (const std::string& l : testkit::splitLines(text)) {
-      if (l.rfind(" TIME=", 0) == 0) t = std::strtod(l.substr(6, 12).c_str(), nullptr);
-      else if (t < 0) continue;
-      else if (fibreHead.empty() && l.size() == 12) b[t].push_back(std::strtod(l.c_str() + 5, nullptr));  // I5, F7.1
-      else if (!fibreHead.empty() && l.rfind(fibreHead, 0) == 0 && l.size() > at)
-        b[t].push_back(std::strtod(l.c_str() + at, nullptr));
-    }
-    return b;
-  };
-  const auto tem = blocks(dir.read("steel_ipe.TEM"), "", 0);
-  const auto out = blocks(r.listing, "  FIBER ", 27);
+  const auto tem = temperatureBlocks(dir.read("steel_ipe.TEM"), "", 0);
+  const auto out = temperatureBlocks(r.listing, "  FIBER ", 27);
   int compared = 0;
   for (double t : {300.0, 600.0, 900.0}) {
     ASSERT_TRUE(tem.count(t) && out.count(t)) << t;
@@ -294,4 +298,37 @@ TEST(BeamFire, ExampleChainFromTheThermalRunToTheBeam) {
   ASSERT_TRUE(log >> word >> semi >> time);
   EXPECT_GT(time, 900.0);
   EXPECT_LT(time, 1200.0);
+}
+
+// Localised fires: the thermal run of localfire_beam.IN writes one file per
+// member and longitudinal point of the portal frame; frame_localfire.IN names
+// the first, of origin HASEMI, so every beam point reads its own file. At
+// 600 s, a block time, each point lists its file's block.
+TEST(BeamFire, ExampleFrameUnderLocalisedFiresReadsOneFilePerPoint) {
+  testkit::ScratchDir dir;
+  for (const char* f : {"localfire_beam.IN", "frame_cold.IN", "Hasemi.txt", "frame_localfire.IN"}) dir.copyExample(f);
+  ASSERT_EQ(testkit::runTorva(dir, {"localfire_beam"}).status, 0);
+  const testkit::RunResult r = testkit::runTorva(dir, {"frame_localfire"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  // The listing's block of each point at 600 s: " BEAM:   e     NGS: g" then 36 fibre lines.
+  const std::vector<std::string> L = testkit::splitLines(r.listing);
+  std::size_t at600 = 0;
+  for (std::size_t i = 0; i < L.size() && !at600; ++i)
+    if (L[i].rfind(" TIME=    600.0000", 0) == 0) at600 = i;
+  ASSERT_GT(at600, 0u);
+  int compared = 0;
+  for (int e = 1; e <= 4; ++e)
+    for (int g = 1; g <= 2; ++g) {
+      const std::string name = "b000" + std::to_string(e) + "_" + std::to_string(g) + ".tem";
+      const auto file = temperatureBlocks(dir.read(name), "", 0);
+      ASSERT_TRUE(file.count(600.0)) << name;
+      const std::string head = " BEAM:" + fmtI(e, 4) + "     NGS:" + fmtI(g, 2);
+      std::size_t i = at600;
+      while (i < L.size() && L[i] != head) ++i;
+      ASSERT_LT(i + 36, L.size()) << head;
+      for (int f = 0; f < 36; ++f, ++compared)
+        EXPECT_EQ(std::strtod(L[i + 1 + f].c_str() + 27, nullptr), file.at(600.0)[static_cast<std::size_t>(f)])
+            << name << " fibre " << f + 1;
+    }
+  EXPECT_EQ(compared, 288);
 }
