@@ -12,6 +12,7 @@
 #include "analysis/nintpoints.h"
 #include "analysis/restart.h"
 #include "analysis/timeloop.h"
+#include "analysis/torsioncalc.h"
 #include "frame/doftable.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -258,9 +259,9 @@ void startPass(LoopState& L) {
 // End of the run: torsion properties of a torsion run, the date block, the
 // log line of a structural run. The run arrays are released by their owners
 // when CALCUL returns.
-void endOfRun(const RunContext& c) {
+void endOfRun(RunContext& c) {
   const GlobPar& G = GLOBPAR;
-  if (G.TORSION) notAvailable("The torsion analysis");
+  if (G.TORSION) TORSIONCALC(c);
   int32_t h = c.IN.HSTART, m = c.IN.MSTART, s = c.IN.SSTART;
   writeEndBlock(clockNow(), secondsSinceProgramStart(), h, m, s);
   if (!G.TEMPERAT && !G.TORSION) appendLogLine(c.L.LOGTIME, c.L.LOGLOAD);

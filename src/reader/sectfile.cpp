@@ -78,6 +78,12 @@ std::string torsionFiberRecord(double w, double v2, double v3, int32_t i) {
   return fmtF(w, 12, 6) + fmtF(v2, 12, 6) + fmtF(v3, 12, 6) + fmtI(i, 5);
 }
 
+std::string torsionElementRecord(double w, double dwdz, double dwdy) {
+  return fmtF(w, 12, 6) + fmtF(dwdz, 12, 6) + fmtF(dwdy, 12, 6);
+}
+
+std::string torsionMirrorRecord(double w) { return fmtF(w, 12, 6); }
+
 std::string torsionVirtualWorkRecord() {
   return " According to the principle of virtual works,";
 }

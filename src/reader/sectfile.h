@@ -99,6 +99,11 @@ std::string torsionWarpingHeadRecord();
 std::string torsionFiberRecord(double w, double v2, double v3, int32_t i);
 std::string torsionVirtualWorkRecord();
 std::string torsionGJRecord(double gj);
+// The records the torsion analysis writes (3F12.6): per element the mean
+// warping and the two gradient terms dw/dz, dw/dy; per mirror image of it the
+// signed mean warping alone. A reader takes the first value of each.
+std::string torsionElementRecord(double w, double dwdz, double dwdy);
+std::string torsionMirrorRecord(double w);
 
 // ---------------------------------------------------------------------------
 // Head of a shell section file written at the end of the node block of a
