@@ -370,7 +370,7 @@ void advanceTunel(double TIME, bool rescan, TunelState& tu) {
   }
   const double r = timeRatio(tu.t1, tu.t2, TIME);
   // Each node's interpolation is independent of the others'.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(tu.threads) if (tu.threads > 1)
   for (int n = 0; n < TUNEL_NODES; ++n) {
     const std::size_t s = static_cast<std::size_t>(n);
     tu.T[s] = tu.T1[s] + (tu.T2[s] - tu.T1[s]) * r;
@@ -604,6 +604,7 @@ void SECTIONTEMPS(RunContext& c, SectionTempState& s) {
   // Every file starts from its beginning at the first call of a pass, as after
   // a restore.
   const bool rescan = L.LRESCAN || !s.started;
+  s.tunel.threads = std::max(1, c.IN.NCORES);
   s.started = true;
   int IUNITTEM = SECTFILE_UNIT_BASE;
   int64_t IPT1 = 0, IPT2 = 0;

@@ -60,6 +60,7 @@ void RTBEAM(int& IUNITTEM, bool LPRINTSTEP, double TIME, Mat2<double> TIMBEAM, M
 struct TunelState {
   double t1 = 0.0, t2 = 0.0;
   std::vector<double> T1, T2, T;  // (TUNEL_NODES) each, 20 °C at the start
+  int threads = 1;                // threads of the node interpolation (NCORES)
   void reset();
 };
 
