@@ -6,13 +6,13 @@
 #include "materials/alloys.h"
 #include "materials/concrete.h"
 #include "materials/mater.h"
+#include "materials/planestress.h"
 #include "materials/steel.h"
 
 namespace torva {
 
 void MATER1(const MaterialTable& M, int32_t IMAT, double T, double TMAX, Mat2<double> REC1D,
             Mat2<double> REC2D, long IPT, bool LFIRSTPASS, LawLog& log) {
-  (void)REC2D;
   const Law law = M.law(IMAT);
   switch (familyOf(law)) {
     case LawFamily::NoCapacity:
@@ -43,8 +43,10 @@ void MATER1(const MaterialTable& M, int32_t IMAT, double T, double TMAX, Mat2<do
       concreteParameters(M, IMAT, T, TMAX, REC1D, IPT, LFIRSTPASS, log);
       return;
     case LawFamily::PlaneStress:
+      planeStressParameters(M, IMAT, T, TMAX, REC2D, IPT, log);
+      return;
     case LawFamily::Steel3D:
-      log.fatal(lawNotYetSupported("MATER1", M.name(IMAT)));
+      steel3DParameters(M, IMAT, T, TMAX, REC1D, IPT);
       return;
     case LawFamily::Unknown:
       break;

@@ -1,4 +1,5 @@
 // MATER2: the stress stage, dispatched by law.
+#include <algorithm>
 #include <cmath>
 
 #include "frame/globpar.h"
@@ -6,6 +7,7 @@
 #include "materials/alloys.h"
 #include "materials/concrete.h"
 #include "materials/mater.h"
+#include "materials/planestress.h"
 #include "materials/steel.h"
 
 namespace torva {
@@ -132,16 +134,34 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
 void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC2D, long IPT, std::span<double, 3> SIG,
             std::span<double, 9> DTAN, std::span<double, 3> EPS, int32_t& VMSTATUS, bool& Lerror,
             LawLog& log) {
-  (void)REC2D;
-  (void)IPT;
-  (void)SIG;
-  (void)DTAN;
-  (void)EPS;
   Lerror = false;
   VMSTATUS = 0;
-  if (familyOf(M.law(IMAT)) == LawFamily::PlaneStress)
-    return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
-  notDefined(M, IMAT, log);
+  const Law law = M.law(IMAT);
+  Vec1<double> r = REC2D.col(IPT);
+  switch (law) {
+    case Law::SILCONC2D:
+    case Law::CALCONC2D:
+      // A point switched off for good carries nothing.
+      if (r(9) == 1.0) {
+        std::fill(SIG.begin(), SIG.end(), 0.0);
+        std::fill(DTAN.begin(), DTAN.end(), 0.0);
+        return;
+      }
+      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+    case Law::ELPLANESTR:
+      return ELPLANESTR(r, SIG, DTAN, EPS);
+    case Law::PLSTRVML:
+    case Law::STEELEC32D:
+    case Law::SS1_43012D: case Law::SS1_44012D: case Law::SS1_44042D: case Law::SS1_45712D:
+    case Law::SS1_40032D: case Law::SS1_44622D:
+    case Law::VMRANK2D:
+      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+    case Law::BLPLSTRVM:
+    case Law::BLPLSTRDP:
+      return bilinearPlaneStress(law == Law::BLPLSTRDP, r, SIG, DTAN, EPS, Lerror, log);
+    default:
+      return notDefined(M, IMAT, log);
+  }
 }
 
 }  // namespace torva

@@ -5,6 +5,7 @@
 #include "materials/alloys.h"
 #include "materials/concrete.h"
 #include "materials/mater.h"
+#include "materials/planestress.h"
 
 namespace torva {
 
@@ -19,12 +20,12 @@ void notDefined(const MaterialTable& M, int32_t IMAT, LawLog& log) {
 
 void MATER3(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, Mat2<double> REC2D, long IPT,
             double EPSR, int32_t NDIMLAW, LawLog& log) {
-  (void)REC2D;
   const Law law = M.law(IMAT);
   const LawFamily fam = familyOf(law);
   // Nothing to commit, whatever the kind of point.
   if (fam == LawFamily::NoCapacity || fam == LawFamily::Elastic) return;
   if (NDIMLAW != 1) {
+    if (planeStressCommit(law, REC2D.col(IPT))) return;
     if (fam == LawFamily::PlaneStress) return log.fatal(lawNotYetSupported("MATER3", M.name(IMAT)));
     return notDefined(M, IMAT, log);
   }

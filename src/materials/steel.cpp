@@ -107,12 +107,7 @@ SteelFactors tableE(double TMAX) {
 
 bool noDescent(Law law) { return law == Law::STEELEC3EP || law == Law::STEELEC2EP; }
 
-// Temperatures up to which the yield strength and the proportional limit
-// keep their value at 20 °C (a strength loss is complete once the point has
-// cooled to them).
-struct LossTemperatures {
-  double Ty = 0.0, Tp = 0.0;
-};
+}  // namespace
 
 LossTemperatures lossTemperatures(Law law) {
   switch (law) {
@@ -123,6 +118,19 @@ LossTemperatures lossTemperatures(Law law) {
     default: return {400.0, 100.5};
   }
 }
+
+void steelStrengthLoss(Law law, double fy20, double Trev, double rate, double T, double TMAX, LossTemperatures lt,
+                       double& fy, double& fp) {
+  if (!(TMAX > T && TMAX > Trev)) return;
+  const double loss = std::min(fy20, (TMAX - Trev) * rate);
+  fy -= T <= lt.Ty ? loss : loss * (TMAX - T) / (TMAX - lt.Ty);
+  fp -= T <= lt.Tp ? loss : loss * (TMAX - T) / (TMAX - lt.Tp);
+  const SteelFactors fl = steelFloors(law);
+  fy = std::max(fy, fl.ky * fy20);
+  fp = std::min(std::max(fp, fl.kp * fy20), 0.999 * fy);
+}
+
+namespace {
 
 // The user table's column `col` (3 ky, 4 kp): the temperature of its first
 // row whose value is at most 1.0; when no row qualifies, the message and the
@@ -227,15 +235,10 @@ void carbonSteelParameters(const MaterialTable& M, int32_t IMAT, double T, doubl
   // the yield strength, so that the elliptic branch exists.
   const double Trev = M.PROP(4, IMAT), rate = M.PROP(5, IMAT);
   if (TMAX > T && TMAX > Trev) {
-    const double loss = std::min(fy20, (TMAX - Trev) * rate);
     LossTemperatures lt = lossTemperatures(law);
     if (ownKy) lt.Ty = userLossTemperature(M, 3, log);
     if (ownKp) lt.Tp = userLossTemperature(M, 4, log);
-    r(2) -= T <= lt.Ty ? loss : loss * (TMAX - T) / (TMAX - lt.Ty);
-    r(3) -= T <= lt.Tp ? loss : loss * (TMAX - T) / (TMAX - lt.Tp);
-    const SteelFactors fl = steelFloors(law);
-    r(2) = std::max(r(2), fl.ky * fy20);
-    r(3) = std::min(std::max(r(3), fl.kp * fy20), 0.999 * r(2));
+    steelStrengthLoss(law, fy20, Trev, rate, T, TMAX, lt, r(2), r(3));
   }
 
   // Reload-strain limit: where reloading from the committed plastic strain

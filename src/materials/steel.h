@@ -27,6 +27,22 @@ SteelFactors steelFactors(Law law, double T);
 // goes below.
 SteelFactors steelFloors(Law law);
 
+// Temperatures up to which the yield strength and the proportional limit
+// keep their value at 20 °C (a strength loss is complete once the point has
+// cooled to them).
+struct LossTemperatures {
+  double Ty = 0.0, Tp = 0.0;
+};
+LossTemperatures lossTemperatures(Law law);
+
+// Strength lost for good after a fire (TMAX above T and above Trev): the loss
+// min(fy20, (TMAX - Trev) rate) is taken from fy and fp, complete once the
+// point has cooled to Ty (Tp), none at TMAX. fy keeps at least the table's
+// floor and fp stays between its floor and just below fy, so that the
+// elliptic branch exists.
+void steelStrengthLoss(Law law, double fy20, double Trev, double rate, double T, double TMAX, LossTemperatures lt,
+                       double& fy, double& fp);
+
 // Parameters at T and TMAX of carbon-steel point IPT of material IMAT
 // (slots 1-8 and 17 of REC1D).
 void carbonSteelParameters(const MaterialTable& M, int32_t IMAT, double T, double TMAX, Mat2<double> REC1D,
