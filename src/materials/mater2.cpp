@@ -9,6 +9,7 @@
 #include "materials/mater.h"
 #include "materials/planestress.h"
 #include "materials/steel.h"
+#include "materials/vonmises.h"
 
 namespace torva {
 
@@ -153,7 +154,12 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC2D, long IPT, 
     case Law::PLSTRVML:
     case Law::STEELEC32D:
     case Law::SS1_43012D: case Law::SS1_44012D: case Law::SS1_44042D: case Law::SS1_45712D:
-    case Law::SS1_40032D: case Law::SS1_44622D:
+    case Law::SS1_40032D: case Law::SS1_44622D: {
+      const int lawvm = law == Law::PLSTRVML ? 1 : law == Law::STEELEC32D ? 2 : 3;
+      VONMIS2D(r, DTAN, SIG, EPS, lawvm, Lerror, log);
+      if (Lerror && !log.stop) log.listing(freeLine("Lerror returned from VONMIS2D to MATER2."));
+      return;
+    }
     case Law::VMRANK2D:
       return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
     case Law::BLPLSTRVM:

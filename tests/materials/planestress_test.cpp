@@ -305,7 +305,7 @@ TEST(BilinearPlaneStress, PartlyElasticStepUnloadingAndAnIterationBackInsideKeep
 }
 
 TEST(PlaneStressStages, NotYetSupportedRoutesAndSwitchedOffConcrete) {
-  for (const char* name : {"VMRANK2D", "SILCONC2D", "PLSTRVML", "SS1.44622D"}) {
+  for (const char* name : {"VMRANK2D", "SILCONC2D"}) {
     PlanePoint p(name, {2e11, 0.3, 300e6, 1e9});
     p.stress({1e-4, 0, 0});
     EXPECT_TRUE(p.log.stop) << name;

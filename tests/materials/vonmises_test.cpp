@@ -1,0 +1,236 @@
+// Plane-stress von Mises laws of the steel shell layers: hardening curves
+// against their closed forms and the fire standard's stainless curve, return
+// onto the yield surface on biaxial strain paths, consistent tangents
+// against central differences, unloading and the commit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "law_fixture.h"
+#include "materials/planestress.h"
+#include "materials/sscurve.h"
+#include "materials/vonmises.h"
+
+namespace torva::testing {
+namespace {
+
+struct VMPoint {
+  Materials mats;
+  std::vector<double> rec = std::vector<double>(27, 0.0);
+  LawLog log;
+  VMPoint(const std::string& name, std::vector<double> prop) : mats({{name, std::move(prop)}}) {
+    initGlobPar();
+    GLOBPAR.PRECISION = 1e-6;
+  }
+  Mat2<double> R() { return {rec.data(), 27, 1}; }
+  double& operator()(int slot) { return rec[static_cast<std::size_t>(slot - 1)]; }
+  void at(double T) { MATER1(mats.table, 1, T, T, {}, R(), 1, false, log); }
+  std::array<double, 3> stress(std::array<double, 3> eps, std::array<double, 9>* tan = nullptr) {
+    std::array<double, 3> sig{};
+    std::array<double, 9> d{};
+    int32_t vm = 0;
+    bool le = false;
+    MATER2(mats.table, 1, R(), 1, sig, d, eps, vm, le, log);
+    EXPECT_FALSE(le);
+    if (tan) *tan = d;
+    return sig;
+  }
+  void commit() { MATER3(mats.table, 1, {}, R(), 1, 0.0, 2, log); }
+  VMHardening hardening() {
+    double nu = 0;
+    const int lawvm = mats.table.law(1) == Law::PLSTRVML ? 1 : mats.table.law(1) == Law::STEELEC32D ? 2 : 3;
+    return vmHardening(Vec1<double>(rec.data(), 27), lawvm, nu);
+  }
+};
+
+double vonMises(const std::array<double, 3>& s) {
+  return std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3 * s[2] * s[2]);
+}
+
+using Q = __float128;
+
+TEST(VonMisesHardening, LinearAndCarbonSteelCurvesAgainstTheirClosedForms) {
+  VMHardening lin;
+  lin.law = 1, lin.sig0 = 300e6, lin.E = 2e11, lin.Et = 2e9;
+  const double H = 2e11 * 2e9 / (2e11 - 2e9);
+  for (double e : {0.0, 1e-3, 0.05})
+    EXPECT_NEAR(SIGYVM2D(Q(e), lin), 300e6 + H * e, 1e-9 * 300e6);
+  EXPECT_EQ(DSIGYVM2D(0.01, lin), H);
+
+  // Carbon steel at 20 °C: starts at fp, a quarter ellipse in plastic strain
+  // up to fy at 2 % total strain with zero slope, fy to 15 %, zero at 20 %.
+  VMHardening cs;
+  cs.law = 2, cs.E = 2.1e11, cs.sig0 = 355e6, cs.fp = 0.999 * 355e6;
+  const double fy = cs.sig0, fp = cs.fp, a = 0.02 - fy / cs.E, cy = fy - fp;
+  EXPECT_EQ(SIGYVM2D(Q(0), cs), fp);
+  for (double e : {1e-4, 0.3 * a, 0.9 * a}) {
+    const double s = SIGYVM2D(Q(e), cs);
+    EXPECT_NEAR((s - fp) * (s - fp) / (cy * cy) + (e - a) * (e - a) / (a * a), 1.0, 1e-9) << e;
+  }
+  EXPECT_NEAR(SIGYVM2D(Q(a), cs) + 0.0, fy, 1e-6);
+  EXPECT_NEAR(a + fy / cs.E, 0.02, 1e-15);
+  EXPECT_NEAR(DSIGYVM2D(a * (1 - 1e-9), cs), 0.0, 1e-3 * fy);
+  EXPECT_EQ(SIGYVM2D(Q(0.1), cs), fy);
+  EXPECT_EQ(DSIGYVM2D(0.1, cs), 0.0);
+  // Total strain of 15 % and of 20 %.
+  EXPECT_NEAR(SIGYVM2D(Q(0.15 - fy / cs.E) + Q(1e-9), cs), fy, 1e-6 * fy);
+  EXPECT_NEAR(SIGYVM2D(Q(0.20), cs), 0.0, 1e-6 * fy);
+  const double e175 = 0.175 - 0.5 * fy / cs.E;  // half way down: fy/2 at 17.5 %
+  EXPECT_NEAR(SIGYVM2D(Q(e175), cs), 0.5 * fy, 1e-6 * fy);
+  EXPECT_EQ(DSIGYVM2D(0.17, cs), -fy / (fy / cs.E + 0.05));
+}
+
+TEST(VonMisesHardening, StainlessCurveFollowsTheStandardsAnnexCurveBetweenProofAndUltimateStrain) {
+  // Grade 1.4401 at 20 °C: E 200 GPa, f0.2 240 MPa, fu 530 MPa, Ect 0.05 E,
+  // eps_u 0.40 (EN 1993-1-2 Table C.1).
+  VMHardening s;
+  s.law = 3, s.E = s.E3 = 2e11, s.fp = 240e6, s.fu = 530e6, s.Ect = 0.05 * 2e11, s.epsu = 0.4;
+  const double ec = s.fp / s.E + 0.002;
+  for (double ep : {0.0021, 0.01, 0.1, 0.3, 0.39}) {
+    const double sig = SIGYVM2D(Q(ep), s);
+    const double et = ep + sig / s.E;
+    ASSERT_GT(et, ec);
+    double ET = 0, ref = 0;
+    SSCURVE(et, s.E, s.Ect, s.fp, s.fu, ec, s.epsu, ET, ref);
+    EXPECT_NEAR(sig, ref, 1e-6 * s.fp) << ep;
+    // Its slope in plastic strain: ET / (1 - ET / E).
+    EXPECT_NEAR(DSIGYVM2D(ep, s), ET / (1 - ET / s.E), 1e-4 * std::fabs(ET) + 1.0) << ep;
+  }
+  // The fitted start: 0.001 f0.2 at zero, within 2e-6 f0.2 of f0.2 at the
+  // switch.
+  EXPECT_NEAR(SIGYVM2D(Q(0), s), 0.001 * s.fp, 1e-9 * s.fp);
+  EXPECT_NEAR(SIGYVM2D(Q(0.002) - Q(1e-12), s), s.fp, 2e-6 * s.fp);
+  // Beyond eps_u - fu/E the stress falls at -10 fu per unit total strain.
+  const double end = s.epsu - s.fu / s.E;
+  EXPECT_NEAR(SIGYVM2D(Q(end), s), s.fu, 1e-9 * s.fu);
+  const double d = 0.01;
+  const double s2 = SIGYVM2D(Q(end + d), s);
+  EXPECT_NEAR((s2 - s.fu) / (d + (s2 - s.fu) / s.E), -10 * s.fu, 1e-6 * s.fu);
+}
+
+struct Path {
+  const char* name;
+  std::array<double, 3> first, second;
+};
+const double D0 = 1e-3;
+const Path PATHS[] = {{"uniaxial strain", {D0, 0, 0}, {D0, 0, 0}},
+                      {"equibiaxial", {D0, D0, 0}, {D0, D0, 0}},
+                      {"pure shear", {0, 0, 2 * D0}, {0, 0, 2 * D0}},
+                      {"tension-compression", {D0, -D0, 0}, {D0, -D0, 0}},
+                      {"turn", {D0, 0, 0}, {-D0, D0, D0}}};
+
+struct LawCase {
+  std::string name;
+  std::vector<double> prop;
+  double T;
+};
+const LawCase LAWS[] = {{"PLSTRVML", {2.1e11, 0.3, 355e6, 2e9}, 20},
+                        {"STEELEC32D", {2.1e11, 0.3, 355e6, 1000, 0}, 500},
+                        {"SS1.44012D", {2e11, 0.3, 240e6, 530e6, 2000, 0}, 20},
+                        {"SS1.43012D", {2e11, 0.3, 230e6, 540e6, 2000, 0}, 600}};
+
+TEST(VonMisesLaw, EndsOnTheYieldSurfaceOnBiaxialPathsAndCommitsThePlasticStrain) {
+  for (const LawCase& law : LAWS)
+    for (const Path& path : PATHS) {
+      VMPoint p(law.name, law.prop);
+      p.at(law.T);
+      const VMHardening h = p.hardening();
+      bool yielded = false;
+      for (int step = 0; step < 16; ++step) {
+        const auto inc = step < 8 ? path.first : path.second;
+        const auto s = p.stress(inc);
+        ASSERT_FALSE(p.log.stop) << law.name << " " << path.name;
+        const double sy = SIGYVM2D(Q(p(23)), h);
+        if (p(23) > p(16)) {
+          yielded = true;
+          EXPECT_NEAR(vonMises(s), sy, 10.0) << law.name << " " << path.name << " step " << step;
+        } else {
+          EXPECT_LE(vonMises(s), sy) << law.name << " " << path.name;
+        }
+        p.commit();
+        // Plastic strain = total strain less the elastic strain of the stress.
+        const double nu = p.mats.table.law(1) == Law::PLSTRVML || p.mats.table.law(1) == Law::STEELEC32D
+                              ? p(2) : p(6);
+        const double E = p(1);
+        EXPECT_NEAR(p(9), p(13) - (s[0] - nu * s[1]) / E, 1e-12);
+        EXPECT_NEAR(p(11), p(15) - 2 * (1 + nu) / E * s[2], 1e-12);
+        EXPECT_EQ(p(17), 0.0);
+      }
+      EXPECT_TRUE(yielded) << law.name << " " << path.name;
+    }
+}
+
+TEST(VonMisesLaw, ConsistentTangentMatchesCentralDifferencesOnEveryBranch) {
+  struct Case {
+    LawCase law;
+    std::array<double, 3> pre;  // committed before
+    std::array<double, 3> inc;  // increment at which the tangent is taken
+  };
+  const std::vector<Case> cases = {
+      {LAWS[0], {0, 0, 0}, {5e-4, 1e-4, 0}},            // elastic
+      {LAWS[0], {3e-3, 0, 0}, {1e-3, 5e-4, 1e-3}},      // linear hardening
+      {LAWS[1], {0, 0, 0}, {1e-3, 2e-4, 1e-3}},         // carbon steel, ellipse
+      {LAWS[1], {5e-2, 0, 0}, {1e-3, 0, 5e-4}},         // plateau
+      {LAWS[1], {0.17, 0, 0}, {1e-3, 0, 0}},            // descending
+      {LAWS[2], {1e-3, 0, 0}, {5e-4, 0, 2e-4}},         // stainless, fitted start
+      {LAWS[2], {2e-2, 0, 0}, {1e-3, 2e-4, 5e-4}},      // stainless, ellipse
+  };
+  for (const Case& k : cases) {
+    VMPoint p(k.law.name, k.law.prop);
+    p.at(k.law.T);
+    // Reach the branch in small committed steps.
+    const int n = 50;
+    for (int i = 0; i < n; ++i) {
+      p.stress({k.pre[0] / n, k.pre[1] / n, k.pre[2] / n});
+      p.commit();
+    }
+    std::array<double, 9> D{};
+    p.stress(k.inc, &D);
+    const double E = p(1);
+    for (int j = 0; j < 3; ++j) {
+      const double hstep = 1e-6;
+      auto a = k.inc, b = k.inc;
+      a[j] += hstep;
+      b[j] -= hstep;
+      const auto sa = p.stress(a), sb = p.stress(b);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(D[i + 3 * j], (sa[i] - sb[i]) / (2 * hstep), 2e-4 * E)
+            << k.law.name << " pre " << k.pre[0] << " D(" << i << "," << j << ")";
+    }
+  }
+}
+
+TEST(VonMisesLaw, UnloadingIsElasticAndAnIterationBackInsideKeepsKappa) {
+  VMPoint p("PLSTRVML", {2.1e11, 0.3, 355e6, 2e9});
+  p.at(20);
+  const auto s1 = p.stress({4e-3, 0, 0});
+  EXPECT_GT(p(23), 0.0);
+  // An iteration of the same step that stays elastic.
+  std::array<double, 9> D{};
+  p.stress({1e-4, 0, 0}, &D);
+  EXPECT_EQ(p(23), p(16));
+  EXPECT_EQ(D, planeStressD(2.1e11, 0.3));
+  p.stress({4e-3, 0, 0});
+  p.commit();
+  const double kappa = p(16);
+  EXPECT_GT(kappa, 0.0);
+  const auto s2 = p.stress({-2e-4, 0, 0}, &D);
+  EXPECT_EQ(D, planeStressD(2.1e11, 0.3));
+  EXPECT_EQ(p(23), kappa);
+  const double c = 2.1e11 / (1 - 0.09);
+  EXPECT_NEAR(s2[0], s1[0] - c * 2e-4, 1e-6 * 355e6);
+  EXPECT_NEAR(s2[1], s1[1] - 0.3 * c * 2e-4, 1e-6 * 355e6);
+  // A zero increment from a virgin point: zero stress, D, kappa 0.
+  VMPoint v("STEELEC32D", {2.1e11, 0.3, 355e6, 1000, 0});
+  v.at(20);
+  const auto z = v.stress({0, 0, 0}, &D);
+  EXPECT_EQ(z, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ(D, planeStressD(2.1e11, 0.3));
+  EXPECT_EQ(v(23), 0.0);
+}
+
+}  // namespace
+}  // namespace torva::testing
