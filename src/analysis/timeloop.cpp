@@ -20,8 +20,7 @@ PassEnd TIMELOOP(RunContext& ctx) {
   if (!elements) return PassEnd::FinalTime;
   if (G.STATIC && !G.DYNAMIC) {
     // Families whose element routines are not part of this version.
-    const char* missing = G.NBEAM > 0 && G.NDIM != 2 ? "The beam element outside the plane"
-                        : G.NSHELL > 0 ? "The shell element" : nullptr;
+    const char* missing = G.NSHELL > 0 ? "The shell element" : nullptr;
     if (missing)
       fatal({" ERROR from subr. CALCUL.",
              std::string("   ") + missing + " is not yet supported by this version of TORVA."});

@@ -173,6 +173,13 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
              "   (NFIBERBEAM =" + fmtI(n, 6) + "): record " + std::to_string(f.lastRecordNumber()) +
                  " is a fibre record."});
   }
+  // The file of a torsion run holds the heading of its time-0 block (the
+  // TIME= record and its rule) between the fibres and the torsion block: it
+  // is passed over, so that such a file serves as the section file as it is.
+  if (isKey(word, KEY_TIME)) {
+    if (!f.readRecord()) f.inputError("the rule of the time heading");
+    word = f.readWord("w (torsion block) or the origin word");
+  }
   if (isKey(word, KEY_WARPING)) {
     for (int i = 1; i <= n; ++i) {
       auto wr = f.readItems(1, "the warping value of fibre " + std::to_string(i));

@@ -1,0 +1,42 @@
+// A space cantilever whose section file is the torsion file of a torsion run:
+// the tip displacements against PL^3/3EI about each axis (EI of the fibres
+// of that file), the tip slope against PL^2/2EI, and the twist of uniform
+// torsion with free warping against TL/GJ (GJ of that file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "../common/scratch.h"
+
+using namespace torva;
+
+TEST(Beam3DRun, CantileverBendingAndUniformTorsionFromATorsionFile) {
+  testkit::ScratchDir s;
+  s.copyExample("rect_torsion.IN");
+  s.copyExample("cantilever3d.IN");
+  const auto t = testkit::runTorva(s, {"rect_torsion"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(t.status, 0);
+  const auto r = testkit::runTorva(s, {"cantilever3d"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+  const auto at = r.listing.rfind(" TOTAL DISPLACEMENTS.");
+  ASSERT_NE(at, std::string::npos);
+  const auto row = r.listing.find("\n    3 ", at);
+  ASSERT_NE(row, std::string::npos);
+  std::istringstream in(r.listing.substr(row + 6, 80));
+  double d[7];
+  for (double& v : d) in >> v;
+
+  // The section: 8 fibres of 50 x 50 mm at y = +-25, +-75 mm, z = +-25 mm.
+  const double E = 2.1e11, A = 0.0025, L = 2.0;
+  const double EIz = E * A * (4 * 0.075 * 0.075 + 4 * 0.025 * 0.025), EIy = E * A * 8 * 0.025 * 0.025;
+  const double GJ = std::strtod(r.listing.c_str() + r.listing.find("STIFNESS IN ROTATION :") + 22, nullptr);
+  EXPECT_NEAR(GJ, 0.39950e7, 1.0);
+  EXPECT_NEAR(d[1], 1e4 * L * L * L / (3 * EIz), 1e-5);
+  EXPECT_NEAR(d[2], 2e3 * L * L * L / (3 * EIy), 1e-5);
+  EXPECT_NEAR(d[3], 5e3 * L / GJ, 1e-5);
+  EXPECT_NEAR(d[4], -2e3 * L * L / (2 * EIy), 1e-5);
+  EXPECT_NEAR(d[5], 1e4 * L * L / (2 * EIz), 1e-5);
+  EXPECT_NEAR(d[6], 5e3 / GJ, 1e-5);
+}
