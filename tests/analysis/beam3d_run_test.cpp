@@ -4,9 +4,11 @@
 // torsion with free warping against TL/GJ (GJ of that file).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../common/scratch.h"
 
@@ -39,4 +41,45 @@ TEST(Beam3DRun, CantileverBendingAndUniformTorsionFromATorsionFile) {
   EXPECT_NEAR(d[4], -2e3 * L * L / (2 * EIy), 1e-5);
   EXPECT_NEAR(d[5], 1e4 * L * L / (2 * EIz), 1e-5);
   EXPECT_NEAR(d[6], 5e3 / GJ, 1e-5);
+}
+
+// The I-section's torsion file as the section of a cantilever with its
+// warping restrained at the root and a torque at the tip: the twist and its
+// rate at the tip against T/GJ (L - tanh(lambda L)/lambda) and
+// T/GJ (1 - 1/cosh(lambda L)), lambda^2 = GJ/EIw with EIw = E sum A w^2 over
+// the fibres of the file.
+TEST(Beam3DRun, WarpingTorsionOfACantilever) {
+  testkit::ScratchDir s;
+  s.copyExample("isection_torsion.IN");
+  s.copyExample("cantilever_warping.IN");
+  ASSERT_EQ(testkit::runTorva(s, {"isection_torsion"}, "", testkit::StdErr::Apart).status, 0);
+  const auto r = testkit::runTorva(s, {"cantilever_warping"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+
+  const auto file = testkit::splitLines(s.read("isection_torsion.T0R"));
+  std::vector<double> area, w;
+  std::size_t k = 0;
+  for (; k < file.size() && file[k] != "         w"; ++k) {
+    std::istringstream in(file[k]);
+    std::vector<std::string> items;
+    for (std::string x; in >> x;) items.push_back(x);
+    if (items.size() == 5) area.push_back(std::stod(items[2]));
+  }
+  for (std::size_t i = 0; i < area.size(); ++i) w.push_back(std::stod(file[k + 1 + i]));
+  const double E = 2.1e11, L = 4.0, T = 100.0;
+  double EIw = 0.0;
+  for (std::size_t i = 0; i < area.size(); ++i) EIw += E * area[i] * w[i] * w[i];
+  const double GJ = std::strtod(r.listing.c_str() + r.listing.find("STIFNESS IN ROTATION :") + 22, nullptr);
+  const double lambda = std::sqrt(GJ / EIw);
+
+  const auto at = r.listing.rfind(" TOTAL DISPLACEMENTS.");
+  const auto row = r.listing.find("\n   17 ", at);
+  ASSERT_NE(row, std::string::npos);
+  std::istringstream in(r.listing.substr(row + 7, 80));
+  double d[7];
+  for (double& v : d) in >> v;
+  EXPECT_NEAR(d[3], T / GJ * (L - std::tanh(lambda * L) / lambda), 2e-5);
+  EXPECT_NEAR(d[6], T / GJ * (1.0 - 1.0 / std::cosh(lambda * L)), 2e-5);
+  // Far from the uniform twist TL/GJ: the warping restraint matters.
+  EXPECT_LT(d[3], 0.6 * T * L / GJ);
 }
