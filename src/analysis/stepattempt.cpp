@@ -27,6 +27,15 @@ void printDecision(double TNEW, Vec1<const double> DTPRINT, Vec1<const double> T
   }
 }
 
+void dynamicPrintDecision(double TNEW, double DT, double DTMIN, double TSINCEPRINT, Vec1<const double> DTPRINT,
+                          Vec1<const double> TENDPRINT, bool& LPRINTSTEP) {
+  for (long i = 1; i <= TENDPRINT.n; ++i) {
+    if (TENDPRINT(i) < TNEW || TENDPRINT(i) == 0.0) continue;
+    LPRINTSTEP = DT == DTMIN || DTPRINT(i) - 1.0E-7 <= DT + TSINCEPRINT;
+    return;
+  }
+}
+
 void thermalPredictor(RunContext& c, const ThermalWork& tw, double DTPREV) {
   const GlobPar& g = GLOBPAR;
   Mat2<double> T(c.W.TEMPNODE.data(), g.NNODE, 4);
@@ -104,6 +113,7 @@ void callSBTIME(RunContext& c) {
   SBTIME(sb);
   L.NITPREV1 = sb.NITPREV1;
   L.TNEW = sb.TNEW;
+  L.DT = sb.DT;
   L.IEND = sb.IEND;
   L.IERR = sb.IERR;
 }

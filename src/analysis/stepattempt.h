@@ -23,6 +23,12 @@ enum class AttemptEnd {
 void printDecision(double TNEW, Vec1<const double> DTPRINT, Vec1<const double> TENDPRINT,
                    bool& LPRINTSTEP);
 
+// The print decision of a dynamic attempt with step control: the first line
+// that covers TNEW prints a step at the minimum DTMIN, or one that brings the
+// time since the last printed step to the line's interval.
+void dynamicPrintDecision(double TNEW, double DT, double DTMIN, double TSINCEPRINT, Vec1<const double> DTPRINT,
+                          Vec1<const double> TENDPRINT, bool& LPRINTSTEP);
+
 // The iteration header of the listing (PRINTDEPL or PRINTFHE): an empty
 // record, " ITERATION N" 0xF8 I3 ".", a rule of 16 hyphens, an empty record.
 void iterationHeader(int ITER);

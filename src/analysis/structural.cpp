@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -77,6 +78,13 @@ void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s) {
   for (std::size_t i = 0; i < sw.coupling.size(); ++i)
     s.VKGI[i] = c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])];
   s.TOTENERGY = c.L.TOTENERGY;
+  if (GLOBPAR.DYNAMIC) {
+    copyInto(s.MEFF, c.S.MEFF);
+    copyInto(s.PDYN, c.R.PDYN);
+    copyInto(s.DEPL0, c.R.DEPL0);
+    copyInto(s.VEL, c.R.VEL);
+    copyInto(s.ACC, c.R.ACC);
+  }
 }
 
 void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
@@ -100,6 +108,13 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
   for (std::size_t i = 0; i < sw.coupling.size(); ++i)
     c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])] = s.VKGI[i];
   c.L.TOTENERGY = s.TOTENERGY;
+  if (GLOBPAR.DYNAMIC) {
+    copyInto(c.S.MEFF, s.MEFF);
+    copyInto(c.R.PDYN, s.PDYN);
+    copyInto(c.R.DEPL0, s.DEPL0);
+    copyInto(c.R.VEL, s.VEL);
+    copyInto(c.R.ACC, s.ACC);
+  }
 }
 
 // ------------------------------------------------------------ load vector
@@ -166,7 +181,7 @@ void hydrostaticLoads(RunContext& c) {
   }
 }
 
-void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
+void LOADVECT(RunContext& c, StructWork& sw, int ITER, DynamicWork* dw) {
   const GlobPar& g = GLOBPAR;
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
   double* dfor = c.W.dfor.data();
@@ -198,6 +213,7 @@ void LOADVECT(RunContext& c, StructWork& sw, int ITER) {
     for (int d = 1; d <= g.NDIM; ++d) s += VECOBL(d, o) * c.W.depl(NEQOBL(d, o));
     for (int d = 1; d <= g.NDIM; ++d) dfor[NEQOBL(d, o) - 1] -= s * c.L.PENALOBL * VECOBL(d, o);
   }
+  if (dw) dynamicForces(c, *dw);
 }
 
 // ------------------------------------------------------------ the attempt
@@ -221,7 +237,10 @@ enum class StructEnd { Converged, Retry, FinalTime, RunEnds, Abort };
 
 class StaticEngine {
  public:
-  explicit StaticEngine(RunContext& c) : c_(c), g_(GLOBPAR), L_(c.L) { sw_.size(c); }
+  explicit StaticEngine(RunContext& c) : c_(c), g_(GLOBPAR), L_(c.L) {
+    sw_.size(c);
+    if (g_.DYNAMIC) dw_.size(g_.NDDLTOT);
+  }
 
   PassEnd loop() {
     for (;;) {
@@ -243,12 +262,40 @@ class StaticEngine {
   StructWork sw_;
   SavedState saved_;
   SectionTempState temps_;  // what the temperature readers keep for the pass
+  DynamicWork dw_;          // dynamic run: work vectors of the tangent products
+  ConvergenceResult last_;  // norms of the last element pass of the attempt
+
+  // Dynamic run with step control, above the minimum step.
+  bool adaptive() const { return g_.DYNAMIC && g_.COMEBACK && L_.DT > g_.DTMIN + 1.0E-7; }
+
+  // A dynamic step with step control that needs more than three iterations
+  // is computed again from the saved state with a shorter step.
+  StructEnd reject() {
+    const std::vector<std::string> group = {" Too many iterations would be required to converge.",
+                                            "   Number of iterations (iter) : " + fmtI(L_.ITER, 4),
+                                            "   Allowed (iter_to_decrease)  : " + fmtI(L_.iter_to_decrease, 4), ""};
+    listingLines(group);
+    for (const auto& l : group) consoleLine(l);
+    normLines(last_.anormeforce, L_.TOTENERGY, last_.criterion, true, false);
+    L_.LRESCAN = true;
+    return StructEnd::Retry;
+  }
 
   Vec1<double> vkg() { return {c_.S.VKG.data(), static_cast<long>(c_.S.VKG.size())}; }
 
   // The reaction of a static run to a failure of the attempt.
-  StructEnd react(FailureKind kind) {
-    if (failureReaction(kind, L_.DT) != FailureOutcome::RestoreAndRetry) return StructEnd::RunEnds;
+  // A dynamic run: with step control the count of the attempt is raised so
+  // that the next attempt restores the saved state and shortens the step.
+  // Nothing is returned when the failure is passed over (GoOn).
+  std::optional<StructEnd> react(FailureKind kind) {
+    const FailureOutcome o = failureReaction(kind, L_.DT);
+    if (o == FailureOutcome::GoOn) return std::nullopt;
+    if (o == FailureOutcome::DynamicRetry) {
+      if (kind != FailureKind::NoConvergence) L_.ITER += 10;
+      L_.LRESCAN = true;
+      return StructEnd::Retry;
+    }
+    if (o != FailureOutcome::RestoreAndRetry) return StructEnd::RunEnds;
     READCOMEBACK(c_, sw_, saved_);
     factorsAfterRestore(L_);
     L_.LRESCAN = true;
@@ -324,8 +371,13 @@ class StaticEngine {
 
   // The accepted step (finalPass: the last one once more at the end of the table).
   void accepted(bool finalPass) {
-    (void)finalPass;
+    if (g_.DYNAMIC) {
+      L_.NITPREV3 = L_.NITPREV2;
+      L_.NITPREV2 = L_.NITPREV1;
+      L_.NITPREV1 = L_.ITER;
+    }
     acceptedStepHead(c_);
+    if (g_.DYNAMIC) L_.TSINCEPRINT = L_.LPRINTSTEP ? 0.0 : L_.TSINCEPRINT + L_.DT;
     // Commit of the converged state of every integration point and of the
     // soil springs, which keep the offset of a spring that has reached a limit.
     SoilSprings soil;
@@ -335,6 +387,8 @@ class StaticEngine {
     soil.AXESSOIL = Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL);
     soil.PROPSOIL = Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL);
     UPDATEMAT(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P, L_.TNEW, soil);
+    // The final pass prints the last step again without a second update.
+    if (g_.DYNAMIC && !finalPass) updateVelAcc(c_);
     if (g_.COMEBACK) {
       WRITECOMEBACK(c_, sw_, saved_);
       L_.LRESCAN = false;
@@ -347,7 +401,15 @@ class StaticEngine {
       consoleLine(line);
       consoleLine("");
     }
+    if (g_.DYNAMIC && c_.R.NEQ > 0) {
+      const std::string line = " ITER =" + fmtI(L_.ITER, 2);
+      listingLine(line);
+      consoleLine(line);
+    }
     PRINTDISP(c_.W.depl, neqdof(c_), c_.W.NDDL);
+    if (g_.DYNAMIC && c_.R.PRINTVELAC != 0)
+      PRINTVELACC(Vec1<double>(c_.R.VEL.data(), static_cast<long>(c_.R.VEL.size())),
+                  Vec1<double>(c_.R.ACC.data(), static_cast<long>(c_.R.ACC.size())), neqdof(c_), c_.W.NDDL);
     PRINTRESULTS(c_);
     if (g_.PRNSTRAIN) PRINTSTRAIN(c_);
     if (g_.PRINTREACT) {
@@ -374,21 +436,32 @@ class StaticEngine {
   StructEnd attempt() {
     const int32_t NEQ = c_.R.NEQ;
     std::fill(c_.R.DDEPL.begin(), c_.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
+    // A dynamic attempt after a hard or failed one starts again from the
+    // saved state; the step of the table line keeps its new length.
+    if (g_.DYNAMIC && g_.COMEBACK && L_.ITER > L_.iter_to_decrease) {
+      const double kept = c_.W.DTSTEP(1);
+      READCOMEBACK(c_, sw_, saved_);
+      L_.LKFACTORED = true;
+      c_.W.DTSTEP(1) = kept;
+    }
     callSBTIME(c_);
     if (L_.IEND) {
       L_.LPRINTSTEP = true;
       accepted(true);
       return StructEnd::FinalTime;
     }
-    printDecision(L_.TNEW, Vec1<const double>(c_.R.DTPRINT.data(), static_cast<long>(c_.R.DTPRINT.size())),
-                  Vec1<const double>(c_.R.TENDPRINT.data(), static_cast<long>(c_.R.TENDPRINT.size())),
-                  L_.LPRINTSTEP);
+    const Vec1<const double> DTPRINT(c_.R.DTPRINT.data(), static_cast<long>(c_.R.DTPRINT.size()));
+    const Vec1<const double> TENDPRINT(c_.R.TENDPRINT.data(), static_cast<long>(c_.R.TENDPRINT.size()));
+    if (g_.DYNAMIC && g_.COMEBACK) dynamicPrintDecision(L_.TNEW, L_.DT, g_.DTMIN, L_.TSINCEPRINT, DTPRINT, TENDPRINT,
+                                                        L_.LPRINTSTEP);
+    else printDecision(L_.TNEW, DTPRINT, TENDPRINT, L_.LPRINTSTEP);
     if (L_.IERR) return StructEnd::RunEnds;
     L_.DTPREV = L_.DELTAT;
     L_.DELTAT = L_.TNEW - L_.TIMEOLD;
     consoleLine("");
     consoleLine(" time = " + fmtF(L_.TNEW, 12, 5) + " sec.");
     if (L_.LPRINTSTEP) PRINTTIME(L_.TNEW, UNIT_LISTING);
+    if (g_.DYNAMIC) formPDYN(c_, dw_);
 
     // Temperatures of the attempt (beam fibres, slab layers and rebars, solid
     // nodes, truss groups), then the laws' parameters at them.
@@ -407,14 +480,16 @@ class StaticEngine {
       if (L_.ITER > 20) {
         consoleLine(freeLine("NO CONVERGENCE AFTER 20 ITERATIONS."));
         listingLine(freeLine("NO CONVERGENCE AFTER 20 ITERATIONS."));
-        return react(FailureKind::NoConvergence);
+        return *react(FailureKind::NoConvergence);
       }
       if (L_.LITER0) {
         L_.LITER0 = false;
       } else {
         ++L_.ITER;
+        // A hard dynamic step ends at the head of its fourth iteration.
+        if (adaptive() && L_.NSTEP > 1 && L_.ITER > 3) return reject();
         imposedDisplacements(c_, L_.ITER);
-        LOADVECT(c_, sw_, L_.ITER);
+        LOADVECT(c_, sw_, L_.ITER, g_.DYNAMIC ? &dw_ : nullptr);
         if (g_.PRINTFHE) PRINTRESID(c_.W.dfor, neqdof(c_), c_.W.NDDL);
         // The matrix a cold static step inherits holds no penalty terms of
         // the inclined supports: they enter before its first solution.
@@ -424,13 +499,22 @@ class StaticEngine {
         }
         StaticProfile& prof = staticProfile();
         auto t0 = std::chrono::steady_clock::now();
-        SolveResult s = FACTORISE(c_, vkg());
+        // A dynamic run factorises and solves the effective matrix; VKG
+        // keeps the tangent for the inertia and damping forces.
+        Vec1<double> A = vkg();
+        if (g_.DYNAMIC) {
+          if (!L_.LKFACTORED) formMEFF(c_);
+          A = Vec1<double>(c_.S.MEFF.data(), static_cast<long>(c_.S.MEFF.size()));
+        }
+        SolveResult s = FACTORISE(c_, A);
         prof.factor += lap(t0);
-        if (s.failed) return react(s.kind);
-        s = SOLVE(c_, vkg());
+        if (s.failed)
+          if (auto e = react(s.kind)) return *e;
+        s = SOLVE(c_, A);
         prof.solve += lap(t0);
         ++prof.iterations;
-        if (s.failed) return react(s.kind);
+        if (s.failed)
+          if (auto e = react(s.kind)) return *e;
         const double* d = c_.R.DDEPL.data();
         for (int32_t i = 1; i <= NEQ; ++i) c_.W.depl(i) += d[i - 1];
         if (g_.STATIC && NEQ > 0) {
@@ -447,14 +531,18 @@ class StaticEngine {
       const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
       staticProfile().pass += lap(t0);
       ++staticProfile().passes;
-      if (pass.failed) return react(pass.kind);
+      if (pass.failed)
+        if (auto e = react(pass.kind)) return *e;
 
       const ConvergenceResult r =
           CONVERGENCE(Vec1<const double>(c_.R.DDEPL.data(), static_cast<long>(c_.R.DDEPL.size())),
                       Vec1<const double>(c_.W.vforcesinternes.data(), c_.W.vforcesinternes.size()), NEQ, L_.ITER,
                       L_.TOTENERGY);
-      if (r.energyNaN) return react(FailureKind::EnergyNaN);
+      last_ = r;
+      if (r.energyNaN)
+        if (auto e = react(FailureKind::EnergyNaN)) return *e;
       if (r.converged) {
+        if (adaptive() && L_.NSTEP > 1 && L_.ITER > L_.iter_to_decrease) return reject();
         accepted(false);
         return StructEnd::Converged;
       }

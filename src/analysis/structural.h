@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/dynamic.h"
 #include "analysis/structpass.h"
 #include "analysis/timeloop.h"
 #include "materials/records.h"
@@ -27,6 +28,9 @@ struct SavedState {
   std::vector<double> TIMSHELL, TEMPSHELL, DEPLPREV, VKG;
   std::vector<double> VKGI;                      // the reachable positions of the coupling block
   double TOTENERGY = 0.0;
+  // Dynamic run: effective matrix, effective load, and the displacements,
+  // velocities and accelerations of the step start.
+  std::vector<double> MEFF, PDYN, DEPL0, VEL, ACC;
 };
 
 // Saves the accepted state (WRITECOMEBACK).
@@ -37,8 +41,9 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s);
 // Out-of-balance forces of an iteration into dfor: applied loads at TNEW
 // minus the internal forces of the last element pass, minus (first iteration)
 // the effect of the imposed increments on the free equations, minus the
-// penalty forces of the inclined supports.
-void LOADVECT(RunContext& c, StructWork& sw, int ITER);
+// penalty forces of the inclined supports; in a dynamic run (`dw` given)
+// plus the inertia and damping forces of the Newmark scheme.
+void LOADVECT(RunContext& c, StructWork& sw, int ITER, DynamicWork* dw = nullptr);
 
 // Hydrostatic pressure on the beams at TNEW added to dfor: the water level of
 // each load's function, the pressure at the current ends of every beam that
@@ -62,7 +67,7 @@ struct StaticProfile {
 };
 StaticProfile& staticProfile();
 
-// The loop over converged steps of one pass of a static run.
+// The loop over converged steps of one pass of a static or dynamic run.
 PassEnd STRUCTLOOP(RunContext& c);
 
 }  // namespace torva

@@ -18,7 +18,7 @@ PassEnd TIMELOOP(RunContext& ctx) {
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NSOLID > 0) return THERMALLOOP(ctx);
   const bool elements = G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
   if (!elements) return PassEnd::FinalTime;
-  if (G.STATIC && !G.DYNAMIC) {
+  if (G.STATIC || G.DYNAMIC) {
     // Families whose element routines are not part of this version.
     const char* missing = G.NSHELL > 0 ? "The shell element" : nullptr;
     if (missing)
