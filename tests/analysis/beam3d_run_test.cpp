@@ -83,3 +83,28 @@ TEST(Beam3DRun, WarpingTorsionOfACantilever) {
   // Far from the uniform twist TL/GJ: the warping restraint matters.
   EXPECT_LT(d[3], 0.6 * T * L / GJ);
 }
+
+// The space beams are formed over threads: the warping cantilever, under a
+// torque large enough for several iterations, lists the same bytes with 1
+// and 16 threads.
+TEST(Beam3DRun, SameListingForOneAndSixteenThreads) {
+  std::string outs[2];
+  for (int t = 0; t < 2; ++t) {
+    testkit::ScratchDir s;
+    s.copyExample("isection_torsion.IN");
+    ASSERT_EQ(testkit::runTorva(s, {"isection_torsion"}, "", testkit::StdErr::Apart).status, 0);
+    std::string data = testkit::readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "cantilever_warping.IN");
+    data.replace(data.find("SOLVER CHOLESKY\n"), 16, std::string("NCORES ") + (t ? "16\n" : "1\n"));
+    data.replace(data.find("1.0E2 0. 0. 0."), 14, "3.0E3 0. 0. 0.");
+    s.write("C.IN", data);
+    const auto r = testkit::runTorva(s, {"C"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
+    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    outs[t] = r.listing.substr(from, to - from);
+  }
+  EXPECT_EQ(outs[0], outs[1]);
+  EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
+}
