@@ -234,3 +234,58 @@ TEST(VonMisesLaw, UnloadingIsElasticAndAnIterationBackInsideKeepsKappa) {
 
 }  // namespace
 }  // namespace torva::testing
+
+namespace torva::testing {
+namespace {
+
+TEST(VonMisesLaw, NoRootAfterFortyPassesAndASingularReturnStop) {
+  // A point past the end of the carbon-steel curve has a negative yield
+  // stress: the multiplier has no root.
+  {
+    ListingCapture lst;
+    VMPoint p("STEELEC32D", {2.1e11, 0.3, 355e6, 1000, 0});
+    p.at(20);
+    p(16) = 0.25;
+    std::array<double, 3> sig{}, eps = {1e-3, 0, 0};
+    std::array<double, 9> d{};
+    int32_t vm = 0;
+    bool le = false;
+    MATER2(p.mats.table, 1, p.R(), 1, sig, d, eps, vm, le, p.log);
+    EXPECT_TRUE(le);
+    EXPECT_FALSE(p.log.stop);
+    EXPECT_EQ(p(23), 0.0);  // the record is not written
+    // Every Newton step that would make the multiplier negative is halved
+    // and reported; after 40 passes the three lines of the failure.
+    const auto& L = p.log.lines;
+    ASSERT_GE(L.size(), 5u);
+    EXPECT_EQ(L[0].text.rfind("  rtnewt1<0. rtnewt, dx:", 0), 0u);
+    const std::size_t n = L.size();
+    EXPECT_TRUE(L[n - 4].console && !L[n - 4].listing);
+    EXPECT_EQ(L[n - 4].text, " rtnewt exceeded maximum iterations");
+    EXPECT_TRUE(L[n - 3].listing);
+    EXPECT_EQ(L[n - 3].text, " rtnewt exceeded maximum iterations");
+    EXPECT_EQ(L[n - 2].text, " Lerror returned from RTNEWT to VONMIS2D.");
+    EXPECT_EQ(L[n - 1].text, " Lerror returned from VONMIS2D to MATER2.");
+    EXPECT_EQ(sig, (std::array<double, 3>{0, 0, 0}));
+  }
+  // det = 0 in the return: E = 1, nu = 0 and dl / (2 sy) = -1/3 cancel the
+  // shear term.
+  {
+    ListingCapture lst;
+    LawLog log;
+    const std::array<double, 9> D = planeStressD(1.0, 0.0);
+    const std::array<double, 3> str = {1, 1, 1};
+    std::array<double, 3> s{};
+    SIGF(-1.5, D, str, 1.0, s, log);
+    const StopCapture c = flushAndCatch(lst, log);
+    EXPECT_TRUE(c.stopped);
+    const std::string text =
+        " Warning de SIGF : Probleme dans l\"inversion de la matrice, valeur trop petite :    "
+        "0.000000000000000E+00\n Erreur de SIGF dtmA = 0.0D0, program STOP\n";
+    EXPECT_EQ(c.listing, text);
+    EXPECT_EQ(c.console, text);
+  }
+}
+
+}  // namespace
+}  // namespace torva::testing
