@@ -289,3 +289,29 @@ TEST(VonMisesLaw, NoRootAfterFortyPassesAndASingularReturnStop) {
 
 }  // namespace
 }  // namespace torva::testing
+
+namespace torva::testing {
+namespace {
+
+// Yield stresses of laws 1 and 2 against an offline evaluation in 60-digit
+// decimal arithmetic of the same expressions (the parameter terms E Et/(E -
+// Et), fy/E, 0.02 - fy/E, cy/a and a² in double), rounded to the nearest
+// double: the quadruple-precision evaluation must give the same double.
+TEST(VonMisesHardening, YieldStressIsTheNearestDoubleOfAHighPrecisionEvaluation) {
+  VMHardening lin;
+  lin.law = 1, lin.sig0 = 355e6, lin.E = 2.1e11, lin.Et = 2e9;
+  VMHardening cs;
+  cs.law = 2, cs.E = 2.1e11, cs.sig0 = 355e6, cs.fp = 0.999 * 355e6;
+  struct Case {
+    const VMHardening* h;
+    double ep, expected;
+  };
+  for (const Case& k : {Case{&lin, 1e-3, 357019230.7692308}, Case{&lin, 0.0123456789, 379928774.7019231},
+                        Case{&lin, 0.3, 960769230.7692307}, Case{&cs, 1e-4, 354682051.94623345},
+                        Case{&cs, 0.007, 354924181.0065027}, Case{&cs, 0.0175, 354999652.8510079},
+                        Case{&cs, 0.16, 274712114.2330723}, Case{&cs, 0.19, 68678028.55826807}})
+    EXPECT_EQ(SIGYVM2D(Q(k.ep), *k.h), k.expected) << "law " << k.h->law << " ep " << k.ep;
+}
+
+}  // namespace
+}  // namespace torva::testing
