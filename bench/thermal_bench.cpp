@@ -7,8 +7,13 @@
 // the table gives the total time, the time per step and per step and node,
 // and the peak resident memory of the run.
 //
-//   thermal_bench [2D sizes] [3D sizes]      e.g. thermal_bench 10,20,40,80 4,8,12
+//   thermal_bench [2D sizes] [3D sizes] [earlier torva]
+//     e.g. thermal_bench 10,20,40,80 4,8,12
+//          thermal_bench 60,120 0 /path/to/earlier/build/torva
 //   (a size list of 0 or an empty list skips that kind)
+// Given an earlier build of the program, each case runs with both, one after
+// the other, and the table adds the CPU time per step of each and their
+// ratio (earlier / this one), and whether the two listings are the same bytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +116,7 @@ std::string block(int n, bool cholesky, int& nnode) {
 struct Timing {
   int status = -1;
   double seconds = 0.0;
+  double cpu = 0.0;  // user + system time of the run
   double peakMB = 0.0;
 };
 
@@ -131,6 +138,7 @@ Timing run(const std::string& torva, const std::string& name) {
   t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   t.peakMB = ru.ru_maxrss / 1024.0;
+  t.cpu = ru.ru_utime.tv_sec + 1e-6 * ru.ru_utime.tv_usec + ru.ru_stime.tv_sec + 1e-6 * ru.ru_stime.tv_usec;
   return t;
 }
 
@@ -154,13 +162,28 @@ int main(int argc, char** argv) {
   }
   const auto n2 = sizes(argc > 1 ? argv[1] : nullptr, {10, 20, 40, 80});
   const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {4, 8, 12, 16});
+  std::string earlier;
+  if (argc > 3) {
+    std::error_code ec;
+    earlier = fs::canonical(argv[3], ec).string();
+    if (ec || !fs::exists(earlier)) {
+      std::fprintf(stderr, "%s not found\n", argv[3]);
+      return 1;
+    }
+  }
+  auto slurp = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   const fs::path dir = fs::temp_directory_path() / ("torva_thermal_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
 
   std::printf("Whole thermal runs (build/torva), concrete SILCONC_EN, ISO 834, steps of 10 s\n");
   std::printf("2D: N x N section 0.3 m, fire on 4 faces, 3600 s (360 steps); 3D: N^3 bricks, 6 faces, 600 s (60 steps)\n");
-  std::printf("case     N    nodes solver   steps  total[s]  ms/step  us/step/node  peak[MB]\n");
+  if (!earlier.empty()) std::printf("earlier build: %s\n", earlier.c_str());
+  std::printf("case     N    nodes solver   steps  total[s]  ms/step  us/step/node  peak[MB]  cpu ms/step%s\n",
+              earlier.empty() ? "" : "  earlier cpu ms/step  ratio  same listing");
   auto one = [&](const char* kind, int n, bool cholesky, int steps) {
     int nnode = 0;
     const std::string text = kind[0] == '2' ? section(n, cholesky, nnode) : block(n, cholesky, nnode);
@@ -171,9 +194,20 @@ int main(int argc, char** argv) {
                   t.status);
       return;
     }
-    std::printf("%-4s %5d %8d %-8s %5d %9.3f %8.3f %13.3f %9.1f\n", kind, n, nnode,
+    std::printf("%-4s %5d %8d %-8s %5d %9.3f %8.3f %13.3f %9.1f %12.3f", kind, n, nnode,
                 cholesky ? "skyline" : "sparse", steps, t.seconds, 1000.0 * t.seconds / steps,
-                1.0E6 * t.seconds / steps / nnode, t.peakMB);
+                1.0E6 * t.seconds / steps / nnode, t.peakMB, 1000.0 * t.cpu / steps);
+    if (!earlier.empty()) {
+      const std::string mine = slurp("B.OUT");
+      const Timing e = run(earlier, "B");
+      const std::string theirs = slurp("B.OUT");
+      if (e.status != 0)
+        std::printf("  earlier run failed (status %d)", e.status);
+      else
+        std::printf(" %20.3f %6.2fx  %s", 1000.0 * e.cpu / steps, t.cpu > 0.0 ? e.cpu / t.cpu : 0.0,
+                    mine == theirs ? "yes" : "NO");
+    }
+    std::printf("\n");
     std::fflush(stdout);
   };
   for (int n : n2)

@@ -26,6 +26,15 @@ void ThermalWork::size(const RunContext& c) {
   if (c.W.VTHERM.size() < g.NDDLTOT) vtherm.assign(g.NDDLTOT, 0.0);
   if (c.W.AREAFIB.size() < g.NSOLID) areafib.assign(g.NSOLID, 0.0);
 
+  families.clear();
+  const Mat2<const double> PROP(c.W.PROP.data(), 17, g.NMAT);
+  for (int m = 1; m <= g.NMAT && m <= static_cast<int>(c.R.MATNAME.size()); ++m)
+    families.push_back(thermalFamily(c.R.MATNAME[m - 1], PROP(5, m)));
+  front.clear();
+  for (const auto& n : c.R.FCTFRONT) front.push_back(resolveFunction(n));
+  flux.clear();
+  for (const auto& n : c.R.FCTFLUX) flux.push_back(resolveFunction(n));
+
   coupling.clear();
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
   if (NIMP > 0 && g.NSOLID > 0) {
@@ -160,6 +169,8 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     fa.IFLUX = Mat2<const int32_t>(R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
     fa.ITER = ITER;
     fa.fluxHasemi = localFireFlux(c);
+    fa.FRONTFN = tw.front;
+    fa.FLUXFN = tw.flux;
 
     for (int e = 1; e <= g.NSOLID; ++e) {
       const int nne = NNODSOLID(e, NODSOLID);
@@ -171,6 +182,9 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       ka.IMAT = imat;
       ka.name = R.MATNAME[imat - 1];
       ka.water = PROP(5, imat);
+      ka.family = imat >= 1 && imat <= static_cast<int>(tw.families.size())
+                      ? &tw.families[static_cast<std::size_t>(imat - 1)]
+                      : nullptr;
       KSOLID(ka);
 
       ElementMatrix em;

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+#include "analysis/fonction.h"
 #include "analysis/timeloop.h"
+#include "thermal/mater4.h"
 
 namespace torva {
 
@@ -25,6 +27,10 @@ struct ThermalWork {
   // (column, then row). Only these are cleared and multiplied, so the
   // couplings cost what the boundary holds, not NIMP x NDDLTOT.
   std::vector<long> coupling;
+  // Names resolved once per run: the thermal family of each material and the
+  // functions of time of the frontiers (FCTFRONT) and fluxes (FCTFLUX).
+  std::vector<ThermalFamily> families;
+  std::vector<FunctionOfTime> front, flux;
   void size(const RunContext& c);
 };
 

@@ -53,8 +53,8 @@ std::string trimmed(std::string_view s) {
 }
 
 // Value of a named function of time at the theta time of the step.
-double functionValue(const FgSolidArgs& a, const std::string& name) {
-  return a.fonction ? a.fonction(name, a.ttheta) : FONCTION(name, a.ttheta);
+double functionValue(const FgSolidArgs& a, const FunctionOfTime& f) {
+  return a.fonction ? a.fonction(f.name, a.ttheta) : FONCTION(f, a.ttheta);
 }
 
 // One integration point of a face: the shape values of the face nodes, the
@@ -165,10 +165,16 @@ void FGSOLID(const FgSolidArgs& a) {
     double q = 0.0, h = 0.0, eps = 0.0, Tg = 0.0;
     // Frontier: gas temperature of the face.
     if (ifront != 0) {
-      const std::string& name = a.FCTFRONT(ifront);
-      for (const char* refused : {"HASEMI", "HASEMI_FR", "CFD"})
-        if (isKey(name, refused)) frontierRefused(refused);
-      Tg = functionValue(a, name) + KELVIN;
+      FunctionOfTime found;
+      if (a.FRONTFN.empty()) found = resolveFunction(a.FCTFRONT(ifront));
+      const FunctionOfTime& fn = a.FRONTFN.empty() ? found : a.FRONTFN[ifront - 1];
+      switch (fn.flux) {
+        case FunctionOfTime::Flux::Hasemi: frontierRefused("HASEMI");
+        case FunctionOfTime::Flux::HasemiFr: frontierRefused("HASEMI_FR");
+        case FunctionOfTime::Flux::Cfd: frontierRefused("CFD");
+        case FunctionOfTime::Flux::None: break;
+      }
+      Tg = functionValue(a, fn) + KELVIN;
       // A gas at exactly 20 °C counts as cold.
       h = (Tg - g.PRECISION > T20) ? a.PROP(6, m) : a.PROP(7, m);
       eps = a.PROP(8, m);
@@ -178,13 +184,15 @@ void FGSOLID(const FgSolidArgs& a) {
     if (iflux != 0) {
       h = a.PROP(6, m);
       eps = a.PROP(8, m);
-      const std::string& name = a.FCTFLUX(iflux);
-      if (isKey(name, "HASEMI") || isKey(name, "HASEMI_FR")) {
+      FunctionOfTime found;
+      if (a.FLUXFN.empty()) found = resolveFunction(a.FCTFLUX(iflux));
+      const FunctionOfTime& fn = a.FLUXFN.empty() ? found : a.FLUXFN[iflux - 1];
+      if (fn.flux == FunctionOfTime::Flux::Hasemi || fn.flux == FunctionOfTime::Flux::HasemiFr) {
         kind = FluxKind::Hasemi;
-        if (!a.fluxHasemi) fluxUnavailable(trimmed(name), f, e);
+        if (!a.fluxHasemi) fluxUnavailable(trimmed(fn.name), f, e);
         q = a.fluxHasemi(a, a.ttheta);
-        if (isKey(name, "HASEMI_FR")) q *= 0.85;
-      } else if (isKey(name, "CFD")) {
+        if (fn.flux == FunctionOfTime::Flux::HasemiFr) q *= 0.85;
+      } else if (fn.flux == FunctionOfTime::Flux::Cfd) {
         kind = FluxKind::Cfd;
         if (a.ITER == 0) {
           if (!a.fluxCfd) fluxUnavailable("CFD", f, e);
@@ -195,7 +203,7 @@ void FGSOLID(const FgSolidArgs& a) {
         }
       } else {
         kind = FluxKind::Function;
-        q = functionValue(a, name);
+        q = functionValue(a, fn);
       }
     }
 

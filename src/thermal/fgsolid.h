@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "analysis/fonction.h"
 #include "frame/arrays.h"
 
 namespace torva {
@@ -49,6 +51,9 @@ struct FgSolidArgs {
   int ITER = 0;
   // Function of time; when empty, FONCTION.
   FunctionOfTimeFn fonction;
+  // FCTFRONT and FCTFLUX resolved once per run (same order); when empty the
+  // names are compared at each call.
+  std::span<const FunctionOfTime> FRONTFN, FLUXFN;
   // Fluxes of localised fires and of outside data; when empty a face that
   // needs them ends the run with a message.
   LocalFireFluxFn fluxHasemi;

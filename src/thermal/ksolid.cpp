@@ -36,6 +36,7 @@ struct Element {
   int nne = 0;
   int ndim = 0;
   bool wood = false;
+  const ThermalFamily* family = nullptr;
   double temp[8][3] = {};  // nodal temperatures: iterate, start of step, highest
 };
 
@@ -57,7 +58,7 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
   if (a.properties)
     a.properties(T0, T, T1, Tmax, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
   else
-    MATER4(T0, T, T1, Tmax, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
+    MATER4(T0, T, T1, Tmax, *el.family, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
 
   // Conductivity tensor.
   double k[3][3] = {};
@@ -157,7 +158,10 @@ void KSOLID(const KSolidArgs& a) {
   el.a = &a;
   el.nne = nne;
   el.ndim = ndim;
-  el.wood = thermal && isKey(a.name, "WOODEC5");
+  ThermalFamily found;
+  if (thermal && !a.family) found = thermalFamily(a.name, a.water);
+  el.family = a.family ? a.family : &found;
+  el.wood = thermal && el.family->kind == ThermalFamily::Kind::Timber;
 
   int nodes[8] = {};
   double x[8] = {}, y[8] = {}, z[8] = {};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/arrays.h"
+#include "thermal/mater4.h"
 
 namespace torva {
 
@@ -41,6 +42,9 @@ struct KSolidArgs {
   double WIDTH = 0.0;            // width of the section's symmetry data, 0 when none
   // Thermal properties of the points; when empty, those of MATER4.
   ThermalPropertiesFn properties;
+  // The material's thermal family, found once per run; when null it is found
+  // from `name` at each call.
+  const ThermalFamily* family = nullptr;
 };
 
 // Forms KE (and CE in thermal use) of element IEL; in its first pass over the

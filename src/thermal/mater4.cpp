@@ -72,112 +72,157 @@ double MEAN_F(TempFunction f, double a, double b, int n, int unit) {
   return s / n;
 }
 
+ThermalFamily thermalFamily(std::string_view name, double water) {
+  using K = ThermalFamily::Kind;
+  ThermalFamily f;
+  if (isKey(name, "INSULATION")) {
+    f.kind = K::Insulation;
+  } else if (isKey(name, "WOODEC5")) {
+    f.kind = K::Timber;
+    f.tableWater = water;
+    f.table = timberEnthalpyTable(water);
+  } else if (isOneOf(name, {"SILCONC_EN", "CALCONC_EN", "SILCONC_PR", "CALCONC_PR", "SILCON_ETC",
+                            "CALCON_ETC"})) {
+    f.kind = K::ConcreteEN;
+  } else if (isOneOf(name, {"USER1", "USER2", "USER3", "USER4", "USER5"})) {
+    f.kind = K::User;
+    f.user = pad10(name)[4] - '0';
+    f.table = userEnthalpyTable(f.user);
+  } else if (isOneOf(name, {"C_GYPSUM", "X_GYPSUM"})) {
+    f.kind = K::Gypsum;
+    f.density = gypsumDensity(name);
+  } else if (isOneOf(name, {"SILCONCEC2", "MYSILCON3D", "SILCO_COLD"})) {
+    f.kind = K::ConcreteENV;
+    f.siliceous = true;
+  } else if (isOneOf(name, {"CALCONCEC2", "MYCALCON3D", "CALCO_COLD"})) {
+    f.kind = K::ConcreteENV;
+  } else if (isOneOf(name, {"STEELEC3", "STEELEC3EN", "STEELEC3EP", "STEELEC3SH", "STEELEC3DC",
+                            "STEELEC2", "STEELEC2EN", "STEELEC2EP", "STEELEC33D", "STEELEC23D",
+                            "PSTEELA16", "USER_STEEL", "STEEL_WPB"})) {
+    f.kind = K::Steel;
+  } else if (isOneOf(name, {"AL6061_T6", "AL6063_T6"})) {
+    f.kind = K::AluminiumA;
+  } else if (isOneOf(name, {"AL5083_O", "AL5083_H12"})) {
+    f.kind = K::AluminiumB;
+  } else if (isOneOf(name, {"SLS1.4301", "SLS1.4401", "SLS1.4404", "SLS1.4571", "SLS1.4003",
+                            "SLS1.4462", "SLS1.4311"})) {
+    f.kind = K::Stainless;
+  }
+  return f;
+}
+
 void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, double W,
             double& lambda, double& rhoc, int imat, Mat2<const double> PROP) {
+  MATER4(T0, T, T1, Tmax, thermalFamily(name, PROP(5, imat)), name, W, lambda, rhoc, imat, PROP);
+}
+
+void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& family,
+            std::string_view name, double W, double& lambda, double& rhoc, int imat,
+            Mat2<const double> PROP) {
+  using K = ThermalFamily::Kind;
   const double theta = std::max(T, Tmax);
   const int listing = UNIT_LISTING;
   auto mean = [&](TempFunction f) { return MEAN_F(f, T0, T1, 5, listing); };
 
-  if (isKey(name, "INSULATION")) {
-    lambda = PROP(2, imat);
-    rhoc = PROP(3, imat) * PROP(4, imat) + waterTerm(PROP(5, imat), T0, T, Tmax);
-    return;
-  }
+  switch (family.kind) {
+    case K::Insulation:
+      lambda = PROP(2, imat);
+      rhoc = PROP(3, imat) * PROP(4, imat) + waterTerm(PROP(5, imat), T0, T, Tmax);
+      return;
 
-  if (isKey(name, "WOODEC5")) {
-    const double rho = PROP(3, imat);
-    const double w = PROP(5, imat);
-    auto E = [&](double x) { return ENTH_WOODEC5(x, rho, w); };
-    lambda = COND_WOODEC5(theta);
-    double a, b;
-    if (T0 >= T || T < Tmax) {
-      // Cooling, or reheating below the previous maximum: the capacity of the
-      // hottest state (the water and the charred mass do not come back).
-      a = Tmax - kD;
-      b = Tmax + kD;
-    } else if (T0 < Tmax) {
-      // Passing the previous maximum: only the part of the step above it.
-      if (T - Tmax < kD) {
-        a = T - kD;
+    case K::Timber: {
+      const double rho = PROP(3, imat);
+      const double w = PROP(5, imat);
+      // The table formed with the family serves while the moisture is the one
+      // it was formed for.
+      const bool formed = w == family.tableWater && !family.table.table.empty();
+      auto E = [&](double x) {
+        return formed ? ENTH_WOODEC5(x, rho, family.table) : ENTH_WOODEC5(x, rho, w);
+      };
+      lambda = COND_WOODEC5(theta);
+      double a, b;
+      if (T0 >= T || T < Tmax) {
+        // Cooling, or reheating below the previous maximum: the capacity of the
+        // hottest state (the water and the charred mass do not come back).
+        a = Tmax - kD;
         b = Tmax + kD;
+      } else if (T0 < Tmax) {
+        // Passing the previous maximum: only the part of the step above it.
+        if (T - Tmax < kD) {
+          a = T - kD;
+          b = Tmax + kD;
+        } else {
+          a = Tmax;
+          b = T;
+        }
       } else {
-        a = Tmax;
-        b = T;
+        rhoc = secant(E, T0, T);
+        return;
       }
-    } else {
-      rhoc = secant(E, T0, T);
+      rhoc = (E(b) - E(a)) / (b - a);
       return;
     }
-    rhoc = (E(b) - E(a)) / (b - a);
-    return;
-  }
 
-  if (isOneOf(name, {"SILCONC_EN", "CALCONC_EN", "SILCONC_PR", "CALCONC_PR", "SILCON_ETC",
-                     "CALCON_ETC"})) {
-    const double rho = PROP(3, imat);
-    lambda = condConcreteEN(theta, PROP(4, imat));
-    rhoc = secant([&](double x) { return ENTH_CONCEC2(x, rho); }, T0, T) +
-           waterTerm(PROP(5, imat), T0, T, Tmax);
-    return;
-  }
+    case K::ConcreteEN: {
+      const double rho = PROP(3, imat);
+      lambda = condConcreteEN(theta, PROP(4, imat));
+      rhoc = secant([&](double x) { return ENTH_CONCEC2(x, rho); }, T0, T) +
+             waterTerm(PROP(5, imat), T0, T, Tmax);
+      return;
+    }
 
-  if (isOneOf(name, {"USER1", "USER2", "USER3", "USER4", "USER5"})) {
-    const int n = pad10(name)[4] - '0';
-    const bool irreversible = PROP(1, imat) >= 0.0;
-    lambda = userConductivity(irreversible ? theta : T, n);
-    auto E = [&](double x) { return ENTH_USER(x, n); };
-    if (irreversible)
-      rhoc = (E(Tmax + kD) - E(Tmax - kD)) / ((Tmax + kD) - (Tmax - kD));
-    else
-      rhoc = secant(E, T0, T);
-    rhoc += waterTerm(PROP(5, imat), T0, T, Tmax);
-    return;
-  }
+    case K::User: {
+      const int n = family.user;
+      const bool irreversible = PROP(1, imat) >= 0.0;
+      lambda = userConductivity(irreversible ? theta : T, n);
+      auto E = [&](double x) { return ENTH_USER(x, n, family.table); };
+      if (irreversible)
+        rhoc = (E(Tmax + kD) - E(Tmax - kD)) / ((Tmax + kD) - (Tmax - kD));
+      else
+        rhoc = secant(E, T0, T);
+      rhoc += waterTerm(PROP(5, imat), T0, T, Tmax);
+      return;
+    }
 
-  if (isOneOf(name, {"C_GYPSUM", "X_GYPSUM"})) {
-    lambda = condGypsum(T);
-    rhoc = secant([&](double x) { return ENTH_GYPSUM(x, name); }, T0, T);
-    return;
-  }
+    case K::Gypsum:
+      lambda = condGypsum(T);
+      rhoc = secant([&](double x) { return gypsumEnthalpy(x, family.density); }, T0, T);
+      return;
 
-  const bool silEnv = isOneOf(name, {"SILCONCEC2", "MYSILCON3D", "SILCO_COLD"});
-  if (silEnv || isOneOf(name, {"CALCONCEC2", "MYCALCON3D", "CALCO_COLD"})) {
-    lambda = condConcreteENV(theta, silEnv);
-    if (std::fabs(T1 - T0) <= GLOBPAR.PRECISION) T1 = T1 + GLOBPAR.PRECISION;
-    const double w = W;
-    rhoc = (4180.0 * w * (WATINT(T1, Tmax) - WATINT(T0, Tmax)) +
-            2258800.0 * w * (WATEVAP(T1, Tmax) - WATEVAP(T0, Tmax)) +
-            2208.0 * (ENTH_DRYCONC(T1) - ENTH_DRYCONC(T0))) /
-           (T1 - T0);
-    return;
-  }
+    case K::ConcreteENV: {
+      lambda = condConcreteENV(theta, family.siliceous);
+      if (std::fabs(T1 - T0) <= GLOBPAR.PRECISION) T1 = T1 + GLOBPAR.PRECISION;
+      const double w = W;
+      rhoc = (4180.0 * w * (WATINT(T1, Tmax) - WATINT(T0, Tmax)) +
+              2258800.0 * w * (WATEVAP(T1, Tmax) - WATEVAP(T0, Tmax)) +
+              2208.0 * (ENTH_DRYCONC(T1) - ENTH_DRYCONC(T0))) /
+             (T1 - T0);
+      return;
+    }
 
-  if (isOneOf(name, {"STEELEC3", "STEELEC3EN", "STEELEC3EP", "STEELEC3SH", "STEELEC3DC",
-                     "STEELEC2", "STEELEC2EN", "STEELEC2EP", "STEELEC33D", "STEELEC23D",
-                     "PSTEELA16", "USER_STEEL", "STEEL_WPB"})) {
-    lambda = mean(RLAMBDA_STEELEC3);
-    rhoc = 7850.0 * mean(SPECHEAT_EC3);
-    return;
-  }
+    case K::Steel:
+      lambda = mean(RLAMBDA_STEELEC3);
+      rhoc = 7850.0 * mean(SPECHEAT_EC3);
+      return;
 
-  if (isOneOf(name, {"AL6061_T6", "AL6063_T6"})) {
-    lambda = mean(RLAMBDA_ALA);
-    rhoc = 2700.0 * mean(SPECHEAT_EC9);
-    return;
-  }
-  if (isOneOf(name, {"AL5083_O", "AL5083_H12"})) {
-    lambda = mean(RLAMBDA_ALB);
-    rhoc = 2700.0 * mean(SPECHEAT_EC9);
-    return;
-  }
+    case K::AluminiumA:
+      lambda = mean(RLAMBDA_ALA);
+      rhoc = 2700.0 * mean(SPECHEAT_EC9);
+      return;
 
-  if (isOneOf(name, {"SLS1.4301", "SLS1.4401", "SLS1.4404", "SLS1.4571", "SLS1.4003",
-                     "SLS1.4462", "SLS1.4311"})) {
-    lambda = mean(RLAMBDA_SLSEC3);
-    rhoc = 7850.0 * mean(SPECHEAT_SLSEC3);
-    return;
-  }
+    case K::AluminiumB:
+      lambda = mean(RLAMBDA_ALB);
+      rhoc = 2700.0 * mean(SPECHEAT_EC9);
+      return;
 
+    case K::Stainless:
+      lambda = mean(RLAMBDA_SLSEC3);
+      rhoc = 7850.0 * mean(SPECHEAT_SLSEC3);
+      return;
+
+    case K::Unknown:
+      break;
+  }
   fatal({" THE MATERIAL \"" + fmtA(name, 10) + "\" IS NOT DEFINED IN SUBR. MATER4."});
 }
 

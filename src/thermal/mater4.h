@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frame/arrays.h"
+#include "thermal/thermprop_table.h"
 
 namespace torva {
 
@@ -27,6 +28,34 @@ using TempFunction = double (*)(double T, int unit);
 // GLOBPAR.USERTAB; keeps no state between calls.
 void MATER4(double T0, double T, double T1, double Tmax, std::string_view name, double W,
             double& lambda, double& rhoc, int imat, Mat2<const double> PROP);
+
+// The thermal family of a material, found from its name once when the data
+// are read, so that the points of every element dispatch on it without
+// comparing names. Unknown: no family (MATER4 stops the run when such a
+// material is used in a thermal element). `table` holds the accumulated
+// enthalpies of a timber (for its moisture `tableWater`) or of a user table.
+struct ThermalFamily {
+  enum class Kind {
+    Unknown, Insulation, Timber, ConcreteEN, User, Gypsum, ConcreteENV, Steel, AluminiumA,
+    AluminiumB, Stainless
+  };
+  Kind kind = Kind::Unknown;
+  int user = 0;          // USERn: n
+  bool siliceous = false;  // ConcreteENV: siliceous rather than calcareous
+  double density = 0.0;    // Gypsum: density of the board
+  double tableWater = 0.0;
+  EnthalpyTable table;
+};
+
+// The family of `name`; `water` is the material's PROP(5) (the moisture of a
+// timber). Never stops the run.
+ThermalFamily thermalFamily(std::string_view name, double water);
+
+// MATER4 on a resolved family: the same values, bit for bit, as MATER4 on the
+// name the family was found from.
+void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& family,
+            std::string_view name, double W, double& lambda, double& rhoc, int imat,
+            Mat2<const double> PROP);
 
 // Trapezoidal mean of f over [a, b] with n equal intervals (the abscissa is
 // accumulated step by step). n < 1 stops the run with a message on `unit`.

@@ -22,7 +22,8 @@ constexpr std::array<HeatInterval, 6> kConcreteEC2{{
 }  // namespace
 
 double ENTH_CONCEC2(double T, double density) {
-  return density * tableEnthalpy(kConcreteEC2, T);
+  static const EnthalpyTable table(kConcreteEC2);
+  return density * table.eval(T);
 }
 
 double ENTH_WATER(double T) {

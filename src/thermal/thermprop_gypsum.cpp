@@ -40,8 +40,14 @@ constexpr std::array<HeatInterval, 17> kGypsum{{
 }  // namespace
 
 double ENTH_GYPSUM(double T, std::string_view name) {
-  const double density = isKey(name, "C_GYPSUM") ? 732.0 : 648.0;
-  return density * tableEnthalpy(kGypsum, T);
+  return gypsumEnthalpy(T, gypsumDensity(name));
+}
+
+double gypsumDensity(std::string_view name) { return isKey(name, "C_GYPSUM") ? 732.0 : 648.0; }
+
+double gypsumEnthalpy(double T, double density) {
+  static const EnthalpyTable table(kGypsum);
+  return density * table.eval(T);
 }
 
 double condGypsum(double T) {

@@ -10,6 +10,9 @@ namespace torva {
 // tabulated specific heat and density ratio, linear between breakpoints.
 // `name` C_GYPSUM gives 732 kg/m3, any other name 648 kg/m3.
 double ENTH_GYPSUM(double T, std::string_view name);
+// The board's density from its name, found once, and the enthalpy with it.
+double gypsumDensity(std::string_view name);
+double gypsumEnthalpy(double T, double density);
 
 // Conductivity of a gypsum board at T (reversible), W/mK.
 double condGypsum(double T);

@@ -25,4 +25,20 @@ double tableEnthalpy(std::span<const HeatInterval> table, double T) {
   return acc + intervalEnthalpy(table[i], T);
 }
 
+EnthalpyTable::EnthalpyTable(std::span<const HeatInterval> t) : table(t.begin(), t.end()) {
+  ENDS.assign(table.size(), 0.0);
+  double acc = 0.0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    ENDS[i] = acc;
+    acc += intervalEnthalpy(table[i], table[i].Tb);
+  }
+}
+
+double EnthalpyTable::eval(double T) const {
+  if (table.empty()) return 0.0;
+  std::size_t i = 0;
+  while (i + 1 < table.size() && T > table[i].Tb) ++i;
+  return ENDS[i] + intervalEnthalpy(table[i], T);
+}
+
 }  // namespace torva

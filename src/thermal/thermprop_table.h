@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace torva {
 
@@ -29,5 +30,18 @@ double intervalEnthalpy(const HeatInterval& iv, double T);
 // keeps the enthalpy continuous at every breakpoint, so the secant capacity of
 // a step across a breakpoint stays positive.
 double tableEnthalpy(std::span<const HeatInterval> table, double T);
+
+// A table with the enthalpies at the ends of its intervals accumulated once:
+// ENDS[i] is the sum, in table order, of the closed forms of intervals 0 to
+// i - 1, exactly the running sum tableEnthalpy forms, so that eval(T) gives
+// the same bits as tableEnthalpy(table, T) without re-adding the intervals
+// below T at every call.
+struct EnthalpyTable {
+  std::vector<HeatInterval> table;
+  std::vector<double> ENDS;
+  EnthalpyTable() = default;
+  explicit EnthalpyTable(std::span<const HeatInterval> t);
+  double eval(double T) const;
+};
 
 }  // namespace torva

@@ -6,7 +6,7 @@
 
 namespace torva {
 
-double ENTH_WOODEC5(double T, double dryDensity, double w) {
+EnthalpyTable timberEnthalpyTable(double w) {
   const double m = 1.0 + w;  // moist over dry mass until the water is gone
   const std::array<HeatInterval, 12> table{{
       {0.0, 20.0, 1469.0, 1530.0, m, m},
@@ -22,7 +22,15 @@ double ENTH_WOODEC5(double T, double dryDensity, double w) {
       {800.0, 1200.0, 1650.0, 1650.0, double(0.26f), double(0.001f)},
       {1200.0, 1300.0, 1650.0, 1650.0, double(0.001f), double(0.001f)},
   }};
-  return dryDensity * tableEnthalpy(table, T);
+  return EnthalpyTable(table);
+}
+
+double ENTH_WOODEC5(double T, double dryDensity, double w) {
+  return ENTH_WOODEC5(T, dryDensity, timberEnthalpyTable(w));
+}
+
+double ENTH_WOODEC5(double T, double dryDensity, const EnthalpyTable& table) {
+  return dryDensity * table.eval(T);
 }
 
 double COND_WOODEC5(double T) {

@@ -1,6 +1,8 @@
 // Thermal properties of timber and of its char layer, EN 1995-1-2 (WOODEC5).
 #pragma once
 
+#include "thermal/thermprop_table.h"
+
 namespace torva {
 
 // Enthalpy of timber from 0 °C, J/m3: the dry density times the enthalpy per
@@ -8,6 +10,9 @@ namespace torva {
 // up to 99 °C and evaporated on the plateau from 99 to 120 °C. Above 1300 °C
 // the last interval of the table is extended.
 double ENTH_WOODEC5(double T, double dryDensity, double w);
+// The same with the table of moisture w formed once (timberEnthalpyTable(w)).
+double ENTH_WOODEC5(double T, double dryDensity, const EnthalpyTable& table);
+EnthalpyTable timberEnthalpyTable(double w);
 
 // Conductivity of timber and char, W/mK, linear between the standard's points
 // (20 to 1200 °C), the end segments extended.

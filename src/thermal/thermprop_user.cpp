@@ -22,18 +22,26 @@ int userTableRows(int n) {
   return rows;
 }
 
-double ENTH_USER(double T, int n) {
-  const int rows = userTableRows(n);
-  const double T1 = GLOBPAR.usertab(1, 1, n);
-  if (rows == 1)
+double ENTH_USER(double T, int n) { return ENTH_USER(T, n, userEnthalpyTable(n)); }
+
+double ENTH_USER(double T, int n, const EnthalpyTable& table) {
+  if (table.table.empty()) {
+    const double T1 = GLOBPAR.usertab(1, 1, n);
     return GLOBPAR.usertab(1, 3, n) * GLOBPAR.usertab(1, 4, n) * (T - T1);
+  }
+  return table.eval(T);
+}
+
+EnthalpyTable userEnthalpyTable(int n) {
+  const int rows = userTableRows(n);
+  if (rows == 1) return EnthalpyTable();
   std::array<HeatInterval, 19> table{};
   for (int r = 2; r <= rows; ++r) {
     table[r - 2] = {GLOBPAR.usertab(r - 1, 1, n), GLOBPAR.usertab(r, 1, n),
                     GLOBPAR.usertab(r - 1, 3, n), GLOBPAR.usertab(r, 3, n),
                     GLOBPAR.usertab(r - 1, 4, n), GLOBPAR.usertab(r, 4, n)};
   }
-  return tableEnthalpy(std::span<const HeatInterval>(table.data(), rows - 1), T);
+  return EnthalpyTable(std::span<const HeatInterval>(table.data(), rows - 1));
 }
 
 double userConductivity(double x, int n) {

@@ -3,6 +3,8 @@
 // density; rows in increasing temperature, the unused rows 0).
 #pragma once
 
+#include "thermal/thermprop_table.h"
+
 namespace torva {
 
 // Number of filled rows of user table n (1 to 5): the first row and every
@@ -16,6 +18,10 @@ int userTableRows(int n);
 // the first row), above the last filled row the last interval is extended;
 // a table of one row has a constant capacity.
 double ENTH_USER(double T, int n);
+// The same with the table of user material n formed once
+// (userEnthalpyTable(n), empty for a table of one row).
+double ENTH_USER(double T, int n, const EnthalpyTable& table);
+EnthalpyTable userEnthalpyTable(int n);
 
 // Conductivity of user material n at temperature x, W/mK: linear
 // interpolation in the table (all 20 rows, as the table lookup takes them);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "analysis/fonction.h"
 #include "listing_capture.h"
@@ -91,7 +95,7 @@ TEST(FONCTION, UserFileIsInterpolatedAndExtrapolatedAlongItsEndSegments) {
   EXPECT_DOUBLE_EQ(FONCTION("ramp.txt  ", 100.0), 1.0);  // the segment ending there
   EXPECT_DOUBLE_EQ(FONCTION("ramp.txt  ", 150.0), 2.0);
   EXPECT_DOUBLE_EQ(FONCTION("ramp.txt  ", 250.0), 4.0);  // a pair over two records
-  // The file is read at every call: a change shows at once.
+  // A changed file is read again: the change shows at once.
   lst.write("ramp.txt", "0 10\n100 20\n");
   EXPECT_DOUBLE_EQ(FONCTION("ramp.txt  ", 50.0), 15.0);
   // A jump (two pairs at one time) takes the value after it, never a NaN.
@@ -118,4 +122,70 @@ TEST(FONCTION, UserFileMissingOrTooShortStopsTheRunNamingFileAndTime) {
             " ERROR from subr. FONCTION.\n"
             "   The file \"fiso      \" cannot be opened.\n"
             "   time =  60.0     seconds.\n");
+}
+
+// The table kept from one read gives, for every time, the bits and the
+// messages of a fresh read of the file: inside, on breakpoints, on a jump,
+// beyond the end, and past an unreadable record.
+TEST(FONCTION, UserFileKeptGivesTheValuesAndMessagesOfAFreshRead) {
+  ListingCapture lst;
+  lst.write("curve.txt", "0 20\n60 345.3\n\n 120, 540.7\n120 600\n600\n 800.1\n900 1e3\n");
+  lst.write("cut.txt", "0 0\n10 1\n20 x\n30 3\n");
+  const std::vector<double> times = {-10.0, 0.0, 0.1, 59.999, 60.0, 77.7, 120.0, 120.5, 333.3, 900.0, 1e4};
+  auto evaluate = [&](const char* name, double t) {
+    try {
+      return FONCTION(name, t);
+    } catch (const FatalError&) {
+      return -1e300;
+    }
+  };
+  std::vector<double> fresh, kept;
+  std::string freshText, keptText;
+  for (bool keep : {false, true}) {
+    keepFunctionFiles(keep);
+    const std::size_t mark = lst.text().size();
+    for (int pass = 0; pass < 2; ++pass)
+      for (double t : times) {
+        (keep ? kept : fresh).push_back(evaluate("curve.txt ", t));
+        (keep ? kept : fresh).push_back(evaluate("cut.txt   ", t));
+      }
+    (keep ? keptText : freshText) = lst.text().substr(mark);
+  }
+  keepFunctionFiles(true);
+  ASSERT_EQ(fresh.size(), kept.size());
+  for (std::size_t i = 0; i < fresh.size(); ++i)
+    EXPECT_EQ(std::memcmp(&fresh[i], &kept[i], sizeof(double)), 0) << i << ": " << fresh[i] << " " << kept[i];
+  EXPECT_EQ(keptText, freshText);
+  // The unreadable third record stops every time beyond 10 s, as a fresh read does.
+  EXPECT_NE(freshText.find("   Record 3 of file \"cut.txt   \" does not hold a time and a value: \"20 x\""),
+            std::string::npos);
+  EXPECT_NE(freshText.find("An End_Of_File has been encountered in file \"curve.txt \""), std::string::npos);
+}
+
+// A file rewritten between two calls of a run is read again, whether its size
+// or only its time of change differs; a removed file stops the run as it
+// always did.
+TEST(FONCTION, UserFileChangedDuringARunIsReadAgain) {
+  namespace fs = std::filesystem;
+  ListingCapture lst;
+  keepFunctionFiles(true);
+  lst.write("fire.txt", "0 100\n100 200\n");
+  EXPECT_DOUBLE_EQ(FONCTION("fire.txt  ", 50.0), 150.0);
+  // Same size, other values, a later time of change.
+  const auto before = fs::last_write_time("fire.txt");
+  lst.write("fire.txt", "0 300\n100 400\n");
+  fs::last_write_time("fire.txt", before + std::chrono::seconds(2));
+  EXPECT_DOUBLE_EQ(FONCTION("fire.txt  ", 50.0), 350.0);
+  // Same size, same time of change as the last read: the kept table serves.
+  const auto kept = fs::last_write_time("fire.txt");
+  lst.write("fire.txt", "0 500\n100 600\n");
+  fs::last_write_time("fire.txt", kept);
+  EXPECT_DOUBLE_EQ(FONCTION("fire.txt  ", 50.0), 350.0);
+  // Another size.
+  lst.write("fire.txt", "0 10\n100 20\n200 30\n");
+  EXPECT_DOUBLE_EQ(FONCTION("fire.txt  ", 150.0), 25.0);
+  // Removed: the run stops as with a file never there.
+  fs::remove("fire.txt");
+  EXPECT_THROW(FONCTION("fire.txt  ", 50.0), FatalError);
+  EXPECT_NE(lst.text().find("   The file \"fire.txt  \" cannot be opened."), std::string::npos);
 }

@@ -223,3 +223,27 @@ TEST(ThermalRun, OneElementStepsSolvedByHand) {
     EXPECT_EQ(tem.substr(at + 11), block1 + block2 + "  \n" + block2);
   }
 }
+
+// A strip heated through a user fire-curve file: the listing is the same,
+// byte for byte, when the file is read once and kept as when it is read
+// again at every call (TORVA_REREAD_FUNCTION_FILES).
+TEST(ThermalRun, UserFireCurveFileReadOnceGivesTheSameListing) {
+  ScratchDir dir;
+  dir.write("fire.txt", "0 20\n60 400\n120 600.5\n\n300, 800\n1200 900\n");
+  Strip s;
+  s.n = 2;
+  s.L = 0.005;
+  s.H = 0.005;
+  s.leftFire = s.rightFire = "fire.txt";
+  s.material = "STEELEC3\n25. 9. 0.7\n";
+  s.dt = 30.0;
+  s.tend = 600.0;
+  s.printStep = 300.0;
+  const std::string kept = run(dir, s, "K");
+  ::setenv("TORVA_REREAD_FUNCTION_FILES", "1", 1);
+  const std::string reread = run(dir, s, "K");
+  ::unsetenv("TORVA_REREAD_FUNCTION_FILES");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_FALSE(listedTemperatures(kept, 600.0).empty());
+  EXPECT_EQ(kept, reread);
+}
