@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,9 +170,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The listing without its clock lines (date, time and duration of the run).
   auto slurp = [](const char* name) {
     std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string out, line;
+    while (std::getline(in, line))
+      if (line.find(" OF THIS RUN :") == std::string::npos &&
+          line.find("DURATION OF THE CALCULATION") == std::string::npos)
+        out += line + '\n';
+    return out;
   };
   const fs::path dir = fs::temp_directory_path() / ("torva_thermal_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);

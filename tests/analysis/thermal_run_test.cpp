@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "../common/closed_forms.h"
@@ -243,7 +244,17 @@ TEST(ThermalRun, UserFireCurveFileReadOnceGivesTheSameListing) {
   ::setenv("TORVA_REREAD_FUNCTION_FILES", "1", 1);
   const std::string reread = run(dir, s, "K");
   ::unsetenv("TORVA_REREAD_FUNCTION_FILES");
+  // The clock lines of the banner and of the end differ from run to run.
+  auto withoutClock = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line))
+      if (line.find(" OF THIS RUN :") == std::string::npos &&
+          line.find("DURATION OF THE CALCULATION") == std::string::npos)
+        out += line + '\n';
+    return out;
+  };
   ASSERT_FALSE(kept.empty());
   EXPECT_FALSE(listedTemperatures(kept, 600.0).empty());
-  EXPECT_EQ(kept, reread);
+  EXPECT_EQ(withoutClock(kept), withoutClock(reread));
 }
