@@ -172,6 +172,29 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     fa.FRONTFN = tw.front;
     fa.FLUXFN = tw.flux;
 
+    // Positions of the element entries, formed once for the pattern.
+    const int32_t* pattern = g.PARDISO ? S.JA.data() : W.MDIAG.data();
+    const long patternSize = g.PARDISO ? static_cast<long>(S.JA.size()) : static_cast<long>(W.MDIAG.size());
+    if (tw.addrPattern != pattern || tw.addrPatternSize != patternSize || tw.addrSparse != g.PARDISO ||
+        tw.addrStart.size() != static_cast<std::size_t>(g.NSOLID) + 1) {
+      tw.addr.clear();
+      tw.addrStart.assign(static_cast<std::size_t>(g.NSOLID) + 1, 0);
+      ElementMatrix em;
+      em.NODES = NODSOLID;
+      em.IDOFACTF = IDOFACTF;
+      int32_t buf[56 * 57 / 2];
+      for (int e = 1; e <= g.NSOLID; ++e) {
+        em.IEL = e;
+        em.NNE = NNODSOLID(e, NODSOLID);
+        const int k = ADDRESSES(em, NDDL, NEQDOF, st, buf);
+        tw.addr.insert(tw.addr.end(), buf, buf + k);
+        tw.addrStart[static_cast<std::size_t>(e)] = static_cast<long>(tw.addr.size());
+      }
+      tw.addrPattern = pattern;
+      tw.addrPatternSize = patternSize;
+      tw.addrSparse = g.PARDISO;
+    }
+
     for (int e = 1; e <= g.NSOLID; ++e) {
       const int nne = NNODSOLID(e, NODSOLID);
       const int imat = W.MATSOLID(e);
@@ -192,6 +215,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       em.NODES = NODSOLID;
       em.NNE = nne;
       em.IDOFACTF = IDOFACTF;
+      em.ADDR = tw.addr.data() + tw.addrStart[static_cast<std::size_t>(e - 1)];
       em.KE = Mat2<const double>(ke, nne, nne);
       ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
       em.KE = Mat2<const double>(ce, nne, nne);

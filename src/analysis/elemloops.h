@@ -31,6 +31,14 @@ struct ThermalWork {
   // functions of time of the frontiers (FCTFRONT) and fluxes (FCTFLUX).
   std::vector<ThermalFamily> families;
   std::vector<FunctionOfTime> front, flux;
+  // Positions of every solid's entries in the global matrix (ADDRESSES),
+  // element after element from addrStart[e - 1], formed at the first pass
+  // once the pattern is known and again only if the pattern is another one.
+  std::vector<int32_t> addr;
+  std::vector<long> addrStart;
+  const int32_t* addrPattern = nullptr;  // the pattern they were formed for
+  long addrPatternSize = -1;
+  bool addrSparse = false;
   void size(const RunContext& c);
 };
 

@@ -42,9 +42,12 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
            "  Element" + fmtI(e.IEL, 7) + " has" + fmtI(n, 4) +
                " active degrees of freedom but a matrix of order" + fmtI(e.KE.n1, 4) + "."});
   const int32_t NEQ = st.NEQ;
+  const int32_t* map = e.ADDR;
+  int k = -1;
   for (int r = 1; r <= n; ++r) {
     const int32_t P = dof[r - 1].eq;
     for (int c = r; c <= n; ++c) {
+      ++k;
       const int32_t R = dof[c - 1].eq;
       if (P < 1 || R < 1) continue;
       // Upper triangle (row r <= column c): element routines such as the
@@ -54,7 +57,7 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
         // One equation reached from two element nodes: the mirror term lands
         // on the same diagonal.
         const double add = (P == R && dof[r - 1].node != dof[c - 1].node) ? 2.0 * v : v;
-        VKG(address(P, R, st)) += add;
+        VKG(map ? map[k] : address(P, R, st)) += add;
       } else if constexpr (WithCoupling) {
         if (P <= NEQ && R > NEQ) VKGI(R - NEQ, P) += v;
         else if (R <= NEQ && P > NEQ) VKGI(P - NEQ, R) += v;
@@ -64,6 +67,19 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
 }
 
 }  // namespace
+
+int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+              const MatrixAddressing& st, int32_t* out) {
+  ActiveDof dof[8 * 7];
+  const int n = activeDofs(e, NDDL, NEQDOF, dof);
+  int k = 0;
+  for (int r = 1; r <= n; ++r)
+    for (int c = r; c <= n; ++c) {
+      const int32_t P = dof[r - 1].eq, R = dof[c - 1].eq;
+      out[k++] = (P >= 1 && R >= 1 && P <= st.NEQ && R <= st.NEQ) ? address(P, R, st) : 0;
+    }
+  return k;
+}
 
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
               Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {

@@ -31,7 +31,17 @@ struct ElementMatrix {
   Mat2<const int32_t> NODES;
   int NNE = 0;
   Mat2<const int32_t> IDOFACTF;  // the family's slice of IDOFACT (8 x 7)
+  // When given: the element's ADDRESSES (below), so that no row is searched.
+  const int32_t* ADDR = nullptr;
 };
+
+// The positions in VKG of the element's entries, in the order the assembly
+// visits them (upper triangle, row by row), 0 where an entry does not go to
+// VKG; written to `out` (room for n (n + 1) / 2 values, n the number of
+// active degrees of freedom, at most 56). Returns how many were written.
+// Formed once the pattern is known, they replace the search of every entry.
+int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+              const MatrixAddressing& st, int32_t* out);
 
 // Adds the element matrix into VKG (free-free pairs) and into VKGI (NIMP x
 // NDDLTOT: VKGI(r - NEQ, c) for imposed r and free c). An equation reached
