@@ -289,3 +289,167 @@ TEST(DynamicOscillator, BundledExampleSameOnOneAndSixteenThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six springs of 1 MN/m on node 1 reaching their limits at 0.1 .. 0.6 MN: the
+// load, 1.5 MN times the function `jump`, is 0.75 MN up to 0.2 s and 3 MN after.
+Oscillator yieldingNode() {
+  Oscillator o;
+  o.springs.clear();
+  for (int i = 1; i <= 6; ++i) {
+    char b[100];
+    std::snprintf(b, sizeof b, "%sELEM %d 1 0. 1.0E12 %.6E 1.0E6 1.0 0. 0.", i > 1 ? "\n" : "", i, -1.0e5 * i);
+    o.springs += b;
+  }
+  o.loadFunction = "jump";
+  o.P = 1.5e6;
+  o.comeback = "COMEBACK 0.001";
+  o.time = " 0.2 2. 0.2";
+  o.print = " 0.05 2.";
+  return o;
+}
+
+void writeJump(const ScratchDir& dir) { dir.write("jump", "0. 0.5\n0.2 0.5\n0.2000001 2.\n10. 2.\n"); }
+
+std::vector<std::string> consoleTimes(const std::string& console) {
+  std::vector<std::string> t;
+  for (const auto& l : splitLines(console))
+    if (l.rfind(" time = ", 0) == 0) t.push_back(l.substr(8, 12));
+  return t;
+}
+
+TEST(DynamicStepControl, HardStepsAreComputedAgainFromTheSavedStateWithShorterSteps) {
+  // With step control the step to 0.4 s needs more than three iterations: it
+  // is rejected, shortened to 0.1 s, rejected again, and the run goes on with
+  // steps of 0.0125 s. Every state restored (displacements, velocities,
+  // accelerations, effective load, springs) is that of 0.2 s, so the printed
+  // results are those of a run without step control whose table has the
+  // same steps.
+  std::vector<std::string> out, con;
+  for (bool control : {true, false}) {
+    ScratchDir dir;
+    writeJump(dir);
+    Oscillator o = yieldingNode();
+    if (!control) {
+      o.comeback = "NOCOMEBACK";
+      o.time = " 0.2 0.2\n 0.0125 2.";
+    }
+    dir.write("D.IN", o.text());
+    const RunResult r = runTorva(dir, {"D"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    out.push_back(r.listing);
+    con.push_back(r.console);
+  }
+  const auto t = consoleTimes(con[0]);
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 5),
+            (std::vector<std::string>{"     0.20000", "     0.40000", "     0.30000", "     0.21250", "     0.22500"}));
+  const std::string group = lines({" Too many iterations would be required to converge.",
+                                   "   Number of iterations (iter) :    4", "   Allowed (iter_to_decrease)  :    3", ""});
+  EXPECT_EQ(count(con[0], group), 2);
+  // In the listing the group is followed by the norms of the last pass.
+  EXPECT_EQ(count(out[0], group + "\n Norme of the incr. energy :"), 2);
+  EXPECT_EQ(count(out[1], "Too many"), 0);
+  for (const char* block : {" TOTAL DISPLACEMENTS.", " VELOCITY.", " ACCELERATION."}) {
+    SCOPED_TRACE(block);
+    const auto a = blockValues(out[0], block, 1, 1), b = blockValues(out[1], block, 1, 1);
+    EXPECT_EQ(a.size(), 38u);
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_EQ(printedTimes(out[0]), printedTimes(out[1]));
+}
+
+TEST(DynamicStepControl, FailuresShortenTheStepDownToTheMinimumThenTheRunEnds) {
+  // Without mass the springs past their limits leave node 1 without
+  // stiffness: every attempt beyond 0.2 s meets a zero pivot, the step goes
+  // 0.2, 0.1, 0.0125, 0.0015625, 0.001 and the failure at the minimum step
+  // ends the run after its last accepted step.
+  ScratchDir dir;
+  writeJump(dir);
+  Oscillator o = yieldingNode();
+  o.m = 0.0;
+  dir.write("D.IN", o.text());
+  const RunResult r = runTorva(dir, {"D"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(consoleTimes(r.console), (std::vector<std::string>{"     0.20000", "     0.40000", "     0.30000",
+                                                              "     0.21250", "     0.20156", "     0.20100"}));
+  EXPECT_EQ(count(r.console, "THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF"), 5);
+  EXPECT_EQ(printedTimes(r.listing), std::vector<double>{0.2});
+  EXPECT_EQ(dir.read("D.LOG"), " TIME ;      0.20 ; LOAD ; 0.75000E+06\n");
+}
+
+TEST(DynamicStepControl, EasyStepsDoubleUpToTheMaximumAndMinimumStepsArePrinted) {
+  // The linear oscillator takes two iterations a step: after three such
+  // steps the step doubles, and again after three more, up to DTMAX = 0.08;
+  // the last step is cut at the end of the line. Steps at the minimum (the
+  // first three) are printed whatever the print interval. The displacement
+  // at the end is the Newmark recurrence over the same steps.
+  ScratchDir dir;
+  Oscillator o;
+  o.comeback = "COMEBACK 0.01";
+  o.time = " 0.01 0.6 0.08";
+  o.print = " 1. 2.";
+  dir.write("D.IN", o.text());
+  const RunResult r = runTorva(dir, {"D"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<double> ends = {0.01, 0.02, 0.03, 0.05, 0.07, 0.09, 0.13, 0.17, 0.21, 0.29, 0.37, 0.45, 0.53, 0.6};
+  std::vector<std::string> expected;
+  for (double e : ends) {
+    char b[20];
+    std::snprintf(b, sizeof b, "%12.5f", e);
+    expected.push_back(b);
+  }
+  EXPECT_EQ(consoleTimes(r.console), expected);
+  EXPECT_EQ(printedTimes(r.listing), (std::vector<double>{0.01, 0.02, 0.03, 0.6}));
+  // The recurrence step by step (no damping): (k + m c0) u' = P + m (c0 u +
+  // c1 v + c2 a), then the velocity and acceleration updates.
+  double u = 0, v = 0, a = 0, t0 = 0;
+  for (double e : ends) {
+    const double D = e - t0, c0 = 1 / (BETA * D * D), c1 = 1 / (BETA * D), c2 = 1 / (2 * BETA) - 1;
+    const double un = (o.P + o.m * (c0 * u + c1 * v + c2 * a)) / (o.k + o.m * c0), d = un - u;
+    const double vn = GAMMA * d / (BETA * D) - (GAMMA / BETA - 1) * v + (1 - GAMMA / (2 * BETA)) * D * a;
+    a = d / (BETA * D * D) - v / (BETA * D) + (1 - 1 / (2 * BETA)) * a;
+    u = un, v = vn, t0 = e;
+  }
+  const auto pu = blockValues(r.listing, " TOTAL DISPLACEMENTS.", 1, 1);
+  const auto pv = blockValues(r.listing, " VELOCITY.", 1, 1);
+  ASSERT_EQ(pu.size(), 4u);
+  EXPECT_NEAR(pu[3], u, 6e-6);
+  EXPECT_NEAR(pv[3], v, 6e-6);
+}
+
+TEST(DynamicStepControl, ErrorsEndTheRunWithStatusOne) {
+  struct Case {
+    const char* name;
+    std::string time;
+    double m, P;
+    std::string message;
+  } cases[] = {{"two time lines", " 0.01 0.05 0.08\n 0.01 0.1 0.08", 1.0e4, 1.0e6,
+                "ERROR in subr. SBTIME /The Comeback procedure can only be used with a si ngle time step definition "
+                "in a dynamic analysis\n"},
+               // No mass, a load beyond the capacity of the springs: the
+               // first step fails before anything was saved.
+               {"failure of the first step", " 0.2 2. 0.2", 0.0, 3.0e6,
+                lines({" ERROR from subroutine \"READCOMEBACK\".", "   TORVA tries to do a COMEBACK,",
+                       "   but no WRITECOMEBACK has yet been made.",
+                       "   The most likely reason is that no converged situation has yet been encountered."})}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeJump(dir);
+    Oscillator o = yieldingNode();
+    o.loadFunction = "F1";
+    o.time = c.time;
+    o.m = c.m;
+    o.P = c.P;
+    dir.write("D.IN", o.text());
+    const RunResult r = runTorva(dir, {"D"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.listing.find(c.message), std::string::npos) << r.listing.substr(r.listing.size() - 600);
+    EXPECT_NE(r.console.find(c.message), std::string::npos);
+    EXPECT_EQ(dir.read("D.LOG"), "");
+  }
+}
+
+}  // namespace
