@@ -1,12 +1,16 @@
-// Benchmark of static structural runs (not a test): plane truss grids of
+// Benchmark of static and dynamic structural runs (not a test), side by
+// side on the same models: plane truss grids of
 // N x N square panels 1 m wide (horizontal, vertical and one diagonal bar per
 // panel, elastic steel bars of 10 cm²), the whole bottom row pinned, so that
 // the supports and the imposed equations grow with the model, and a vertical
-// load on every top node growing over three steps. Each run is the program
+// load on every top node growing over three steps; the dynamic variant adds
+// a mass on every free node. Each run is the program
 // itself (MAIN2 in a child process, in a scratch directory); the table gives
-// per iteration the time of the element pass, of the factorisation, of the
-// solution and of the lowest-eigenvalue estimate, the whole run, and the peak
-// resident memory of the run.
+// per iteration the time of the element pass, of the out-of-balance forces
+// (with the inertia forces), of the effective load and matrix of a dynamic
+// run, of the factorisation, of the solution and of the lowest-eigenvalue
+// estimate (static only), the whole run, the peak resident memory of the run,
+// and the cost of a dynamic iteration over that of a static one.
 //
 //   static_bench [sizes] [NCORES]      e.g. static_bench 10,20,40,80 1
 #include <sys/resource.h>
@@ -29,7 +33,7 @@
 
 namespace {
 
-std::string trussGrid(int n, int ncores, int& nnode, int& nbar, int& nimp) {
+std::string trussGrid(int n, int ncores, int& nnode, int& nbar, int& nimp, bool dynamic) {
   const int m = n + 1;
   nnode = m * m;
   nbar = 3 * n * n + 2 * n;
@@ -38,7 +42,7 @@ std::string trussGrid(int n, int ncores, int& nnode, int& nbar, int& nimp) {
   std::ostringstream s;
   s << "Truss grid " << n << " x " << n << ".\n\nNNODE " << nnode
     << "\nNDIM 2\nNDOFMAX 2\nEVERY_NODE 2\nEND_NDOF\nNCORES " << ncores
-    << "\nSTATIC PURE_NR\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNORENUM\nNMAT 1\nELEMENTS\nTRUSS " << nbar
+    << (dynamic ? "\nDYNAMIC PURE_NR" : "\nSTATIC PURE_NR") << "\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNORENUM\nNMAT 1\nELEMENTS\nTRUSS " << nbar
     << " 1\nEND_ELEM\nNODES\n";
   for (int j = 0; j < m; ++j)
     for (int i = 0; i < m; ++i) s << "NODE " << id(i, j) << ' ' << i << ".0 " << j << ".0\n";
@@ -54,7 +58,15 @@ std::string trussGrid(int n, int ncores, int& nnode, int& nbar, int& nimp) {
     }
   s << "PRECISION 1.0E-4\nLOADS\nFUNCTION F1PS\n";
   for (int i = 0; i < m; ++i) s << "NODELOAD " << id(i, n) << " 1000. -1000.\n";
-  s << "END_LOAD\nMATERIALS\nELASTIC\n 2.1E11 0.3\nTIME\n 1. 3.\nEND_TIME\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 3. 3.\n"
+  s << "END_LOAD\n";
+  // The dynamic variant: 100 kg on both translations of every free node.
+  if (dynamic) {
+    s << "MASS\n";
+    for (int j = 1; j < m; ++j)
+      for (int i = 0; i < m; ++i) s << "M_NODE " << id(i, j) << " 100. 100.\n";
+    s << "END_MASS\n";
+  }
+  s << "MATERIALS\nELASTIC\n 2.1E11 0.3\nTIME\n 1. 3.\nEND_TIME\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 3. 3.\n"
        "END_TIMEPR\n";
   return s.str();
 }
@@ -121,23 +133,29 @@ int main(int argc, char** argv) {
   const std::vector<int> ns = sizes(argc > 1 ? argv[1] : "10,20,40,80,120");
   const int ncores = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const auto root = std::filesystem::temp_directory_path() / ("torva_static_bench_" + std::to_string(getpid()));
-  std::printf("Static runs (build of this benchmark): truss grids N x N, bottom row pinned, 3 load steps, "
-              "sparse solver, NCORES %d\n",
+  std::printf("Static and dynamic runs (build of this benchmark): truss grids N x N, bottom row pinned, 3 load "
+              "steps, sparse solver, NCORES %d\n",
               ncores);
-  std::printf("%5s %7s %7s %5s %5s | %9s %9s %9s %9s | %9s %8s %8s %7s\n", "N", "bars", "neq", "nimp", "iter",
-              "pass[ms]", "fact[ms]", "solve[ms]", "eigen[ms]", "iter[ms]", "us/bar", "total[s]", "peak[MB]");
+  std::printf("%5s %4s %7s %7s %5s %5s | %9s %9s %9s %9s %9s %9s | %9s %8s %8s %7s %6s\n", "N", "run", "bars", "neq",
+              "nimp", "iter", "pass[ms]", "load[ms]", "dyn[ms]", "fact[ms]", "solve[ms]", "eigen[ms]", "iter[ms]",
+              "us/bar", "total[s]", "peak[MB]", "ratio");
   for (int n : ns) {
-    int nnode = 0, nbar = 0, nimp = 0;
-    const std::string data = trussGrid(n, ncores, nnode, nbar, nimp);
-    const Result r = run(root / std::to_string(n), data);
-    const double it = r.p.iterations > 0 ? static_cast<double>(r.p.iterations) : 1.0;
-    const double pass = r.p.passes > 0 ? r.p.pass / static_cast<double>(r.p.passes) : 0.0;
-    const double perIter = pass + (r.p.factor + r.p.solve + r.p.eigen) / it;
-    std::printf("%5d %7d %7d %5d %5ld | %9.3f %9.3f %9.3f %9.3f | %9.3f %8.3f %8.3f %7.1f%s\n", n, nbar,
-                2 * nnode - nimp, nimp, r.p.iterations, 1e3 * pass, 1e3 * r.p.factor / it, 1e3 * r.p.solve / it,
-                1e3 * r.p.eigen / it, 1e3 * perIter, 1e6 * perIter / nbar, r.total, r.peakMB,
-                r.status == 0 ? "" : "  (run failed)");
-    std::fflush(stdout);
+    double staticIter = 0.0;
+    for (bool dynamic : {false, true}) {
+      int nnode = 0, nbar = 0, nimp = 0;
+      const std::string data = trussGrid(n, ncores, nnode, nbar, nimp, dynamic);
+      const Result r = run(root / (std::to_string(n) + (dynamic ? "d" : "s")), data);
+      const double it = r.p.iterations > 0 ? static_cast<double>(r.p.iterations) : 1.0;
+      const double pass = r.p.passes > 0 ? r.p.pass / static_cast<double>(r.p.passes) : 0.0;
+      const double perIter = pass + (r.p.load + r.p.effective + r.p.factor + r.p.solve + r.p.eigen) / it;
+      if (!dynamic) staticIter = perIter;
+      std::printf("%5d %4s %7d %7d %5d %5ld | %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f | %9.3f %8.3f %8.3f %7.1f %6.2f%s\n",
+                  n, dynamic ? "dyn" : "stat", nbar, 2 * nnode - nimp, nimp, r.p.iterations, 1e3 * pass,
+                  1e3 * r.p.load / it, 1e3 * r.p.effective / it, 1e3 * r.p.factor / it, 1e3 * r.p.solve / it,
+                  1e3 * r.p.eigen / it, 1e3 * perIter, 1e6 * perIter / nbar, r.total, r.peakMB,
+                  staticIter > 0.0 ? perIter / staticIter : 0.0, r.status == 0 ? "" : "  (run failed)");
+      std::fflush(stdout);
+    }
   }
   std::filesystem::remove_all(root);
   return 0;

@@ -461,7 +461,11 @@ class StaticEngine {
     consoleLine("");
     consoleLine(" time = " + fmtF(L_.TNEW, 12, 5) + " sec.");
     if (L_.LPRINTSTEP) PRINTTIME(L_.TNEW, UNIT_LISTING);
-    if (g_.DYNAMIC) formPDYN(c_, dw_);
+    if (g_.DYNAMIC) {
+      auto t0 = std::chrono::steady_clock::now();
+      formPDYN(c_, dw_);
+      staticProfile().effective += lap(t0);
+    }
 
     // Temperatures of the attempt (beam fibres, slab layers and rebars, solid
     // nodes, truss groups), then the laws' parameters at them.
@@ -488,8 +492,11 @@ class StaticEngine {
         ++L_.ITER;
         // A hard dynamic step ends at the head of its fourth iteration.
         if (adaptive() && L_.NSTEP > 1 && L_.ITER > 3) return reject();
+        StaticProfile& prof = staticProfile();
+        auto t0 = std::chrono::steady_clock::now();
         imposedDisplacements(c_, L_.ITER);
         LOADVECT(c_, sw_, L_.ITER, g_.DYNAMIC ? &dw_ : nullptr);
+        prof.load += lap(t0);
         if (g_.PRINTFHE) PRINTRESID(c_.W.dfor, neqdof(c_), c_.W.NDDL);
         // The matrix a cold static step inherits holds no penalty terms of
         // the inclined supports: they enter before its first solution.
@@ -497,13 +504,13 @@ class StaticEngine {
           penalty();
           L_.LKFACTORED = false;
         }
-        StaticProfile& prof = staticProfile();
-        auto t0 = std::chrono::steady_clock::now();
+        lap(t0);
         // A dynamic run factorises and solves the effective matrix; VKG
         // keeps the tangent for the inertia and damping forces.
         Vec1<double> A = vkg();
         if (g_.DYNAMIC) {
           if (!L_.LKFACTORED) formMEFF(c_);
+          prof.effective += lap(t0);
           A = Vec1<double>(c_.S.MEFF.data(), static_cast<long>(c_.S.MEFF.size()));
         }
         SolveResult s = FACTORISE(c_, A);

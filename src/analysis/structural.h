@@ -55,7 +55,7 @@ void hydrostaticLoads(RunContext& c);
 // change of every imposed value over the step; later none.
 void imposedDisplacements(RunContext& c, int ITER);
 
-// Where the iterations of the last static run spent their time (seconds),
+// Where the iterations of the last static or dynamic run spent their time (seconds),
 // and how many there were: read by the benchmark of static runs.
 struct StaticProfile {
   long iterations = 0;      // solutions
@@ -64,6 +64,8 @@ struct StaticProfile {
   double factor = 0.0;      // factorisations
   double solve = 0.0;       // solutions
   double eigen = 0.0;       // lowest-eigenvalue estimates
+  double load = 0.0;        // out-of-balance forces (with the inertia forces of a dynamic run)
+  double effective = 0.0;   // dynamic run: effective load of the attempts and effective matrices
 };
 StaticProfile& staticProfile();
 
