@@ -251,10 +251,12 @@ TEST(BilinearPlaneStress, StaysOnTheSurfaceOnBiaxialPathsAndDruckerPragerWithZer
         dp.commit();
       }
       EXPECT_TRUE(yielded) << path.name;
-      // The drift correction is one gradient step: it leaves a residual of
-      // second order in the plastic step (the strain increment here is
-      // about a third of the yield strain).
-      EXPECT_LT(worst, 2e-3) << path.name << " Et " << Et;
+      // The drift correction is one gradient step: on proportional paths it
+      // lands on the surface within 1e-5 fy; after the turn of the path,
+      // where the flow direction swings within one increment of about a
+      // third of the yield strain, about 1.1e-3 fy is left.
+      const bool turn = std::string(path.name) == "turn";
+      EXPECT_LT(worst, turn ? 2e-3 : 1e-5) << path.name << " Et " << Et;
     }
   }
 }
