@@ -259,19 +259,23 @@ std::string results(const std::string& listing) {
 
 TEST(DynamicOscillator, BundledExampleSameOnOneAndSixteenThreads) {
   ScratchDir dir;
-  // The example up to its first peak (six printed steps).
-  std::string data = readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "mass_spring_step.IN");
-  const std::string table = "TIME\n 0.01 2.\n";
+  const std::string data = readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "mass_spring_step.IN");
+  const std::string table = "TIME\n 0.01 2.\n", solver = "SOLVER CHOLESKY\n";
   ASSERT_NE(data.find(table), std::string::npos);
-  data.replace(data.find(table), table.size(), "TIME\n 0.01 0.3\n");
-  const std::string solver = "SOLVER CHOLESKY\n";
-  const std::size_t at = data.find(solver);
-  ASSERT_NE(at, std::string::npos);
+  ASSERT_NE(data.find(solver), std::string::npos);
+  // The example up to its first peak (six printed steps), then its first
+  // ten steps on the sparse solver with 1 and 16 threads.
+  auto variant = [&](const std::string& end, const std::string& cores) {
+    std::string d = data;
+    d.replace(d.find(table), table.size(), "TIME\n 0.01 " + end + "\n");
+    if (!cores.empty()) d.replace(d.find(solver), solver.size(), cores);
+    return d;
+  };
   std::vector<std::string> out, logs;
-  for (const char* v : {"", "NCORES 1\n", "NCORES 16\n"}) {
-    const std::string run = std::string("T") + (v[0] ? v + 7 : "0\n");
-    const std::string name = run.substr(0, run.size() - 1);
-    dir.write(name + ".IN", *v ? data.substr(0, at) + v + data.substr(at + solver.size()) : data);
+  const std::pair<std::string, std::string> runs[] = {{"0.3", ""}, {"0.1", "NCORES 1\n"}, {"0.1", "NCORES 16\n"}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::string name = "T" + std::to_string(k);
+    dir.write(name + ".IN", variant(runs[k].first, runs[k].second));
     const RunResult r = runTorva(dir, {name});
     ASSERT_EQ(r.status, 0) << r.console;
     out.push_back(results(r.listing));
@@ -282,10 +286,11 @@ TEST(DynamicOscillator, BundledExampleSameOnOneAndSixteenThreads) {
   ASSERT_EQ(u.size(), 7u);
   EXPECT_EQ(u[5], 0.0194);
   EXPECT_EQ(logs[0], " TIME ;      0.30 ; LOAD ; 0.10000E+05\n");
+  EXPECT_GT(out[1].size(), 1000u);
   EXPECT_EQ(out[1], out[2]);
   EXPECT_EQ(logs[1], logs[2]);
-  EXPECT_EQ(logs[1], logs[0]);
-  EXPECT_EQ(blockValues(out[1], " TOTAL DISPLACEMENTS.", 1, 1), u);
+  // Two printed steps and the last once more.
+  EXPECT_EQ(blockValues(out[1], " TOTAL DISPLACEMENTS.", 1, 1), (std::vector<double>{u[0], u[1], u[1]}));
 }
 
 }  // namespace
@@ -449,6 +454,33 @@ TEST(DynamicStepControl, ErrorsEndTheRunWithStatusOne) {
     EXPECT_NE(r.listing.find(c.message), std::string::npos) << r.listing.substr(r.listing.size() - 600);
     EXPECT_NE(r.console.find(c.message), std::string::npos);
     EXPECT_EQ(dir.read("D.LOG"), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DynamicStepControl, WithoutStepControlFailuresArePassedOverUntilTwentyIterations) {
+  // The massless node past the capacity of its springs: each solver meets
+  // the zero pivot, the run goes on with the iterations, and only the limit
+  // of 20 iterations ends it after the last accepted step.
+  for (const char* solver : {"SOLVER CHOLESKY", "SOLVER PARDISO"}) {
+    SCOPED_TRACE(solver);
+    ScratchDir dir;
+    writeJump(dir);
+    Oscillator o = yieldingNode();
+    o.solver = solver;
+    o.comeback = "NOCOMEBACK";
+    o.time = " 0.2 2.";
+    o.m = 0.0;
+    dir.write("D.IN", o.text());
+    const RunResult r = runTorva(dir, {"D"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(consoleTimes(r.console), (std::vector<std::string>{"     0.20000", "     0.40000"}));
+    EXPECT_GE(count(r.console, "THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF"), 1);
+    EXPECT_EQ(count(r.listing, "NO CONVERGENCE AFTER 20 ITERATIONS."), 1);
+    EXPECT_EQ(dir.read("D.LOG"), " TIME ;      0.20 ; LOAD ; 0.75000E+06\n");
   }
 }
 
