@@ -83,7 +83,8 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
     for (int p = 0; p < nd; ++p) k[p][p] = lambda;
   }
 
-  // Bt k B through MULATB, with B and k B column-major (NDIM x NNE).
+  // Bt k B with B and k B column-major (NDIM x NNE), formed here on the
+  // stack: direct loops over the few shape functions, no shared buffer.
   const int nne = el.nne;
   double Bc[3 * 8], kB[3 * 8], BtkB[8 * 8];
   for (int n = 0; n < nne; ++n)
@@ -93,8 +94,13 @@ void pointContribution(const Element& el, const double N[8], const double B[3][8
       for (int q = 0; q < nd; ++q) s += k[p][q] * B[q][n];
       kB[p + nd * n] = s;
     }
-  MULATB(std::span<const double>(Bc, nd * nne), std::span<const double>(kB, nd * nne),
-         std::span<double>(BtkB, nne * nne), nd, nne, nd, nne);
+  // Bt (k B), each sum over the axes in their order.
+  for (int j = 0; j < nne; ++j)
+    for (int i = 0; i < nne; ++i) {
+      double t = 0.0;
+      for (int p = 0; p < nd; ++p) t += Bc[p + nd * i] * kB[p + nd * j];
+      BtkB[i + nne * j] = t;
+    }
   for (int j = 0; j < nne; ++j)
     for (int i = 0; i < nne; ++i) {
       a.KE(i + 1, j + 1) += wD * BtkB[i + nne * j];
