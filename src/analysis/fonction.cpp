@@ -156,10 +156,9 @@ struct KeptTable {
   std::string line;
 };
 
-// TORVA_REREAD_FUNCTION_FILES set in the environment turns the keeping off
-// for a whole run, so that a run can be checked against files read at every
-// call.
-std::atomic<bool> keepFiles{std::getenv("TORVA_REREAD_FUNCTION_FILES") == nullptr};
+// The program keeps the files' tables; the tests turn the keeping off to set
+// the kept values against a fresh read at every call.
+std::atomic<bool> keepFiles{true};
 std::mutex keptMutex;
 std::map<std::string, KeptTable> kept;
 

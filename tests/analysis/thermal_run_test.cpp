@@ -225,36 +225,30 @@ TEST(ThermalRun, OneElementStepsSolvedByHand) {
   }
 }
 
-// A strip heated through a user fire-curve file: the listing is the same,
-// byte for byte, when the file is read once and kept as when it is read
-// again at every call (TORVA_REREAD_FUNCTION_FILES).
-TEST(ThermalRun, UserFireCurveFileReadOnceGivesTheSameListing) {
+// A strip heated through a user fire-curve file of several records that all
+// hold 1000 degrees, read once and kept for the run, prints the same
+// temperatures, to the bit of the listing, as the built-in constant F1000:
+// the kept table is walked like the file at every call. (That the kept values
+// equal a fresh read at any time, and that a changed file is read again, is
+// checked on the function itself.)
+TEST(ThermalRun, UserFireCurveFileKeptForTheRunGivesTheValuesOfTheFile) {
   ScratchDir dir;
-  dir.write("fire.txt", "0 20\n60 400\n120 600.5\n\n300, 800\n1200 900\n");
+  dir.write("fire.txt", "0 1000\n60 1000.\n120 1000\n\n300, 1.0E3\n1200 1000\n");
   Strip s;
   s.n = 2;
   s.L = 0.005;
   s.H = 0.005;
-  s.leftFire = s.rightFire = "fire.txt";
   s.material = "STEELEC3\n25. 9. 0.7\n";
   s.dt = 30.0;
   s.tend = 600.0;
   s.printStep = 300.0;
-  const std::string kept = run(dir, s, "K");
-  ::setenv("TORVA_REREAD_FUNCTION_FILES", "1", 1);
-  const std::string reread = run(dir, s, "K");
-  ::unsetenv("TORVA_REREAD_FUNCTION_FILES");
-  // The clock lines of the banner and of the end differ from run to run.
-  auto withoutClock = [](const std::string& text) {
-    std::istringstream in(text);
-    std::string out, line;
-    while (std::getline(in, line))
-      if (line.find(" OF THIS RUN :") == std::string::npos &&
-          line.find("DURATION OF THE CALCULATION") == std::string::npos)
-        out += line + '\n';
-    return out;
-  };
-  ASSERT_FALSE(kept.empty());
-  EXPECT_FALSE(listedTemperatures(kept, 600.0).empty());
-  EXPECT_EQ(withoutClock(kept), withoutClock(reread));
+  s.leftFire = s.rightFire = "fire.txt";
+  const std::string fromFile = run(dir, s, "K");
+  s.leftFire = s.rightFire = "F1000";
+  const std::string builtIn = run(dir, s, "B");
+  for (double t : {300.0, 600.0}) {
+    const auto T = listedTemperatures(fromFile, t);
+    ASSERT_EQ(T.size(), 6u) << "t = " << t;
+    EXPECT_EQ(T, listedTemperatures(builtIn, t)) << "t = " << t;
+  }
 }
