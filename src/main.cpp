@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
       status = e.status;
     }
   }
+  // Every output file is complete, or the run does not end as a success.
+  try {
+    torva::UNITS.flushAllChecked();
+  } catch (const torva::FatalError& e) {
+    status = e.status;
+  }
   torva::UNITS.closeAll();
   std::cout.flush();
   return status;

@@ -315,8 +315,24 @@ bool Units::openOutput(int unit, const std::string& path, bool append) {
 void Units::close(int unit) {
   auto it = units_.find(unit);
   if (it == units_.end()) return;
-  if (it->second.writer) it->second.writer->flush();
+  bool failed = false;
+  if (it->second.writer) {
+    it->second.writer->flush();
+    failed = !*it->second.writer;
+  }
+  const std::string path = it->second.path;
   units_.erase(it);
+  if (failed) writeError({path});
+}
+
+void Units::flushAllChecked() {
+  std::vector<std::string> failed;
+  for (auto& [n, u] : units_) {
+    if (!u.writer) continue;
+    u.writer->flush();
+    if (!*u.writer) failed.push_back(u.path);
+  }
+  if (!failed.empty()) writeError(failed);
 }
 
 void Units::closeAll() {
@@ -355,12 +371,27 @@ const std::string& Units::path(int unit) const {
 
 bool listingOpen() { return UNITS.isOpen(UNIT_LISTING) && !UNITS.isInput(UNIT_LISTING); }
 
+// A write to the listing that has failed (the stream keeps its failure) ends
+// the run at once instead of going on without a listing.
+static void checkListing(std::ofstream& out) {
+  if (out) return;
+  const std::string path = UNITS.path(UNIT_LISTING);
+  UNITS.discard(UNIT_LISTING);
+  writeError({path});
+}
+
 void listingWrite(std::string_view text) {
-  if (listingOpen()) UNITS.out(UNIT_LISTING) << text;
+  if (!listingOpen()) return;
+  auto& out = UNITS.out(UNIT_LISTING);
+  out << text;
+  checkListing(out);
 }
 
 void listingLine(std::string_view line) {
-  if (listingOpen()) UNITS.out(UNIT_LISTING) << line << '\n';
+  if (!listingOpen()) return;
+  auto& out = UNITS.out(UNIT_LISTING);
+  out << line << '\n';
+  checkListing(out);
 }
 
 void listingLines(const std::vector<std::string>& lines) {
@@ -376,7 +407,14 @@ std::string freeLine(std::string_view text) {
 }
 
 void fatal(const std::vector<std::string>& lines, Route route) {
-  auto toListing = [&] { listingLines(lines); if (listingOpen()) UNITS.out(UNIT_LISTING).flush(); };
+  // Written without the write check: the message itself must reach the
+  // console; a listing that cannot take it is named at the end of the run.
+  auto toListing = [&] {
+    if (!listingOpen()) return;
+    auto& out = UNITS.out(UNIT_LISTING);
+    for (const auto& l : lines) out << l << '\n';
+    out.flush();
+  };
   auto toConsole = [&] { for (const auto& l : lines) consoleLine(l); };
   switch (route) {
     case Route::ListingThenConsole: toListing(); toConsole(); break;
@@ -388,6 +426,17 @@ void fatal(const std::vector<std::string>& lines, Route route) {
 }
 
 void normalEnd() { throw NormalEnd{}; }
+
+void writeError(const std::vector<std::string>& paths) {
+  std::vector<std::string> lines;
+  for (const auto& p : paths) lines.push_back(" ERROR in the writing of the file " + p + ".");
+  lines.push_back("   The file could not be written completely: the disk may be full,");
+  lines.push_back("   or the device refuses writes.");
+  // The listing keeps the reason when it is not itself the file that failed.
+  bool listingFailed = !listingOpen();
+  for (const auto& p : paths) listingFailed = listingFailed || p == UNITS.path(UNIT_LISTING);
+  fatal(lines, listingFailed ? Route::ConsoleOnly : Route::ConsoleThenListing);
+}
 
 void memoryTooSmall() {
   fatal({" ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL.",

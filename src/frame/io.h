@@ -119,8 +119,16 @@ class Units {
   // Opens a file for writing on `unit`: replaced (written from its start,
   // truncated) or appended to. False when it cannot be opened.
   bool openOutput(int unit, const std::string& path, bool append = false);
+  // Closes a unit; an output file is flushed first, and a file that could not
+  // be written completely ends the run (writeError).
   void close(int unit);
+  // Drops a unit without looking at it (an output file already reported).
+  void discard(int unit) { units_.erase(unit); }
+  // Closes every unit without looking at the output files (tests, clean-up).
   void closeAll();
+  // Flushes every output file and ends the run naming those that could not
+  // be written completely; the end of every run calls it.
+  void flushAllChecked();
   bool isOpen(int unit) const;
   bool isInput(int unit) const;
   // The reader or writer of an open unit; using a unit that is not open is a
@@ -179,6 +187,12 @@ struct FatalError : std::runtime_error {
 // Normal end of the run before the end of main (status 0), e.g. the answer EXIT.
 struct NormalEnd : std::exception {};
 [[noreturn]] void normalEnd();
+
+// An output file that could not be written completely (a full disk, a device
+// that refuses writes): the console names the file and the run ends with
+// status 1. The listing receives the message too, unless it is one of the
+// files.
+[[noreturn]] void writeError(const std::vector<std::string>& paths);
 
 // A model whose arrays cannot be held in the computer's memory.
 [[noreturn]] void memoryTooSmall();

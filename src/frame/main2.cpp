@@ -44,6 +44,10 @@ int lastNonBlank(const std::string& s) {
   return n;
 }
 
+// A base name longer than its field of 70 characters would be cut and then
+// looked for under the cut name: refuse it as typed instead.
+bool nameTooLong(const std::string& name) { return lastNonBlank(name) > 70; }
+
 void starBox() {
   listingLines({"", "", "                             *****  ", "                            *TORVA* ",
                 "                            *2011b*  ", "                             * 0 *   ",
@@ -64,6 +68,12 @@ void MAIN2(int argc, char** argv) {
   int baseLength = 0;
   std::string fullName;
   if (argc >= 2) {
+    if (nameTooLong(argv[1])) {
+      fatal({freeLine("ERROR: THE FILE NAME " + std::string(argv[1])),
+             freeLine("IS TOO LONG: IT HAS " + std::to_string(lastNonBlank(argv[1])) +
+                      " CHARACTERS, AT MOST 70 ARE ALLOWED.")},
+            Route::ConsoleOnly);
+    }
     base = fmtA(argv[1], 70);
     baseLength = lastNonBlank(base);
     fullName = NAFILE(base, baseLength, ".IN", 3);
@@ -81,6 +91,13 @@ void MAIN2(int argc, char** argv) {
         fatal({freeLine("No file name could be read: the console input has ended.")}, Route::ConsoleOnly);
       }
       if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+      if (nameTooLong(answer)) {
+        consoleLine(freeLine("ERROR: THE FILE NAME " + answer));
+        consoleLine(freeLine("IS TOO LONG: IT HAS " + std::to_string(lastNonBlank(answer)) +
+                             " CHARACTERS, AT MOST 70 ARE ALLOWED."));
+        consoleLine(freeLine("Type the file name again, or type EXIT to stop TORVA."));
+        continue;
+      }
       base = fmtA(answer, 70);
       baseLength = lastNonBlank(base);
       fullName = NAFILE(base, baseLength, ".IN", 3);

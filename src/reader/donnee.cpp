@@ -182,7 +182,12 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
   }
   ELMSOLID(NSECTFILE, W.IWORK, W.NODSOLID, W.MATSOLID, W.EPSRSOLID, R.FCTFRONT, W.IFRONT,
            W.ISYMAXES, R.NSYMAXES, W.SECTBEAM, W.IVOIDFACE, W.NFACEVOID, W.ISYMVOID, W.NSYMVOID,
-           R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10);
+           R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10, W.NDDL);
+  // A model without solids has nothing to assemble and ends without a
+  // factorisation; with solids, each free equation needs one.
+  if ((G.TEMPERAT || G.TORSION) && G.NSOLID > 0)
+    checkSolidsReachFreeEquations(Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID), NEQDOF,
+                                  W.NDDL, R.NEQ);
 
   // 4. Free edges of the solids for the outside radiant intensities.
   if (G.MAKETEMCD) {

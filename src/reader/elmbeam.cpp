@@ -264,6 +264,9 @@ void finishElement(const RecordReader& data, const char* key, const BeamBlockArr
     const int need = dofNeeded(p, gp.NDIM);
     if (a.NDDL.data() && a.NDDL(node) < need) blockDofError(ROUTINE, key, e, node, a.NDDL(node), need, data);
   }
+  int32_t nodes[4] = {0, 0, 0, 0};
+  for (int p = 1; p <= nn; ++p) nodes[p - 1] = a.NODESOFBEAM(p, e);
+  checkDistinctNodes(ROUTINE, key, e, std::span<const int32_t>(nodes, static_cast<std::size_t>(nn)), data);
   // A section heated by a local fire reads its temperatures from one file per
   // element and longitudinal point, which must be nameable.
   if (a.IELEMFILEBM(type) == -1)
@@ -310,6 +313,12 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
                           : "   ELEM.  NODE 1  NODE 3  NODE 2  TYPE    LENGTH"});
 
   int count = 0, last = 0;
+  DefinedElements defined(ROUTINE, "beam", gp.NBEAM);
+  // A generation copies an element that some record has defined.
+  auto checkSource = [&](const char* key, const char* what, int src) {
+    if (!defined.isDefined(src))
+      blockValueError(ROUTINE, key, what, std::to_string(src), "has not been defined yet.", data);
+  };
   while (count != gp.NBEAM) {
     word = data.readWord("ELEM, GELEM or REPEAT");
     if (isKey(word, "ELEM") || isKey(word, "GELEM")) {
@@ -326,6 +335,7 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
       const int inc = gen ? v[2 + nn] : 0;
       checkElementLine(j, type, nodes, nn);
       if (!gen) {
+        defined.define(j, key, data);
         a.NODESOFBEAM(1, j) = nodes[0];
         a.NODESOFBEAM(2, j) = nodes[2];
         a.NODESOFBEAM(3, j) = nodes[1];
@@ -335,8 +345,10 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
         count += 1;
       } else {
         if (j > last && last < 1) blockRangeError(ROUTINE, key, "element to generate from", last, 1, 0, data);
+        if (j > last) checkSource(key, "element to generate from", last);
         for (int s = 1; s <= j - last; ++s) {
           const int e = last + s;
+          defined.define(e, key, data);
           for (int p = 1; p <= 3; ++p) a.NODESOFBEAM(p, e) = a.NODESOFBEAM(p, last) + s * inc;
           if (nn == 4) a.NODESOFBEAM(4, e) = a.NODESOFBEAM(4, last);
           a.TYPEBEAM(e) = type;
@@ -360,6 +372,8 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
           const int f = e - nb;
           if (e > gp.NBEAM) blockRangeError(ROUTINE, "REPEAT", "generated element number", e, 1, gp.NBEAM, data);
           if (f < 1) blockRangeError(ROUTINE, "REPEAT", "element repeated", f, 1, count, data);
+          checkSource("REPEAT", "element repeated", f);
+          defined.define(e, "REPEAT", data);
           for (int p = 1; p <= 3; ++p) a.NODESOFBEAM(p, e) = a.NODESOFBEAM(p, f) + incN;
           if (nn == 4) a.NODESOFBEAM(4, e) = a.NODESOFBEAM(4, f) + inc4;
           a.TYPEBEAM(e) = a.TYPEBEAM(f) + incT;
@@ -376,6 +390,7 @@ void ELMBEAM(int32_t& NSECTFILE, const BeamBlockArrays& a) {
       blockValueError(ROUTINE, pad10(word), "number of beam elements defined", std::to_string(count),
                       "exceeds NBEAM = " + std::to_string(gp.NBEAM) + ".", data);
   }
+  defined.requireAll(count);
 }
 
 }  // namespace torva

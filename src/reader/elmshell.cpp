@@ -191,6 +191,8 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
     if (a.NDDL.data() && a.NDDL(node) < SHELL_DOF)
       blockDofError(ROUTINE, key, e, node, a.NDDL(node), SHELL_DOF, data);
   }
+  const int32_t nodes[4] = {a.NODSHELL(1, e), a.NODSHELL(2, e), a.NODSHELL(3, e), a.NODSHELL(4, e)};
+  checkDistinctNodes(ROUTINE, key, e, nodes, data);
   // A section of origin TUserShell takes the temperatures of its corners from
   // the nodes of tunel.out.
   if (isKey(a.TEMPSHELLKIND(a.TYPESHELL(e)), ORIGIN_TUSERSHELL))
@@ -215,8 +217,8 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
 // An element generated or copied from another takes its nodes and section
 // type: the source must have been defined by then.
 void checkSourceDefined(const RecordReader& data, const char* key, const char* what,
-                        const std::vector<char>& defined, int src) {
-  if (!defined[static_cast<std::size_t>(src)])
+                        const DefinedElements& defined, int src) {
+  if (!defined.isDefined(src))
     blockValueError(ROUTINE, key, what, std::to_string(src), "has not been defined yet.", data);
 }
 
@@ -243,7 +245,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
 
   listingLines({"", "  ELEM.    N1    N2    N3    N4   TYPE"});
   int count = 0, last = 0;
-  std::vector<char> defined(static_cast<std::size_t>(gp.NSHELL) + 1, 0);
+  DefinedElements defined(ROUTINE, "shell", gp.NSHELL);
   while (count < gp.NSHELL) {
     word = data.readWord("ELEM, GELEM or REPEAT");
     if (isKey(word, "ELEM")) {
@@ -256,11 +258,11 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
         fatal({" ERROR from subr. ELEMSHELL", "   The element" + fmtI(j, 4) + " has the section type:" + fmtI(type, 3),
                "   This is not valid."});
       checkElementNumber(data, "ELEM", j);
+      defined.define(j, "ELEM", data);
       for (int p = 1; p <= 4; ++p) a.NODSHELL(p, j) = v[p];
       a.TYPESHELL(j) = type;
       count += 1;
       finishElement(data, "ELEM", a, j);
-      defined[static_cast<std::size_t>(j)] = 1;
       last = j;
     } else if (isKey(word, "GELEM")) {
       data.backspace();
@@ -273,11 +275,11 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
       for (int s = 1; s <= j - last; ++s) {
         const int e = last + s;
         checkElementNumber(data, "GELEM", e);
+        defined.define(e, "GELEM", data);
         count += 1;
         for (int p = 1; p <= 4; ++p) a.NODSHELL(p, e) = a.NODSHELL(p, last) + s * inc;
         a.TYPESHELL(e) = a.TYPESHELL(last);
         finishElement(data, "GELEM", a, e);
-        defined[static_cast<std::size_t>(e)] = 1;
       }
       last = j;
     } else if (isKey(word, "REPEAT")) {
@@ -292,11 +294,11 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
           checkElementNumber(data, "REPEAT", e);
           if (e - nb < 1) blockRangeError(ROUTINE, "REPEAT", "element repeated", e - nb, 1, last, data);
           checkSourceDefined(data, "REPEAT", "element repeated", defined, e - nb);
+          defined.define(e, "REPEAT", data);
           count += 1;
           for (int p = 1; p <= 4; ++p) a.NODSHELL(p, e) = a.NODSHELL(p, e - nb) + incN;
           a.TYPESHELL(e) = a.TYPESHELL(e - nb);
           finishElement(data, "REPEAT", a, e);
-          defined[static_cast<std::size_t>(e)] = 1;
           last = e;
         }
       }
@@ -305,6 +307,7 @@ void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& 
              "   " + pad10(word) + " command encountered instead of 'ELEM', 'GELEM' or 'REPEAT'."});
     }
   }
+  defined.requireAll(count);
 }
 
 }  // namespace torva

@@ -74,7 +74,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
   int defs = 0, previous = 0, current = 0;
   // Elements some record has defined: a generation copies the axes of the
   // previous element, which must have them.
-  std::vector<char> defined(static_cast<std::size_t>(gp.NSOIL) + 1, 0);
+  DefinedElements defined(ROUTINE, "soil", gp.NSOIL);
   while (defs != gp.NSOIL) {
     word = data.readWord("ELEM or GELEM");
     const bool gen = isKey(word, "GELEM");
@@ -103,7 +103,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
     // A GELEM record needs an element defined before it: its node, or its axes.
     if (gen && (inc == 0 ? current == 0 : (n > previous && previous < 1)))
       blockRangeError(ROUTINE, key, "element to generate from", previous, 1, 0, data);
-    if (gen && inc != 0 && n > previous && !defined[static_cast<std::size_t>(previous)])
+    if (gen && inc != 0 && n > previous && !defined.isDefined(previous))
       blockValueError(ROUTINE, key, "element to generate from", std::to_string(previous),
                       "has not been defined yet.", data);
 
@@ -111,6 +111,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
       const int node = gen ? current : recNode;
       if (n < 1 || n > gp.NSOIL) blockRangeError(ROUTINE, key, "element number", n, 1, gp.NSOIL, data);
       checkNode(data, key, NDDL, n, node);
+      defined.define(n, key, data);
       NODSOIL(n) = node;
       setProps(PROPSOIL, n, v);
       std::vector<double> shown = dir;
@@ -151,7 +152,6 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
         }
       }
       defs += 1;
-      defined[static_cast<std::size_t>(n)] = 1;
       listingLine(echoLine(n, node, shown, v));
       previous = n;
       current = node;
@@ -161,12 +161,12 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
         current += inc;
         if (e > gp.NSOIL) blockRangeError(ROUTINE, key, "generated element number", e, 1, gp.NSOIL, data);
         checkNode(data, key, NDDL, e, current);
+        defined.define(e, key, data);
         NODSOIL(e) = current;
         setProps(PROPSOIL, e, v);
         for (int r = 1; r <= ndim; ++r)
           for (int c = 1; c <= ndim; ++c) AXESSOIL(r, c, e) = AXESSOIL(r, c, p);
         defs += 1;
-        defined[static_cast<std::size_t>(e)] = 1;
         listingLine(echoLine(e, current, dir, v));
       }
       previous = n;
@@ -175,6 +175,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
       blockValueError(ROUTINE, key, "number of soil elements defined", std::to_string(defs),
                       "exceeds NSOIL = " + std::to_string(gp.NSOIL) + ".", data);
   }
+  defined.requireAll(defs);
 }
 
 }  // namespace torva

@@ -40,7 +40,9 @@ struct ElemReading {
   int32_t count = 0;       // definitions made
   int32_t previous = 0;    // element defined last (0: none yet)
   double previousEps = 0.0;
-  std::vector<char> defined;
+  DefinedElements defined;
+  Vec1<const int32_t> NDDL;  // degrees of freedom of each node (none: not checked)
+  int dofNeeded = 1;         // a temperature or warping value; displacements in static runs
 };
 
 std::string echoLine(const ElemReading& s, int32_t e) {
@@ -89,7 +91,7 @@ bool nodeRequired(const ElemReading& s, int i) {
 // the source must have been defined by then.
 void checkSourceDefined(const ElemReading& s, std::string_view keyword, std::string_view what,
                         int32_t src) {
-  if (!s.defined[static_cast<std::size_t>(src)])
+  if (!s.defined.isDefined(src))
     blockValueError(ROUTINE, keyword, what, std::to_string(src), "has not been defined yet.", s.r);
 }
 
@@ -99,13 +101,22 @@ void checkElement(const ElemReading& s, std::string_view keyword, std::string_vi
     blockRangeError(ROUTINE, keyword, what, e, 1, GLOBPAR.NSOLID, s.r);
 }
 
-// Stores the node list in buf(1..m) as element e with its material and EPSr.
-void define(ElemReading& s, int32_t e, int32_t matno, double eps) {
+// Stores the node list in buf(1..m) as element e with its material and EPSr,
+// once its nodes are known to be distinct and to carry the unknowns of the
+// element (a node without its temperature has no equation to assemble into).
+void define(ElemReading& s, std::string_view keyword, int32_t e, int32_t matno, double eps) {
+  std::vector<int32_t> nodes(static_cast<std::size_t>(s.m));
+  for (int i = 1; i <= s.m; ++i) nodes[static_cast<std::size_t>(i - 1)] = s.buf(i);
+  checkDistinctNodes(ROUTINE, keyword, e, nodes, s.r);
+  if (s.NDDL.data())
+    for (int32_t node : nodes)
+      if (node != 0 && s.NDDL(node) < s.dofNeeded)
+        blockDofError(ROUTINE, keyword, e, node, s.NDDL(node), s.dofNeeded, s.r);
+  s.defined.define(e, keyword, s.r);
   for (int i = 1; i <= s.m; ++i) s.nod(i, e) = s.buf(i);
   s.mat(e) = matno;
   if (s.twoD) s.epsr(e) = eps;
   s.count += 1;
-  s.defined[static_cast<std::size_t>(e)] = 1;
   listingLine(echoLine(s, e));
 }
 
@@ -130,7 +141,7 @@ void readElemOrGelem(ElemReading& s, bool gelem) {
       if (s.buf(i) < 0 || s.buf(i) > GLOBPAR.NNODE) nodeError(s.buf(i), n, false);
     for (int i = 1; i <= s.m; ++i)
       if (s.buf(i) == 0 && nodeRequired(s, i)) nodeError(0, n, true);
-    define(s, n, matno, eps);
+    define(s, key, n, matno, eps);
   } else {
     const int32_t p = s.previous;
     if (p < 1)
@@ -149,7 +160,7 @@ void readElemOrGelem(ElemReading& s, bool gelem) {
         s.buf(i) = static_cast<int32_t>(shifted);
       }
       const double ek = e0 + (static_cast<double>(k) * (eps - e0)) / static_cast<double>(c);
-      define(s, e, matno, ek);
+      define(s, key, e, matno, ek);
     }
   }
   s.previous = n;
@@ -178,7 +189,7 @@ void readRepeat(ElemReading& s) {
         if (shifted < 1 || shifted > GLOBPAR.NNODE) nodeError(static_cast<int32_t>(shifted), e, true);
         s.buf(i) = static_cast<int32_t>(shifted);
       }
-      define(s, e, s.mat(src), s.twoD ? s.epsr(src) : 0.0);
+      define(s, "REPEAT", e, s.mat(src), s.twoD ? s.epsr(src) : 0.0);
     }
   }
   s.previous = e;
@@ -212,7 +223,8 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
               Vec1<int32_t> ISYMAXES, int32_t& NSYMAXES, Vec1<double> SECTBEAM,
               Vec1<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID, Vec1<int32_t> ISYMVOID,
               Vec1<int32_t> NSYMVOID, std::vector<std::string>& FCTFLUX,
-              std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10) {
+              std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10,
+              Vec1<const int32_t> NDDL) {
   const GlobPar& G = GLOBPAR;
   if (G.NSOLID == 0) return;
 
@@ -240,9 +252,19 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
   }
 
   RecordReader& r = UNITS.in(UNIT_DATA);
-  ElemReading s{r, Mat2<int32_t>(NODSOLID.data(), m, G.NSOLID), MATSOLID, EPSRSOLID, IWORK, m,
-                twoD, 0, 0, 0.0, {}};
-  s.defined.assign(static_cast<std::size_t>(G.NSOLID) + 1, 0);
+  ElemReading s{r,
+                Mat2<int32_t>(NODSOLID.data(), m, G.NSOLID),
+                MATSOLID,
+                EPSRSOLID,
+                IWORK,
+                m,
+                twoD,
+                0,
+                0,
+                0.0,
+                DefinedElements(ROUTINE, "solid", G.NSOLID),
+                NDDL,
+                G.STATIC ? G.NDIM : 1};
 
   // 1. Opening word.
   const std::string word = r.readWord("NODOFSOLID");
@@ -275,14 +297,7 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
                  " OR " + q("REPEAT") + "."});
     }
   }
-  for (int32_t e = 1; e <= G.NSOLID; ++e) {
-    if (!s.defined[static_cast<std::size_t>(e)]) {
-      fatal({" ERROR from subr. ELMSOLID.",
-             "   The solid element #" + fmtI(e, 6) + " is defined by no ELEM, GELEM or REPEAT record,",
-             "   although " + std::to_string(s.count) + " definitions have been read for NSOLID =" +
-                 fmtI(G.NSOLID, 6) + "."});
-    }
-  }
+  s.defined.requireAll(s.count);
 
   // 5. NEW_MAT records.
   for (;;) {
@@ -321,6 +336,35 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
   if (G.TORSION || (G.TEMPERAT && (G.MAKETEM || G.MAKETEMHA || G.MAKETEMCD))) {
     requireLength(SECTBEAM, 6, "SECTBEAM");
     writeSolidSectionHeader(Mat2<double>(SECTBEAM.data(), 6, SECTBEAM.size() / 6), NSYMAXES);
+  }
+}
+
+void checkSolidsReachFreeEquations(Mat2<const int32_t> NODSOLID, Mat2<const int32_t> NEQDOF,
+                                   Vec1<const int32_t> NDDL, int32_t NEQ) {
+  if (NEQ < 1) return;
+  // Equations shared by linked nodes count once: reached through any of them.
+  std::vector<char> reached(static_cast<std::size_t>(NEQ) + 1, 0);
+  for (long e = 1; e <= NODSOLID.n2; ++e) {
+    for (long i = 1; i <= NODSOLID.n1; ++i) {
+      const int32_t node = NODSOLID(i, e);
+      if (node < 1 || node > NEQDOF.n2) continue;
+      for (long d = 1; d <= NEQDOF.n1 && d <= NDDL(node); ++d) {
+        const int32_t eq = NEQDOF(d, node);
+        if (eq >= 1 && eq <= NEQ) reached[static_cast<std::size_t>(eq)] = 1;
+      }
+    }
+  }
+  for (long node = 1; node <= NEQDOF.n2; ++node) {
+    for (long d = 1; d <= NEQDOF.n1 && d <= NDDL(node); ++d) {
+      const int32_t eq = NEQDOF(d, node);
+      if (eq < 1 || eq > NEQ || reached[static_cast<std::size_t>(eq)]) continue;
+      fatal({" ERROR from subr. ELMSOLID.",
+             "   The node" + fmtI(node, 6) + " carries the free equation" + fmtI(eq, 8) +
+                 " (degree of freedom" + fmtI(d, 2) + ")",
+             "   that no solid element reaches: the system of equations would be singular.",
+             "   Attach the node to a solid element, restrain it with BLOCK, or give it",
+             "   no degree of freedom in the header."});
+    }
   }
 }
 

@@ -30,13 +30,25 @@ namespace torva {
 // solid temperature file on unit 15 + NSECTFILE, left positioned after its
 // COLD or HOT record. A torsion run, or a thermal run with MAKE.TEM,
 // MAKE.TEMHA or MAKE.TEMCD, writes the four head records of its section file
-// to unit 5. Every error ends the run.
+// to unit 5. NDDL, when given, holds the degrees of freedom of each node: every
+// node of a solid must carry the element's unknowns (the temperature or the
+// warping value; the displacements in a static run). An element defined twice,
+// or with a node given twice, is refused. Every error ends the run.
 void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
               Vec1<int32_t> MATSOLID, Vec1<double> EPSRSOLID,
               std::vector<std::string>& FCTFRONT, Vec1<int32_t> IFRONT,
               Vec1<int32_t> ISYMAXES, int32_t& NSYMAXES, Vec1<double> SECTBEAM,
               Vec1<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID, Vec1<int32_t> ISYMVOID,
               Vec1<int32_t> NSYMVOID, std::vector<std::string>& FCTFLUX,
-              std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10);
+              std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10,
+              Vec1<const int32_t> NDDL = {});
+
+// Thermal and torsion runs, after the solid block: every free equation must
+// be reached by a node of some solid element, otherwise its row of the global
+// matrix stays empty and the first factorisation fails. The first node found
+// with such an equation is named. NODSOLID is (MAXNODSOLID, NSOLID), NEQDOF
+// (NDOFMAX, NNODE).
+void checkSolidsReachFreeEquations(Mat2<const int32_t> NODSOLID, Mat2<const int32_t> NEQDOF,
+                                   Vec1<const int32_t> NDDL, int32_t NEQ);
 
 }  // namespace torva

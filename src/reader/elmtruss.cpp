@@ -25,6 +25,8 @@ void finishElement(const RecordReader& data, const char* key, const TrussBlockAr
     if (a.NDDL.data() && a.NDDL(node) < ndim) blockDofError(ROUTINE, key, e, node, a.NDDL(node), ndim, data);
   }
   const int n1 = a.NODESOFTRUSS(1, e), n2 = a.NODESOFTRUSS(2, e);
+  const int32_t nodes[2] = {n1, n2};
+  checkDistinctNodes(ROUTINE, key, e, nodes, data);
   double d[3] = {0.0, 0.0, 0.0};
   double sum = 0.0;
   for (int i = 1; i <= ndim; ++i) {
@@ -82,6 +84,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
 
   listingLines({"", "   ELEM.  NODE 1  NODE 2    LENGTH  SECTION TYPE."});
   int count = 0, last = 0;
+  DefinedElements defined(ROUTINE, "truss", gp.NTRUSS);
   while (count != gp.NTRUSS) {
     word = data.readWord("ELEM or GELEM");
     const bool gen = isKey(word, "GELEM");
@@ -105,6 +108,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
              "   It should be positive."});
     if (group > gp.NGEOTRUSS) fatal({freeLine("ERROR: IGEOTRUSS .GT. NGEOTRUSS.")});
     if (inc == 0) {
+      defined.define(j, key, data);
       a.NODESOFTRUSS(1, j) = n1;
       a.NODESOFTRUSS(2, j) = n2;
       a.IGEOTRUSS(j) = group;
@@ -112,8 +116,12 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
       count += 1;
     } else {
       if (j > last && last < 1) blockRangeError(ROUTINE, key, "element to generate from", last, 1, 0, data);
+      if (j > last && !defined.isDefined(last))
+        blockValueError(ROUTINE, key, "element to generate from", std::to_string(last), "has not been defined yet.",
+                        data);
       for (int s = 1; s <= j - last; ++s) {
         const int e = last + s;
+        defined.define(e, key, data);
         a.NODESOFTRUSS(1, e) = a.NODESOFTRUSS(1, last) + s * inc;
         a.NODESOFTRUSS(2, e) = a.NODESOFTRUSS(2, last) + s * inc;
         a.IGEOTRUSS(e) = a.IGEOTRUSS(last);
@@ -126,6 +134,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
       blockValueError(ROUTINE, key, "number of truss elements defined", std::to_string(count),
                       "exceeds NTRUSS = " + std::to_string(gp.NTRUSS) + ".", data);
   }
+  defined.requireAll(count);
 }
 
 }  // namespace torva

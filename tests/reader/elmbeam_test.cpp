@@ -333,9 +333,8 @@ TEST_F(ElmBeam, GenerationTable) {
       {2, 6, "ELEM 1 1 2 3 1\nELEM 2 3 4 5 2\nREPEAT 2 3 0 2\n",
        {{1, 3, 2}, {3, 5, 4}, {4, 6, 5}, {6, 8, 7}, {7, 9, 8}, {9, 11, 10}},
        {1, 2, 1, 2, 1, 2}},
-      // GELEM with j <= last generates nothing; the same element twice counts twice.
-      {2, 3, "ELEM 2 3 4 5 1\nGELEM 1 1 2 3 1 1\nELEM 2 3 4 5 2\nELEM 1 1 2 3 1\n",
-       {{1, 3, 2}, {3, 5, 4}, {0, 0, 0}}, {1, 2, 0}},
+      // GELEM with j <= last generates nothing.
+      {2, 2, "ELEM 2 3 4 5 1\nGELEM 1 1 2 3 1 1\nELEM 1 1 2 3 2\n", {{1, 3, 2}, {3, 5, 4}}, {2, 1}},
       // 3D: GELEM keeps the orientation node; REPEAT adds inc4 to it and incT to the type.
       {3, 4, "ELEM 1 1 2 3 30 1\nGELEM 2 1 2 3 30 1 2\nREPEAT 2 4 1 1 1\n",
        {{1, 3, 2, 30}, {3, 5, 4, 30}, {5, 7, 6, 31}, {7, 9, 8, 31}}, {1, 1, 2, 2}},
@@ -443,8 +442,16 @@ TEST_F(ElmBeam, ErrorMessages) {
        lines({" ERROR: NODESOFBEAM .GT. NNODE."})},
       // Refusals of what the data model cannot hold.
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 1 1\n", good.c_str(),
-       "   ELEM line: element = 1 has its two end nodes at the same place (length 0).\n"
+       "   ELEM line: element 1, node = 1 is given twice: the nodes of an element must be distinct.\n"
        "   Record 5 of the file T.IN: \"ELEM 1 1 2 1 1\"\n"},
+      // Every element is defined once: a second definition is refused, also
+      // when it would have made the count.
+      {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 2 1 2 3 1\nELEM 2 1 2 3 1\n", good.c_str(),
+       "   ELEM line: beam element = 2 is defined a second time: every element is defined once.\n"},
+      {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 2 1 2 3 1\nREPEAT 1 1 0 1\n", good.c_str(),
+       "   REPEAT line: element repeated = 1 has not been defined yet.\n"},
+      {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 2 1 2 3 1\nGELEM 1 1 2 3 1 1\nGELEM 2 1 2 3 1 1\n",
+       good.c_str(), "   GELEM line: element to generate from = 1 has not been defined yet.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 4 2 3 1\n", good.c_str(),
        "   ELEM line: element 1, node = 4 has 2 degree(s) of freedom, the element needs 3.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nGELEM 2 1 2 3 1 1\n", good.c_str(),

@@ -303,6 +303,10 @@ TEST_F(ElmShell, ErrorMessages) {
       {head + "ELEM 1 1 2 3 7 1\n", cold,
        "   ELEM line: element 1, node = 7 has 3 degree(s) of freedom, the element needs 6.\n"},
       {head + "REPEAT 1 1 1\n", cold, "   REPEAT line: element repeated = 0 but there is none to refer to.\n"},
+      {head + "ELEM 1 1 2 3 4 1\nELEM 1 1 2 3 4 1\n", cold,
+       "   ELEM line: shell element = 1 is defined a second time: every element is defined once.\n"},
+      {head + "ELEM 1 1 2 2 4 1\n", cold,
+       "   ELEM line: element 1, node = 2 is given twice: the nodes of an element must be distinct.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);

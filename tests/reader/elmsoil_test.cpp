@@ -149,11 +149,11 @@ TEST_F(ElmSoil, GenerationTable) {
       // GELEM with inc 0 defines element n on the current node, whatever node it names.
       {"ELEM 1 3 0 1 1 1 1 0 0\nGELEM 2 9 0 1 1 1 1 0 0 0\nGELEM 4 0 0 1 1 1 1 0 0 1\n", {3, 3, 4, 5}},
       // A GELEM whose number is not above the previous element defines nothing but
-      // makes its number the previous one: the next GELEM generates 3 and 4 again
-      // from the current node 6 (element 3's) with the axes of element 2; four
-      // definitions end the block.
-      {"ELEM 2 4 0 1 1 1 1 0 0\nELEM 3 6 0 1 1 1 1 0 0\nGELEM 2 0 0 1 1 1 1 0 0 5\nGELEM 4 0 0 1 1 1 1 0 0 2\n",
-       {0, 4, 8, 10}},
+      // makes its number the previous one: the next GELEM generates 2 from the
+      // current node 6 (element 3's) with the axes of element 1.
+      {"ELEM 1 4 0 1 1 1 1 0 0\nELEM 3 6 0 1 1 1 1 0 0\nGELEM 1 0 0 1 1 1 1 0 0 5\nGELEM 2 0 0 1 1 1 1 0 0 2\n"
+       "ELEM 4 10 0 1 1 1 1 0 0\n",
+       {4, 8, 6, 10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -201,6 +201,8 @@ TEST_F(ElmSoil, ErrorMessages) {
       // has given them (a spring along no direction).
       {2, "NODOFSOIL\nELEM 2 1 0 1 1 1 1 0 0\nGELEM 1 0 0 1 1 1 1 0 0 1\nGELEM 2 0 0 1 1 1 1 0 0 1\n",
        "   GELEM line: element to generate from = 1 has not been defined yet.\n"},
+      {2, "NODOFSOIL\nELEM 1 1 0 1 1 1 1 0 0\nGELEM 1 0 0 1 1 1 1 0 0 0\n",
+       "   GELEM line: soil element = 1 is defined a second time: every element is defined once.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);

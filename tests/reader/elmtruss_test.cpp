@@ -115,8 +115,8 @@ TEST_F(ElmTruss, GenerationTable) {
       // GELEM 6 after element 3 joining 10 and 20, inc 1: 11-21, 12-22, 13-23 in the group of element 3.
       {6, "ELEM 1 1 2 1\nELEM 2 2 3 1\nELEM 3 10 20 2\nGELEM 6 1 2 1 1\n",
        {{1, 2}, {2, 3}, {10, 20}, {11, 21}, {12, 22}, {13, 23}}, {1, 1, 2, 2, 2, 2}},
-      // GELEM with inc 0 stores its own element; the same element twice counts twice.
-      {3, "GELEM 2 5 6 2 0\nELEM 1 1 2 1\nELEM 1 3 4 2\n", {{3, 4}, {5, 6}, {0, 0}}, {2, 2, 0}},
+      // GELEM with inc 0 stores its own element.
+      {2, "GELEM 2 5 6 2 0\nELEM 1 3 4 2\n", {{3, 4}, {5, 6}}, {2, 2}},
       // GELEM with j <= last generates nothing.
       {2, "ELEM 2 1 2 1\nGELEM 1 1 2 1 3\nELEM 1 3 4 2\n", {{3, 4}, {1, 2}}, {2, 1}},
   };
@@ -164,7 +164,11 @@ TEST_F(ElmTruss, ErrorMessages) {
       {g + "ELEM 1 1 4 1\n", "   ELEM line: element 1, node = 4 has 1 degree(s) of freedom, the element needs 2.\n"},
       {g + "ELEM 1 2 1 1\nGELEM 2 1 2 1 3\n", "   GELEM line: node of element 2 = 5 is outside 1 .. 4.\n"},
       {g + "GELEM 2 1 2 1 1\n", "   GELEM line: element to generate from = 0 but there is none to refer to.\n"},
-      {g + "ELEM 1 1 2 1\nELEM 1 1 2 1\nELEM 2 1 2 1\n", ""},  // counts definitions: ends after two
+      {g + "ELEM 1 1 2 1\nELEM 2 2 1 1\nELEM 3 1 2 1\n", ""},  // ends after two definitions
+      {g + "ELEM 1 1 2 1\nELEM 1 1 2 1\n",
+       "   ELEM line: truss element = 1 is defined a second time: every element is defined once.\n"},
+      {g + "ELEM 2 1 2 1\nGELEM 1 1 2 1 1\nGELEM 2 1 2 1 1\n",
+       "   GELEM line: element to generate from = 1 has not been defined yet.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);

@@ -59,13 +59,17 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
        "REPEAT line: element # made = 5 is outside 1 .. 4."},
       {"repeat_source", false, 0, "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nREPEAT 2 1 1\n",
        "REPEAT line: element # copied = 0 is outside 1 .. 1."},
-      {"undefined", false, 0,
+      // Every element is defined once, whichever record defines it again.
+      {"elem_twice", false, 0,
        "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nELEM 1 1 2 3 4 1 0.0\nREPEAT 1 1 1\nELEM 3 1 2 3 4 1 0.0\n",
-       "   The solid element #     4 is defined by no ELEM, GELEM or REPEAT record,"},
-      {"passed_nsolid", false, 0,
-       "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nELEM 1 1 2 3 4 1 0.0\nELEM 2 1 2 3 4 1 0.0\n"
-       "REPEAT 2 1 1\nEND_SYM\n",
-       "   \"END_SYM   \" command encountered instead of \"ELEM\", \"GELEM\" OR \"REPEAT\"."},
+       "ELEM line: solid element = 1 is defined a second time: every element is defined once.\n"
+       "   Record 3 of the file "},
+      {"gelem_twice", false, 0, "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nGELEM 1 1 2 3 4 1 0.0 0\n",
+       "GELEM line: solid element = 1 is defined a second time"},
+      {"repeat_twice", false, 0, "NODOFSOLID\nELEM 2 1 2 3 4 1 0.0\nELEM 1 1 2 3 4 1 0.0\nREPEAT 1 1 1\n",
+       "REPEAT line: solid element = 2 is defined a second time"},
+      {"node_twice", false, 0, "NODOFSOLID\nELEM 1 1 2 3 1 1 0.0\n",
+       "ELEM line: element 1, node = 1 is given twice: the nodes of an element must be distinct."},
       {"newmat_element", false, 0, ELEMS "NEW_MAT 9 1\n",
        "NEW_MAT line: element # = 9 is outside 1 .. 4."},
       {"newmat_material", false, 0, ELEMS "NEW_MAT 2 0\n",
