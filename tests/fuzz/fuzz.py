@@ -9,11 +9,13 @@ folder with a time limit and reports every run that
   - crashes (ends on a signal),
   - trips a sanitizer (AddressSanitizer, UndefinedBehaviorSanitizer),
   - exits with a status other than 0 or 1,
-  - exits 0 while its listing holds an error,
-  - or runs past its time limit.
+  - or exits 0 while its listing holds an error.
 
 Every such run is kept under OUT/findings/<n>/ with its files, its console and
-the reason. See README.md in this folder.
+the reason. A run past its time limit is killed and kept apart under
+OUT/slow/<n>/: a mutant may ask for a very long analysis (a final time of
+1.E308 s), so those are listed for a look, not counted as findings. See
+README.md in this folder.
 """
 
 import argparse
@@ -220,8 +222,11 @@ def run_one(args, corpus, bases, times, seed, counter):
     text_console = console.decode("latin-1")
 
     reason = None
-    if timed_out:
-        reason = f"timeout after {limit:.0f} s"
+    slow = timed_out and not SANITIZER.search(text_console)
+    if timed_out and not slow:
+        reason = "sanitizer"
+    elif timed_out:
+        pass
     elif SANITIZER.search(text_console):
         reason = "sanitizer"
     elif rc < 0:
@@ -232,13 +237,16 @@ def run_one(args, corpus, bases, times, seed, counter):
         errs = listing_errors(listing, data_records(files))
         if errs:
             reason = "exit 0 with an error in the listing: " + errs[0].strip()
+    if slow:
+        reason = f"time limit of {limit:.0f} s passed"
     result = {"seed": seed, "base": base, "target": target, "what": what, "rc": rc,
-              "elapsed": elapsed, "reason": reason}
+              "elapsed": elapsed, "reason": reason, "slow": slow}
     if reason:
+        kind = "slow" if slow else "findings"
         with counter["lock"]:
-            counter["findings"] += 1
-            n = counter["findings"]
-        keep = Path(args.out) / "findings" / f"{n:04d}"
+            counter[kind] += 1
+            n = counter[kind]
+        keep = Path(args.out) / kind / f"{n:04d}"
         if keep.exists():
             shutil.rmtree(keep)
         shutil.copytree(scratch, keep)
@@ -271,14 +279,15 @@ def main():
         sys.exit(f"no program at {args.binary}: build it first (see README.md)")
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
-    if (out / "findings").exists():
-        shutil.rmtree(out / "findings")
+    for kind in ("findings", "slow"):
+        if (out / kind).exists():
+            shutil.rmtree(out / kind)
     print(f"corpus: running the examples of {args.examples} once ...", flush=True)
     corpus, bases, times = build_corpus(args.binary, Path(args.examples), out, args.timeout)
     for b in bases:
         print(f"  {b:24s} {times[b]:7.1f} s")
 
-    counter = {"lock": threading.Lock(), "findings": 0}
+    counter = {"lock": threading.Lock(), "findings": 0, "slow": 0}
     deadline = time.time() + args.minutes * 60.0
     stats = {"runs": 0, "status0": 0, "status1": 0}
     reasons = {}
@@ -300,7 +309,10 @@ def main():
                     stats["status0"] += 1
                 elif r["rc"] == 1:
                     stats["status1"] += 1
-                if r["reason"]:
+                if r["slow"]:
+                    print(f"SLOW seed {r['seed']} {r['base']} ({r['target']}: {', '.join(r['what'])}): "
+                          f"{r['reason']}", flush=True)
+                elif r["reason"]:
                     key = r["reason"].split(":")[0]
                     reasons[key] = reasons.get(key, 0) + 1
                     print(f"FINDING seed {r['seed']} {r['base']} ({r['target']}: {', '.join(r['what'])}): "
@@ -316,8 +328,9 @@ def main():
     print(f"findings: {counter['findings']}")
     for k, v in sorted(reasons.items()):
         print(f"  {k}: {v}")
-    if counter["findings"]:
-        print(f"kept in {out / 'findings'}")
+    print(f"past the time limit (not counted): {counter['slow']}")
+    if counter["findings"] or counter["slow"]:
+        print(f"kept in {out / 'findings'} and {out / 'slow'}")
     return 1 if counter["findings"] else 0
 
 
