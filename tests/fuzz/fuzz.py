@@ -154,6 +154,14 @@ def build_corpus(binary, examples, work, timeout):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            timeout=max(timeout, 600), env=run_env())
             times[b] = time.time() - t0
+    # Lines with ERROR that an example's own listing holds (the messages of a
+    # step failure, which ends a run normally) are not taken as findings.
+    known = set()
+    for b in bases:
+        out = corpus / (b + ".OUT")
+        if out.is_file():
+            known.update(l.strip() for l in out.read_bytes().decode("latin-1").split("\n") if "ERROR" in l)
+    times["__known_errors__"] = known
     return corpus, bases, times
 
 
@@ -234,7 +242,8 @@ def run_one(args, corpus, bases, times, seed, counter):
     elif rc not in (0, 1):
         reason = f"exit status {rc}"
     elif rc == 0:
-        errs = listing_errors(listing, data_records(files))
+        errs = [e for e in listing_errors(listing, data_records(files))
+                if e.strip() not in times["__known_errors__"]]
         if errs:
             reason = "exit 0 with an error in the listing: " + errs[0].strip()
     if slow:
