@@ -148,6 +148,11 @@ void perPointBeam(double TIME, int e, int g, int k, int n, std::vector<double>& 
 
 }  // namespace
 
+namespace {
+// A section file is open for reading on the unit.
+bool readableUnit(int unit) { return UNITS.isOpen(unit) && UNITS.isInput(unit); }
+}  // namespace
+
 void RTBEAM(int& IUNITTEM, bool LPRINTSTEP, double TIME, Mat2<double> TIMBEAM, Mat3<double> TEMPFIB,
             Vec1<const int32_t> NFIBERBEAM, bool LRESCAN, Vec1<const int32_t> TYPEBEAM,
             Vec1<const int32_t> IELEMFILEBM, Mat2<double> REC1D, int64_t& IPT1) {
@@ -155,7 +160,10 @@ void RTBEAM(int& IUNITTEM, bool LPRINTSTEP, double TIME, Mat2<double> TIMBEAM, M
   IPT1 = 0;
   if (g.NBEAM == 0) return;
   const bool print = g.PRINTTMPRT && LPRINTSTEP;
-  auto cold = [&](int k) { return TIMBEAM(1, k) < -g.PRECISION; };
+  // A COLD type carries the time -1 and has no file open on its unit; the
+  // open unit is asked too, so that a large PRECISION cannot take the mark
+  // for a time.
+  auto cold = [&](int k) { return TIMBEAM(1, k) < -g.PRECISION || !readableUnit(IUNITTEM); };
   auto perPoint = [&](int k) { return (IELEMFILEBM(k) & 1) != 0; };
 
   for (int k = 1; k <= g.NGEOBEAM; ++k) {
@@ -566,7 +574,7 @@ void RTTRUSS(int& IUNITTEM, bool LPRINTSTEP, double TIME, Mat2<double> TIMTRUSS,
   if (print) listingLines({"", " TEMPERATURES IN TRUSS ELEMENTS.", " -------------------------------", ""});
   for (int gr = 1; gr <= g.NGEOTRUSS; ++gr) {
     IUNITTEM += 1;
-    if (TIMTRUSS(1, gr) >= -g.PRECISION) {
+    if (TIMTRUSS(1, gr) >= -g.PRECISION && readableUnit(IUNITTEM)) {
       RecordReader& f = UNITS.in(IUNITTEM);
       if (LRESCAN) {
         f.rewind();

@@ -546,3 +546,30 @@ TEST(SectionTemps, ExampleSectionFilesReadAtHalfTheirFirstStep) {
   RTTRUSS(unit, false, 300.0, Mat2<double>(TIM.data(), 2, 1), Mat2<double>(TEM.data(), 4, 1), true);
   EXPECT_DOUBLE_EQ(TEM[2], 160.0);
 }
+
+// A COLD beam type and a truss group without file carry the time -1 as their
+// mark and no open file on their unit. A PRECISION larger than 1 (a loose but
+// legal tolerance) must not take the mark for a time: both runs end normally,
+// the group without file at 20 degrees.
+TEST(SectionTemps, ALargePrecisionLeavesColdTypesAndGroupsWithoutFileAlone) {
+  struct Case {
+    const char* name;
+    const char* side;
+    const char* precision;
+  };
+  for (const Case& c : {Case{"truss_heated", "truss_chord.tem", "PRECISION 1.0E-4"},
+                        Case{"frame_cold", "frame_cold.tem", "PRECISION 1.0E-3"}}) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchDir dir;
+    dir.copyExample(std::string(c.name) + ".IN");
+    dir.copyExample(c.side);
+    std::string text = dir.read(std::string(c.name) + ".IN");
+    const auto at = text.find(c.precision);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.precision).size(), "PRECISION 100000");
+    dir.write(std::string(c.name) + ".IN", text);
+    const auto r = testkit::runTorva(dir, {c.name});
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(r.console.find("terminate"), std::string::npos) << r.console;
+  }
+}
