@@ -96,7 +96,7 @@ void requestRunArrays(Request& allocate, const CalculInput& IN, RunArrays& R) {
            G.NSHELL > 0 ? IN.TINITIAL : 0.0);
   allocate(R.GEOSHELL, long(G.NGEOSHELL) * (1 + 3L * G.NREBARMAX), 0.0);
   allocate(R.TYPESHELL, G.NSHELL, 0);
-  allocate(R.MATSHELL, long(G.NGEOSHELL) * (G.NREBARMAX + 2), 0);
+  allocate(R.MATSHELL, long(G.NGEOSHELL) * (G.NREBARMAX + 2L), 0);
   allocate(R.numberofposition, G.NGEOSHELL, 0);
   allocate(R.NODSHELL, long(G.NNODESHELL) * G.NSHELL, 0);
   if (G.NHYDROST > 0) {

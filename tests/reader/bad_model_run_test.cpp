@@ -152,3 +152,21 @@ TEST(BadModelRuns, TheWellFormedStripRuns) {
 }
 
 }  // namespace
+
+// A shell header declaring an absurd number of rebar layers is refused for
+// its memory before anything is sized, with no integer overflow on the way
+// (the sanitizer build reports one if the size is formed in 32 bits).
+TEST(BadModelRun, HugeRebarLayerCountEndsWithTheMemoryMessage) {
+  ScratchDir dir;
+  dir.copyExample("localfire_shells.IN");
+  std::string text = dir.read("localfire_shells.IN");
+  const auto at = text.find("NREBARS 0");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 9, "NREBARS 2147483647");
+  dir.write("localfire_shells.IN", text);
+  const RunResult r = torva::testkit::runTorva(dir, {"localfire_shells"});
+  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_NE(r.console.find(" ERROR: THE MEMORY OF THE COMPUTER IS TOO SMALL FOR THIS MODEL."), std::string::npos)
+      << r.console;
+  EXPECT_EQ(r.console.find("runtime error"), std::string::npos) << r.console;
+}
