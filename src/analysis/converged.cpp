@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/endrun.h"
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "analysis/templist.h"
 #include "frame/globpar.h"
 #include "frame/io.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "analysis/timeloop.h"
 #include "thermal/mater4.h"
 

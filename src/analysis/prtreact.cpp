@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "analysis/printtime.h"
 #include "analysis/templist.h"
 #include "frame/globpar.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/convergence.h"
 #include "analysis/converged.h"
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "analysis/printtime.h"
 #include "analysis/sbtime.h"
 #include "analysis/solve.h"

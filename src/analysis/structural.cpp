@@ -9,7 +9,7 @@
 
 #include "analysis/converged.h"
 #include "analysis/convergence.h"
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "analysis/printresults.h"
 #include "analysis/printtime.h"
 #include "analysis/sectemp.h"

@@ -5,7 +5,7 @@
 
 #include "frame/dense.h"
 #include "frame/globpar.h"
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "frame/io.h"
 #include "thermal/dshapesol3d.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 #include "frame/arrays.h"
 
 namespace torva {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/fonction.h"
-#include "listing_capture.h"
+#include "thermal/fonction.h"
+#include "../analysis/listing_capture.h"
 
 using namespace torva;
 using torva::testing::ListingCapture;

@@ -1,4 +1,4 @@
-#include "analysis/fonction.h"
+#include "thermal/fonction.h"
 
 #include <atomic>
 #include <cmath>
