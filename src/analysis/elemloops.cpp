@@ -11,7 +11,7 @@
 #include "frame/guards.h"
 #include "frame/io.h"
 #include "frame/skyline.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 #include "thermal/fgsolid.h"
 #include "thermal/ksolid.h"
 #include "thermal/voidflux.h"

@@ -6,7 +6,7 @@
 #include "frame/guards.h"
 #include "frame/io.h"
 #include "reader/localfire.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

@@ -9,7 +9,7 @@
 #include "analysis/timeloop.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "frame/arrays.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

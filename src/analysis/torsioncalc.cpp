@@ -14,7 +14,7 @@
 #include "frame/skyline.h"
 #include "frame/sparse_solver.h"
 #include "members/torsion.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 #include "thermal/ksolid.h"
 
 namespace torva {

@@ -9,7 +9,7 @@
 #include "frame/io.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

@@ -5,7 +5,7 @@
 #include "frame/io.h"
 #include "reader/elmcheck.h"
 #include "reader/frontier.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

@@ -9,7 +9,7 @@
 #include "frame/globpar.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 #include "thermal/fluxhasemi.h"
 
 namespace torva {

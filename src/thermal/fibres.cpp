@@ -5,7 +5,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 namespace torva {
 

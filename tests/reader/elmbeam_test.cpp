@@ -5,7 +5,7 @@
 #include "blockfixture.h"
 #include "beamstore.h"
 #include "reader/elmbeam.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 #include "thermal/fibres.h"
 
 using namespace torva;

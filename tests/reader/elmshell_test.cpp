@@ -4,7 +4,7 @@
 
 #include "blockfixture.h"
 #include "reader/elmshell.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 using namespace torva;
 using namespace torva::testing_blocks;

@@ -9,7 +9,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/elmbeam.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 #include "solid_fixture.h"
 
 using namespace torva;

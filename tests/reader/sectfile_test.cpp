@@ -4,7 +4,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 using namespace torva;
 

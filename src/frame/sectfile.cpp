@@ -1,4 +1,4 @@
-#include "reader/sectfile.h"
+#include "frame/sectfile.h"
 
 #include <cstdio>
 
