@@ -7,7 +7,7 @@
 // every step attempt four readers bring them to the new time, in the order
 // RTBEAM, RTSHELL, RTSOLID, RTTRUSS, sharing one unit counter that starts at
 // 15 so that each section file is met on the unit the element blocks opened
-// it on (reader/sectfile.h).
+// it on (frame/sectfile.h).
 //
 // The time rule all of them share: each file has two blocks held, (t1, T1)
 // and (t2, T2). On a rescan the file is rewound and t2 := 0, T2 := 20 °C.
