@@ -14,6 +14,34 @@ inline double ax(std::span<const double, 9> A, int i, int j) {
   return A[static_cast<std::size_t>(i - 1 + 3 * (j - 1))];
 }
 
+// The rotation matrix of the rotation vector v (Rodrigues).
+void rotationOf(const double v[3], double R[3][3]) {
+  const double t2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  const double t = std::sqrt(t2);
+  // sin t / t and (1 - cos t) / t^2, by their series near 0.
+  const double a = t < 1e-4 ? 1.0 - t2 / 6.0 : std::sin(t) / t;
+  const double b = t < 1e-4 ? 0.5 - t2 / 24.0 : (1.0 - std::cos(t)) / t2;
+  const double W[3][3] = {{0.0, -v[2], v[1]}, {v[2], 0.0, -v[0]}, {-v[1], v[0], 0.0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      R[i][j] = (i == j ? 1.0 : 0.0) + a * W[i][j] + b * (v[i] * v[j] - (i == j ? t2 : 0.0));
+}
+
+// The rotation vector of the rotation matrix R (angle below pi).
+void vectorOf(const double R[3][3], double v[3]) {
+  const double s[3] = {0.5 * (R[2][1] - R[1][2]), 0.5 * (R[0][2] - R[2][0]), 0.5 * (R[1][0] - R[0][1])};
+  const double sn = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  const double cs = 0.5 * (R[0][0] + R[1][1] + R[2][2] - 1.0);
+  const double t = std::atan2(sn, cs);
+  const double f = sn < 1e-8 ? 1.0 + t * t / 6.0 : t / sn;
+  for (int k = 0; k < 3; ++k) v[k] = f * s[k];
+}
+
+void multiply(const double A[3][3], const double B[3][3], double C[3][3]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) C[i][j] = A[i][0] * B[0][j] + A[i][1] * B[1][j] + A[i][2] * B[2][j];
+}
+
 }  // namespace
 
 bool BEAMROT3D(std::span<double, 9> AXES, std::span<double, 2> LEN, Vec1<const double> DDEPL,
@@ -62,15 +90,29 @@ bool BEAMROT3D(std::span<double, 9> AXES, std::span<double, 2> LEN, Vec1<const d
       G[i][j] = S[i][0] * P[0][j] + S[i][1] * P[1][j] + S[i][2] * P[2][j];
     }
 
-  // End rotations relative to the new frame, from the old one.
+  // End rotations relative to the new frame, from the old one. The rotation
+  // of an end relative to the frame, Q = exp(theta) in local components, is
+  // carried as a finite rotation: the end turns by the increment a (its
+  // rotation increment in the old local axes) and the frame by G, so
+  // Q_new = G exp(a) Q_old. Composing the rotations exactly, rather than
+  // adding their first-order parts, keeps a rigid motion free of strain
+  // however large its steps: both ends then differ from the frame by the same
+  // twist about the chord.
   auto update = [&](const double* dth, int first) {
     double r[3];
     for (int i = 0; i < 3; ++i)
       r[i] = ax(AXES, i + 1, 1) * dth[0] + ax(AXES, i + 1, 2) * dth[1] + ax(AXES, i + 1, 3) * dth[2];
-    const double a = ROT[first] + r[0], b = ROT[first + 1] + r[1], c = ROT[first + 2] + r[2];
-    ROT[first + 2] = G[0][0] * c - G[0][1];
-    ROT[first + 1] = G[0][0] * b + G[0][2];
-    ROT[first] = G[0][0] * a - K + b * G[0][1] + c * G[0][2];
+    const double th[3] = {ROT[first], ROT[first + 1], ROT[first + 2]};
+    double Ea[3][3], Qo[3][3], T[3][3], Q[3][3];
+    rotationOf(r, Ea);
+    rotationOf(th, Qo);
+    multiply(Ea, Qo, T);
+    multiply(G, T, Q);
+    double v[3];
+    vectorOf(Q, v);
+    ROT[first] = v[0];
+    ROT[first + 1] = v[1];
+    ROT[first + 2] = v[2];
   };
   update(t1, 0);
   update(t2, 3);

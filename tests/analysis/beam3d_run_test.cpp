@@ -4,7 +4,9 @@
 // torsion with free warping against TL/GJ (GJ of that file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -107,4 +109,128 @@ TEST(Beam3DRun, SameListingForOneAndSixteenThreads) {
   }
   EXPECT_EQ(outs[0], outs[1]);
   EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
+}
+
+namespace {
+
+// A space frame of three beams, A(0,0,0) - B(2,0,0) - C(2,1.5,0) - D(2,1.5,1),
+// turned rigidly about the axis (1,2,3)/sqrt(14) through A by `total` radians
+// in `steps` equal steps: the translations of B, C, D and the rotations of A
+// are imposed through tables of time (exact at the step times), A does not
+// move, every other freedom is free.
+std::string rigidRotationRun(const testkit::ScratchDir& s, int steps, double total) {
+  const double n[3] = {1.0 / std::sqrt(14.0), 2.0 / std::sqrt(14.0), 3.0 / std::sqrt(14.0)};
+  const double X[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1.5, 0}, {2, 1.5, 1}};
+  auto rotated = [&](double a, const double v[3], int k) {
+    const double c = std::cos(a), sn = std::sin(a), d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
+    const double x[3] = {n[1] * v[2] - n[2] * v[1], n[2] * v[0] - n[0] * v[2], n[0] * v[1] - n[1] * v[0]};
+    return v[k] * c + x[k] * sn + n[k] * d * (1 - c);
+  };
+  auto table = [&](const std::string& name, auto value) {
+    std::string t;
+    char b[64];
+    for (int i = 0; i <= steps; ++i) {
+      std::snprintf(b, sizeof b, "%d %.17g\n", i, value(total * i / steps));
+      t += b;
+    }
+    s.write(name, t);
+  };
+  const char* axis = "xyz";
+  for (int node = 1; node <= 3; ++node)
+    for (int k = 0; k < 3; ++k)
+      table(std::string("u") + char('0' + 2 * node + 1) + axis[k],
+            [&](double a) { return rotated(a, X[node], k) - X[node][k]; });
+  for (int k = 0; k < 3; ++k) table(std::string("r1") + axis[k], [&](double a) { return a * n[k]; });
+
+  std::string d =
+      "Rigid rotation of a space frame\n\nNNODE 8\nNDIM 3\nNDOFMAX 7\nFROM 1 TO 7 STEP 2 NDOF 7\n"
+      "FROM 2 TO 6 STEP 2 NDOF 1\nFROM 8 TO 8 STEP 1 NDOF 0\nEND_NDOF\nSOLVER CHOLESKY\nSTATICCOLD PURE_NR\n"
+      "NLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNORENUM\nNMAT 1\nELEMENTS\nBEAM 3 1\nNG 2\nNFIBER 8\nEND_ELEM\n"
+      "NODES\nNODE 1 0 0 0\nNODE 2 1 0 0\nNODE 3 2 0 0\nNODE 4 2 0.75 0\nNODE 5 2 1.5 0\nNODE 6 2 1.5 0.5\n"
+      "NODE 7 2 1.5 1\nNODE 8 0 0 1\nFIXATIONS\nBLOCK 1 F0 F0 F0 r1x r1y r1z NO\nBLOCK 3 u3x u3y u3z NO NO NO NO\n"
+      "BLOCK 5 u5x u5y u5z NO NO NO NO\nBLOCK 7 u7x u7y u7z NO NO NO NO\nEND_FIX\nNODOFBEAM\nrect_torsion.T0R\n"
+      "TRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 8 1\nELEM 2 3 4 5 8 1\nELEM 3 5 6 7 8 1\nPRECISION 1.0E-12\n"
+      "LOADS\nFUNCTION F1\nEND_LOAD\nMATERIALS\nELASTIC\n 2.1E11 0.3\nTIME\n 1. " +
+      std::to_string(steps) + ".\nEND_TIME\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 1. " + std::to_string(steps) +
+      ".\nEND_TIMEPR\nPRINTREACT\nPRINTMN\n";
+  for (int e = 1; e <= 3; ++e)
+    for (int p = 1; p <= 2; ++p) d += "PRNEPSMBM " + std::to_string(e) + " " + std::to_string(p) + "\n";
+  return d;
+}
+
+// The numbers of the records of `text` from the record starting with `head`
+// up to the first empty record.
+std::vector<std::vector<double>> rowsAfter(const std::string& text, const std::string& head) {
+  std::vector<std::vector<double>> rows;
+  const auto lines = testkit::splitLines(text);
+  std::size_t k = 0;
+  while (k < lines.size() && lines[k].rfind(head, 0) != 0) ++k;
+  for (++k; k < lines.size() && !lines[k].empty(); ++k) {
+    std::vector<double> row;
+    // E11.4 fields may touch: read the reals by their exponent.
+    const std::string& l = lines[k];
+    std::size_t i = 0;
+    while (i < l.size()) {
+      char* end = nullptr;
+      const double v = std::strtod(l.c_str() + i, &end);
+      if (end == l.c_str() + i) {
+        ++i;
+        continue;
+      }
+      row.push_back(v);
+      i = static_cast<std::size_t>(end - l.c_str());
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The frame turned rigidly through 120 degrees about an inclined axis, in
+// three steps of 40 degrees and in twelve of 10: at the end no fibre is
+// strained, the section forces and moments vanish and so do the reactions
+// at every imposed freedom. The bounds are those of the equilibrium
+// tolerance: moments below EI x 1e-6 /m, axial forces below EA x 1e-9, for
+// EA = 4.2e9 N and EI = 1.3e7 N m^2 of the section.
+TEST(Beam3DRun, LargeRigidRotationLeavesNoStrainNorForce) {
+  const double total = 2.0 * 3.14159265358979323846 / 3.0;
+  for (int steps : {3, 12}) {
+    SCOPED_TRACE(steps);
+    testkit::ScratchDir s;
+    s.copyExample("rect_torsion.IN");
+    ASSERT_EQ(testkit::runTorva(s, {"rect_torsion"}, "", testkit::StdErr::Apart).status, 0);
+    s.write("R.IN", rigidRotationRun(s, steps, total));
+    const auto r = testkit::runTorva(s, {"R"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto end = r.listing.find(" THE FINAL TIME HAS BEEN REACHED.");
+    ASSERT_NE(end, std::string::npos);
+    const auto from = r.listing.rfind(" TIME=", end);
+    const std::string last = r.listing.substr(from, end - from);
+
+    const auto forces = rowsAfter(last, " ELEM. PT.    N");
+    ASSERT_EQ(forces.size(), 6u);
+    for (const auto& f : forces) {
+      ASSERT_EQ(f.size(), 9u);
+      EXPECT_LT(std::fabs(f[2]), 4.0);                           // N
+      EXPECT_LT(std::max(std::fabs(f[3]), std::fabs(f[4])), 13.0);  // MY, MZ
+      EXPECT_LT(std::max(std::fabs(f[5]), std::fabs(f[6])), 1.0);   // bimoment, Wagner
+      EXPECT_LT(std::max(std::fabs(f[7]), std::fabs(f[8])), 13.0);  // shears over 2 m
+    }
+    const auto react = rowsAfter(last, " NODE     DOF 1      DOF 2");
+    ASSERT_GE(react.size(), 4u);
+    for (const auto& row : react)
+      for (std::size_t k = 1; k < row.size() && row.size() == 8; ++k) EXPECT_LT(std::fabs(row[k]), 13.0);
+
+    // Strains of every fibre at every point: printed as zero in F11.6.
+    std::size_t blocks = 0;
+    for (auto at = last.find(" MECHANICAL STRAINS IN BEAM ELEMENT"); at != std::string::npos;
+         at = last.find(" MECHANICAL STRAINS IN BEAM ELEMENT", at + 1), ++blocks) {
+      const auto rows = rowsAfter(last.substr(at), "  FIB.   EPSm");
+      ASSERT_EQ(rows.size(), 2u);
+      for (const auto& row : rows)
+        for (std::size_t k = 1; k < row.size(); k += 2) EXPECT_EQ(std::fabs(row[k]), 0.0);
+    }
+    EXPECT_EQ(blocks, 6u);
+  }
 }

@@ -62,7 +62,9 @@ TEST_F(Beam3DTest, FrameUpdateEdgeCases) {
     double e2y, e2z;                          // new local y: its global y and z
     bool ok;
   };
-  const double m = 0.01, s1 = m / std::hypot(L, m), psi = 0.2;
+  // A transverse m at node 2 turns the chord by atan(m / L) about z; the
+  // ends, which did not turn, lose that angle relative to the new frame.
+  const double m = 0.01, s1 = std::atan(m / L), psi = 0.2;
   const Case cases[] = {
       {"axial increment", {{8, 0.3}}, L + 0.3, {0, 0, 0, 0, 0, 0}, 1.0, 0.0, true},
       // The frame turns by psi about its axis (right-handed): y goes to z.
@@ -94,9 +96,10 @@ TEST_F(Beam3DTest, FrameUpdateEdgeCases) {
 }
 
 // A rigid rotation by 60 degrees about an inclined axis through node 1, in
-// n increments: the chord keeps its length, the frame follows the rotation
-// and the end rotations relative to it stay zero, up to the error of the
-// update, which falls with the size of the increments.
+// n increments: the chord keeps its length, the bending rotations of the
+// ends stay zero, and the twist of the frame about the chord and of the ends
+// relative to it follow the rotation up to the error of the mean twist
+// increment, which falls with the size of the increments.
 TEST_F(Beam3DTest, RigidRotationLeavesNoDeformation) {
   const double n[3] = {1.0 / std::sqrt(3.0), -1.0 / std::sqrt(3.0), 1.0 / std::sqrt(3.0)};
   auto rotate = [&](double a, const double v[3], double out[3]) {
@@ -132,6 +135,11 @@ TEST_F(Beam3DTest, RigidRotationLeavesNoDeformation) {
       EXPECT_TRUE(BEAMROT3D(A, len, in.DDEPL(), in.NEQDOF(), rot, 1, 2, DL, DROT));
     }
     EXPECT_NEAR(len[1], L, 1e-12);
+    // The ends turned exactly as the chord did: relative to the frame they
+    // differ only by one and the same twist about the chord, which strains
+    // nothing.
+    for (int k : {1, 2, 4, 5}) EXPECT_NEAR(rot[static_cast<std::size_t>(k)], 0.0, 1e-12) << steps;
+    EXPECT_NEAR(rot[0], rot[3], 1e-12) << steps;
     double err = 0.0;
     for (double r : rot) err = std::max(err, std::fabs(r));
     for (int i = 0; i < 3; ++i) {
