@@ -1,9 +1,12 @@
-// Closed forms of heat conduction and of the fire standards, worked out here
-// independently of the program, shared by the whole-run tests and the
-// validation record. Temperatures in degrees Celsius, times in seconds.
+// Closed forms of heat conduction, of the fire standards, of steel at
+// temperature and of Saint-Venant torsion, worked out here independently of
+// the program, shared by the whole-run tests and the validation record.
+// Temperatures in degrees Celsius, times in seconds.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace torva::closedform {
 
@@ -61,6 +64,55 @@ inline double lumpedSteel(double AmV, double tEnd) {
     T += AmV / (steelSpecificHeat(T) * 7850.0) * hnet * dt;
   }
   return T;
+}
+
+// Thermal strain of carbon steel in heating, EN 1993-1-2 (3.4.1.1), T in C.
+inline double steelThermalStrain(double T) {
+  if (T < 750.0) return 1.2E-5 * T + 0.4E-8 * T * T - 2.416E-4;
+  if (T <= 860.0) return 1.1E-2;
+  return 2.0E-5 * T - 6.2E-3;
+}
+
+// Reduction factors of carbon steel at elevated temperature, EN 1993-1-2
+// Table 3.1, linear between the tabulated temperatures (every 100 C from
+// 100 C; 1 at 20 C).
+struct SteelFactorRow {
+  double T, ky, kp, kE;
+};
+inline constexpr SteelFactorRow kSteelTable31[] = {
+    {20, 1.000, 1.000, 1.000},    {100, 1.000, 1.000, 1.000},  {200, 1.000, 0.807, 0.900},
+    {300, 1.000, 0.613, 0.800},   {400, 1.000, 0.420, 0.700},  {500, 0.780, 0.360, 0.600},
+    {600, 0.470, 0.180, 0.310},   {700, 0.230, 0.075, 0.130},  {800, 0.110, 0.050, 0.090},
+    {900, 0.060, 0.0375, 0.0675}, {1000, 0.040, 0.0250, 0.0450}, {1100, 0.020, 0.0125, 0.0225},
+    {1200, 0.000, 0.0000, 0.0000}};
+
+// Factor `f` of the table (&SteelFactorRow::ky, ::kp or ::kE) at T.
+inline double steelFactor(double SteelFactorRow::*f, double T) {
+  const auto& t = kSteelTable31;
+  if (T <= t[0].T) return t[0].*f;
+  for (std::size_t i = 1; i < std::size(t); ++i)
+    if (T <= t[i].T) return t[i - 1].*f + (t[i].*f - t[i - 1].*f) * (T - t[i - 1].T) / (t[i].T - t[i - 1].T);
+  return 0.0;
+}
+
+// The lowest temperature at which ky,theta of Table 3.1 falls to `ratio`
+// (0 < ratio < 1): the runaway temperature of a member loaded to that ratio
+// of its ambient yield load.
+inline double steelRunawayTemperature(double ratio) {
+  const auto& t = kSteelTable31;
+  for (std::size_t i = 1; i < std::size(t); ++i)
+    if (t[i].ky <= ratio) return t[i - 1].T + (t[i - 1].ky - ratio) / (t[i - 1].ky - t[i].ky) * (t[i].T - t[i - 1].T);
+  return t[std::size(t) - 1].T;
+}
+
+// Saint-Venant torsion constant of a solid rectangle b x t (b >= t), the
+// series of Timoshenko & Goodier (Theory of Elasticity, torsion of
+// rectangular bars):
+// J = (b t^3 / 3) (1 - (192 / pi^5) (t / b) sum over odd n of tanh(n pi b / 2t) / n^5).
+inline double rectangleTorsionConstant(double b, double t) {
+  double sum = 0.0;
+  for (int n = 1; n < 200; n += 2) sum += std::tanh(n * PI * b / (2.0 * t)) / std::pow(n, 5);
+  return b * t * t * t / 3.0 * (1.0 - 192.0 / std::pow(PI, 5) * (t / b) * sum);
 }
 
 }  // namespace torva::closedform

@@ -2,7 +2,9 @@
 // the program as a user would run it, its listing is read back, and the
 // results are set against references worked out here from their sources
 // (closed forms of heat conduction, series solutions, the fire standards'
-// curves and tables, a mesh and time-step study). The tables are written as
+// curves and tables, a mesh and time-step study, beam and truss theory, the
+// steel tables of EN 1993-1-2, Saint-Venant torsion, the period of an
+// oscillator). The tables are written as
 // VALIDATION.md; the test fails when a comparison leaves its tolerance or when
 // the VALIDATION.md of the source tree is not what the current build writes
 // (scripts/validate.sh writes it anew).
@@ -23,6 +25,7 @@
 #include "../analysis/thermal_strip.h"
 #include "../common/closed_forms.h"
 #include "../common/scratch.h"
+#include "../members/listing_parse.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ struct Row {
   double reference = 0.0;
   double torva = 0.0;
   double tolerance = 0.0;  // largest admitted |torva - reference|
+  int decimals = 2;        // printed decimals of the values
   bool pass() const { return std::isfinite(torva) && std::fabs(torva - reference) <= tolerance; }
 };
 
@@ -46,7 +50,7 @@ struct Case {
   std::string physics;    // two lines at most
   std::string files;      // the data files, in examples/validation/
   std::string reference;  // what the reference is and where it comes from
-  std::string unit = "°C";
+  std::string unit = "°C";  // of every row; "" when the rows mix units (each names its own)
   std::vector<Row> rows;
   std::string extra;  // a further table (mesh study), already in Markdown
   bool pass() const {
@@ -54,16 +58,26 @@ struct Case {
   }
 };
 
-// Runs examples/validation/NAME.IN in a scratch directory and returns its
-// listing; a run that does not end normally gives "".
-std::string runCase(const std::string& name) {
+struct Run {
+  std::string listing, log;  // NAME.OUT and NAME.LOG; "" when the run did not end normally
+};
+
+// Runs examples/validation/NAME.IN in a scratch directory, with the side
+// files it reads (section and group temperature files) copied beside it.
+Run runWith(const std::string& name, const std::vector<std::string>& sideFiles = {}) {
   torva::testkit::ScratchDir dir(name);
-  const fs::path src = fs::path(TORVA_SOURCE_DIR) / "examples" / "validation" / (name + ".IN");
-  fs::copy_file(src, dir.file(name + ".IN"));
+  const fs::path from = fs::path(TORVA_SOURCE_DIR) / "examples" / "validation";
+  fs::copy_file(from / (name + ".IN"), dir.file(name + ".IN"));
+  for (const auto& f : sideFiles) fs::copy_file(from / f, dir.file(f));
   const auto r = torva::testkit::runTorva(dir, {name});
   EXPECT_EQ(r.status, 0) << name << ":\n" << r.console;
-  return r.status == 0 ? r.listing : std::string();
+  if (r.status != 0) return {};
+  return {r.listing, dir.read(name + ".LOG")};
 }
+
+// The listing of examples/validation/NAME.IN; "" when the run did not end
+// normally.
+std::string runCase(const std::string& name) { return runWith(name).listing; }
 
 // Temperature of `node` printed at time t; NaN when the listing has none.
 double listed(const std::string& out, double t, int node) {
@@ -72,10 +86,14 @@ double listed(const std::string& out, double t, int node) {
   return it == T.end() ? std::nan("") : it->second;
 }
 
+// v with `decimals` decimals; a value that rounds to zero is written without
+// its sign.
 std::string fixed(double v, int decimals) {
   char b[64];
   std::snprintf(b, sizeof b, "%.*f", decimals, v);
-  return b;
+  std::string s = b;
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
 }
 
 std::string minutes(double t) { return fixed(t / 60.0, 0) + " min"; }
@@ -226,11 +244,337 @@ Case caseConvergenceStudy() {
   return c;
 }
 
+// ---- Structural cases: beams, trusses, steel at temperature, torsion and
+// an oscillator. Lengths in m, forces in N in the data; the record shows mm,
+// mrad, kN, kN·m and kN·m².
+
+using torva::frametest::Step;
+
+// The printed steps of a structural listing.
+std::vector<Step> steps(const std::string& listing) { return torva::frametest::readSteps(listing); }
+
+// Value `dof` (1-based) of `node` in the displacements (or reactions) of the
+// step printed at time t; NaN when the listing has none.
+double stepValue(const std::vector<Step>& st, double t, int node, int dof, bool reaction = false) {
+  for (const Step& s : st) {
+    if (std::fabs(s.time - t) > 1e-6 * std::max(1.0, std::fabs(t))) continue;
+    const auto& m = reaction ? s.react : s.disp;
+    const auto it = m.find(node);
+    if (it == m.end() || static_cast<int>(it->second.size()) < dof) return std::nan("");
+    return it->second[dof - 1];
+  }
+  return std::nan("");
+}
+
+// Axial forces of the truss elements printed last at time t, by element.
+std::vector<double> trussForces(const std::string& listing, double t) {
+  const auto L = torva::testkit::splitLines(listing);
+  std::vector<double> N;
+  bool atTime = false;
+  for (std::size_t i = 0; i < L.size(); ++i) {
+    if (L[i].rfind(" TIME=", 0) == 0) atTime = std::fabs(std::strtod(L[i].substr(6, 12).c_str(), nullptr) - t) < 1e-6;
+    if (!atTime || L[i] != " INTERNAL SOLLICITATIONS IN THE TRUSS ELEMENTS.") continue;
+    N.clear();
+    for (std::size_t j = i + 4; j < L.size() && L[j].size() > 6; ++j) N.push_back(std::strtod(L[j].c_str() + 5, nullptr));
+  }
+  return N;
+}
+
+// The number printed after the last `key` of the listing (the data echo may
+// hold the key too); NaN when it is absent.
+double listedAfter(const std::string& listing, const std::string& key) {
+  const auto p = listing.rfind(key);
+  return p == std::string::npos ? std::nan("") : std::strtod(listing.c_str() + p + key.size(), nullptr);
+}
+
+// Time of the last converged step from the line of NAME.LOG (" TIME ; t ; LOAD ; ...").
+double loggedTime(const std::string& log) { return listedAfter(log, "TIME ;"); }
+
+// A tolerance of `rel` of the reference and `abs` (the listing's last digit).
+double tol(double ref, double rel, double abs) { return rel * std::fabs(ref) + abs; }
+
+constexpr double kE20 = 2.1E11;  // Young's modulus of every structural case, N/m2
+
+// Second moment of area of the section of rect_100x200.tem: 0.1 m x 0.2 m in
+// 20 fibre layers, I = sum of A y^2 = (b h^3 / 12) (1 - 1/20^2).
+double layeredRectangleI() {
+  double I = 0.0;
+  for (int i = 0; i < 20; ++i) {
+    const double y = -0.1 + 0.2 * (i + 0.5) / 20;
+    I += 0.1 * 0.2 / 20 * y * y;
+  }
+  return I;
+}
+
+Case caseCantilever() {
+  Case c{"Elastic cantilever under a tip load",
+         "A cantilever of 10 m (10 fibre beams, rectangle 0.1 m × 0.2 m in 20 layers, E = 210 000 N/mm²) "
+         "carries a load P = 4 kN at its free end; the deflection is a hundredth of the span.",
+         "`beam_cantilever.IN` with `rect_100x200.tem`",
+         "Bernoulli beam theory with I = Σ A·y² of the fibres (= bh³/12·(1 − 1/20²)): tip deflection "
+         "PL³/3EI, deflection P·x²(3L − x)/6EI at x = 5 m, tip rotation PL²/2EI, root reactions P and PL. "
+         "Tolerance 0.1 % and the listing's last digit (0.01 mm, 0.01 mrad); 0.2 % for the reactions, "
+         "printed to four digits."};
+  c.unit = "";
+  const double L = 10.0, P = 4000.0, EI = kE20 * layeredRectangleI(), x = 5.0;
+  const auto st = steps(runWith("beam_cantilever", {"rect_100x200.tem"}).listing);
+  auto add = [&](std::string q, double ref, double v, double t) { c.rows.push_back({std::move(q), ref, v, t}); };
+  double r = -P * L * L * L / (3 * EI) * 1e3;
+  add("tip deflection (mm)", r, stepValue(st, 1.0, 21, 2) * 1e3, tol(r, 1e-3, 0.01));
+  r = -P * x * x * (3 * L - x) / (6 * EI) * 1e3;
+  add("deflection at 5 m (mm)", r, stepValue(st, 1.0, 11, 2) * 1e3, tol(r, 1e-3, 0.01));
+  r = -P * L * L / (2 * EI) * 1e3;
+  add("tip rotation (mrad)", r, stepValue(st, 1.0, 21, 3) * 1e3, tol(r, 1e-3, 0.01));
+  add("root shear reaction (kN)", P / 1e3, stepValue(st, 1.0, 1, 2, true) / 1e3, tol(P / 1e3, 2e-3, 0.0));
+  add("root moment reaction (kN·m)", P * L / 1e3, stepValue(st, 1.0, 1, 3, true) / 1e3, tol(P * L / 1e3, 2e-3, 0.0));
+  return c;
+}
+
+Case caseSimplySupported() {
+  Case c{"Simply supported beam under a uniform load",
+         "A beam of 10 m on a pin and a roller (10 fibre beams, the section of the cantilever) carries "
+         "w = 5 kN/m on its whole length.",
+         "`beam_simply_supported.IN` with `rect_100x200.tem`",
+         "Bernoulli beam theory: mid-span deflection 5wL⁴/384EI, deflection w·x(L³ − 2Lx² + x³)/24EI at "
+         "x = 3 m, end rotations ∓wL³/24EI, reactions wL/2. Tolerance 0.1 % and the listing's last digit; "
+         "0.2 % for the reactions."};
+  c.unit = "";
+  const double L = 10.0, w = 5000.0, EI = kE20 * layeredRectangleI(), x = 3.0;
+  const auto st = steps(runWith("beam_simply_supported", {"rect_100x200.tem"}).listing);
+  auto add = [&](std::string q, double ref, double v, double t) { c.rows.push_back({std::move(q), ref, v, t}); };
+  double r = -5 * w * std::pow(L, 4) / (384 * EI) * 1e3;
+  add("mid-span deflection (mm)", r, stepValue(st, 1.0, 11, 2) * 1e3, tol(r, 1e-3, 0.01));
+  r = -w * x * (L * L * L - 2 * L * x * x + x * x * x) / (24 * EI) * 1e3;
+  add("deflection at 3 m (mm)", r, stepValue(st, 1.0, 7, 2) * 1e3, tol(r, 1e-3, 0.01));
+  r = -w * L * L * L / (24 * EI) * 1e3;
+  add("rotation at the pin (mrad)", r, stepValue(st, 1.0, 1, 3) * 1e3, tol(r, 1e-3, 0.01));
+  add("rotation at the roller (mrad)", -r, stepValue(st, 1.0, 21, 3) * 1e3, tol(r, 1e-3, 0.01));
+  r = w * L / 2 / 1e3;
+  add("reaction at the pin (kN)", r, stepValue(st, 1.0, 1, 2, true) / 1e3, tol(r, 2e-3, 0.0));
+  add("reaction at the roller (kN)", r, stepValue(st, 1.0, 21, 2, true) / 1e3, tol(r, 2e-3, 0.0));
+  return c;
+}
+
+Case caseFreeElongation() {
+  Case c{"Free thermal elongation of a steel member",
+         "A steel cantilever of 4 m (4 fibre beams, STEELEC3), heated uniformly by 1 °C per second from "
+         "20 °C to 1020 °C without load, lengthens by its thermal strain.",
+         "`beam_free_elongation.IN` with `square_20_to_1020.tem`",
+         "ΔL = L·ε_th(θ), EN 1993-1-2 §3.4.1.1: 1.2·10⁻⁵θ + 0.4·10⁻⁸θ² − 2.416·10⁻⁴ below 750 °C, "
+         "1.1·10⁻² to 860 °C, 2·10⁻⁵θ − 6.2·10⁻³ above (α·ΔT·L for a constant α). Tolerance 0.1 % and "
+         "0.02 mm. TORVA keeps the plateau at the value of the first branch at 750 °C (1.10084·10⁻², "
+         "continuous), 0.08 % above the standard's rounded 1.1·10⁻²."};
+  c.unit = "mm";
+  const double L = 4.0;
+  const auto st = steps(runWith("beam_free_elongation", {"square_20_to_1020.tem"}).listing);
+  for (double t : {200.0, 500.0, 700.0, 800.0, 1000.0}) {
+    const double T = 20.0 + t, r = L * steelThermalStrain(T) * 1e3;
+    c.rows.push_back({"elongation at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
+  }
+  return c;
+}
+
+Case caseRestrainedBar() {
+  Case c{"Restrained thermal force in a steel bar",
+         "Two steel truss bars in line between fixed ends (STEELEC3, A = 10 cm²), heated from 20 °C to "
+         "100 °C; the bars cannot lengthen.",
+         "`truss_restrained.IN` with `bar_20_to_100.tem`",
+         "N = −E·A·ε_th(θ) (E·A·α·ΔT for a constant α), ε_th of EN 1993-1-2 §3.4.1.1; up to 100 °C "
+         "kE,θ = 1 and the stress stays below the proportional limit. Tolerance 0.2 % and 0.05 kN "
+         "(forces printed to four digits)."};
+  c.unit = "kN";
+  const std::string out = runWith("truss_restrained", {"bar_20_to_100.tem"}).listing;
+  const auto st = steps(out);
+  for (double t : {25.0, 50.0, 75.0, 100.0}) {
+    const double T = 20.0 + 0.8 * t, r = -kE20 * 1.0E-3 * steelThermalStrain(T) / 1e3;
+    const auto N = trussForces(out, t);
+    c.rows.push_back({"bar force at " + fixed(T, 0) + " °C (kN)", r, N.empty() ? std::nan("") : N[0] / 1e3, tol(r, 2e-3, 0.05)});
+    c.rows.push_back({"end reaction at " + fixed(T, 0) + " °C (kN)", -r, stepValue(st, t, 1, 1, true) / 1e3,
+                      tol(r, 2e-3, 0.05)});
+  }
+  return c;
+}
+
+Case caseThermalBowing() {
+  Case c{"Thermal bowing of a steel cantilever",
+         "A steel cantilever of 4 m whose section is two fibres 0.2 m apart: the lower one is heated from "
+         "20 °C to 100 °C, the upper one stays at 20 °C; the free member bows without stress.",
+         "`beam_thermal_bowing.IN` with `two_fibres_bowing.tem`",
+         "Curvature κ = (ε_th(θ_low) − ε_th(20 °C))/h, α·ΔT/h for a constant α (ε_th of EN 1993-1-2 "
+         "§3.4.1.1); tip rotation κL and deflection κL²/2. Tolerance 0.3 % and the listing's last digit: "
+         "the second-order terms of the arc (θ²/12) and of the mean elongation (5·10⁻⁴) are left out."};
+  c.unit = "";
+  const double L = 4.0, h = 0.2;
+  const auto st = steps(runWith("beam_thermal_bowing", {"two_fibres_bowing.tem"}).listing);
+  for (double t : {25.0, 50.0, 75.0, 100.0}) {
+    const double T = 20.0 + 0.8 * t, k = (steelThermalStrain(T) - steelThermalStrain(20.0)) / h;
+    const std::string at = " at " + fixed(T, 0) + " °C";
+    c.rows.push_back({"tip rotation" + at + " (mrad)", k * L * 1e3, stepValue(st, t, 9, 3) * 1e3, tol(k * L * 1e3, 3e-3, 0.01)});
+    c.rows.push_back({"tip deflection" + at + " (mm)", k * L * L / 2 * 1e3, stepValue(st, t, 9, 2) * 1e3,
+                      tol(k * L * L / 2 * 1e3, 3e-3, 0.01)});
+  }
+  return c;
+}
+
+Case caseWarrenTruss() {
+  Case c{"Statically determinate truss",
+         "A Warren truss of 12 m span and 4 m depth (7 elastic bars: chords 10 cm², diagonals 15 cm²), "
+         "pinned and on a roller, carries P = 200 kN at the middle of its bottom chord.",
+         "`truss_warren.IN`",
+         "Hand solution: joint equilibrium gives the bottom chords 3P/8, the top chord −3P/4, the "
+         "diagonals ∓5P/8; virtual work gives the displacements (δ = Σ N·n·L/EA with the forces n of a "
+         "unit load). Tolerance 0.5 % (the bars' change of geometry under load, strains near 6·10⁻⁴; "
+         "forces printed to four digits) and the listing's last digit."};
+  c.unit = "";
+  const double P = 2.0E5, E = kE20;
+  struct Bar {
+    int a, b;
+    double f, A;  // force / P, area
+  };
+  const double xy[6][2] = {{0, 0}, {0, 0}, {6, 0}, {12, 0}, {3, 4}, {9, 4}};
+  const Bar bars[7] = {{1, 2, 3.0 / 8, 1e-3},   {2, 3, 3.0 / 8, 1e-3}, {4, 5, -3.0 / 4, 1e-3}, {1, 4, -5.0 / 8, 1.5e-3},
+                       {4, 2, 5.0 / 8, 1.5e-3}, {2, 5, 5.0 / 8, 1.5e-3}, {5, 3, -5.0 / 8, 1.5e-3}};
+  const std::string out = runWith("truss_warren").listing;
+  const auto st = steps(out);
+  const auto N = trussForces(out, 1.0);
+  double down2 = 0.0;  // unit load at node 2: n = f
+  for (int i = 0; i < 7; ++i) {
+    const Bar& b = bars[i];
+    const double len = std::hypot(xy[b.b][0] - xy[b.a][0], xy[b.b][1] - xy[b.a][1]);
+    down2 += b.f * P * b.f * len / (E * b.A);
+    const double r = b.f * P / 1e3;
+    c.rows.push_back({"force in bar " + std::to_string(b.a) + "-" + std::to_string(b.b) + " (kN)", r,
+                      i < static_cast<int>(N.size()) ? N[i] / 1e3 : std::nan(""), tol(r, 5e-3, 0.0)});
+  }
+  // A unit horizontal pull at the roller stretches the two bottom chords alone.
+  const double chord = 3.0 / 8 * P * 6.0 / (E * 1e-3);
+  auto add = [&](std::string q, double ref, double v) { c.rows.push_back({std::move(q), ref, v, tol(ref, 5e-3, 0.01)}); };
+  add("node 2, vertical displacement (mm)", -down2 * 1e3, stepValue(st, 1.0, 2, 2) * 1e3);
+  add("node 2, horizontal displacement (mm)", chord * 1e3, stepValue(st, 1.0, 2, 1) * 1e3);
+  add("node 3 (roller), horizontal displacement (mm)", 2 * chord * 1e3, stepValue(st, 1.0, 3, 1) * 1e3);
+  c.rows.push_back({"reaction at the pin (kN)", P / 2e3, stepValue(st, 1.0, 1, 2, true) / 1e3, tol(P / 2e3, 2e-3, 0.0)});
+  c.rows.push_back({"reaction at the roller (kN)", P / 2e3, stepValue(st, 1.0, 3, 2, true) / 1e3, tol(P / 2e3, 2e-3, 0.0)});
+  return c;
+}
+
+Case caseSteelModulus() {
+  Case c{"Elastic modulus of steel at elevated temperature",
+         "Six steel bars of 20 m (STEELEC3, fy = 355 N/mm²) held at 100, 300, 500, 600, 700 and 800 °C, "
+         "each pulled to 80 % of its proportional limit kp,θ·fy.",
+         "`steel_modulus.IN` with `square_at_100.tem` … `square_at_800.tem`",
+         "EN 1993-1-2 Table 3.1: below the proportional limit σ = kE,θ·E·ε. TORVA's factor is "
+         "σ·L/(E·ΔL) from the printed elongation. Tolerance 0.3 % of kE,θ."};
+  c.unit = "";
+  const int temps[6] = {100, 300, 500, 600, 700, 800};
+  std::vector<std::string> files;
+  for (int T : temps) files.push_back("square_at_" + std::to_string(T) + ".tem");
+  const auto st = steps(runWith("steel_modulus", files).listing);
+  for (int i = 0; i < 6; ++i) {
+    const double T = temps[i], kE = steelFactor(&SteelFactorRow::kE, T);
+    const double sigma = 0.8 * steelFactor(&SteelFactorRow::kp, T) * 355.0E6;
+    const double du = stepValue(st, 1.0, 3 * i + 3, 1);
+    c.rows.push_back({"kE,θ at " + fixed(T, 0) + " °C", kE, sigma * 20.0 / (kE20 * du), 3e-3 * kE, 4});
+  }
+  return c;
+}
+
+Case caseSteelRunaway() {
+  Case c{"Steel member heated under a constant load",
+         "A steel bar (STEELEC3, fy = 355 N/mm²) pulled by a constant force of 90, 70, 50 or 20 % of fy·A "
+         "is heated by 1 °C per second until it can no longer carry the force.",
+         "`steel_runaway_90.IN`, `_70.IN`, `_50.IN`, `_20.IN` with `square_20_to_1020.tem` (time steps of "
+         "10 s halved down to 0.01 s at failure)",
+         "EN 1993-1-2 Table 3.1: the effective yield strength ky,θ·fy falls to the applied stress at the "
+         "temperature where ky,θ equals the load ratio (linear between the tabulated values). TORVA's "
+         "temperature is the one of the last converged step (NAME.LOG). Tolerance 1 °C."};
+  for (int ratio : {90, 70, 50, 20}) {
+    const Run run = runWith("steel_runaway_" + std::to_string(ratio), {"square_20_to_1020.tem"});
+    c.rows.push_back({"load ratio " + fixed(ratio / 100.0, 2) + ", runaway temperature",
+                      steelRunawayTemperature(ratio / 100.0), 20.0 + loggedTime(run.log), 1.0});
+  }
+  return c;
+}
+
+Case caseRectangleTorsion() {
+  Case c{"Saint-Venant torsion of solid rectangles",
+         "Torsion of a steel rectangle 0.2 m × 0.1 m on three meshes and of a square 0.1 m × 0.1 m "
+         "(G = E/2(1 + ν), E = 210 000 N/mm², ν = 0.3).",
+         "`torsion_rect_20x10.IN`, `_40x20.IN`, `_80x40.IN`, `torsion_square_40x40.IN`",
+         "Series of the rectangle (Timoshenko & Goodier): J = (bt³/3)·(1 − (192/π⁵)(t/b)·Σ_odd n "
+         "tanh(nπb/2t)/n⁵). The warping solution converges from above with the square of the element "
+         "size; tolerance 0.5, 0.2 and 0.1 % on the three meshes, 0.2 % on the square."};
+  c.unit = "kN·m²";
+  const double G = kE20 / (2.0 * 1.3);
+  const double Jr = G * rectangleTorsionConstant(0.2, 0.1) / 1e3, Js = G * rectangleTorsionConstant(0.1, 0.1) / 1e3;
+  const std::pair<const char*, double> meshes[3] = {{"20x10", 5e-3}, {"40x20", 2e-3}, {"80x40", 1e-3}};
+  double gj[3];
+  for (int k = 0; k < 3; ++k) {
+    gj[k] = listedAfter(runCase(std::string("torsion_rect_") + meshes[k].first), "GJ=") / 1e3;
+    std::string m = meshes[k].first;
+    m.replace(m.find('x'), 1, "×");
+    c.rows.push_back({"GJ, rectangle 2:1, " + m + " elements (kN·m²)", Jr, gj[k], meshes[k].second * Jr});
+  }
+  c.rows.push_back({"GJ, square, 40×40 elements (kN·m²)", Js, listedAfter(runCase("torsion_square_40x40"), "GJ=") / 1e3,
+                    2e-3 * Js});
+  const double d1 = gj[0] - gj[1], d2 = gj[1] - gj[2];
+  c.extra = "Observed order of convergence on the rectangle: p = log₂((GJ₂₀ − GJ₄₀)/(GJ₄₀ − GJ₈₀)) = " +
+            (d1 > 0 && d2 > 0 ? fixed(std::log2(d1 / d2), 2) : std::string("–")) + " (2 expected).\n";
+  return c;
+}
+
+Case caseISectionWarping() {
+  Case c{"Warping stiffness of an I-section",
+         "Torsion of a welded steel I-section (flanges 200 × 10 mm, web 6 mm, 300 mm between the flange "
+         "mid-planes), meshed whole with 108 elements.",
+         "`isection_torsion.IN`",
+         "Thin-walled theory of a doubly symmetric I-section: EIw = E·tf·b³·h²/24. Tolerance 1 %: the "
+         "solid model also holds the warping through the plate thicknesses ((t/b)² ≈ 0.3 %) and the "
+         "web, which the thin-walled value leaves out. (Its GJ is not compared: the thin-walled "
+         "Σ bt³/3 leaves out the junctions of the plates, a few per cent here.)"};
+  c.unit = "kN·m⁴";
+  const double b = 0.2, tf = 0.01, h = 0.3;
+  const double ref = kE20 * tf * b * b * b * h * h / 24.0 / 1e3;
+  c.rows.push_back({"EIw (kN·m⁴)", ref, listedAfter(runCase("isection_torsion"), "EIw =") / 1e3, 1e-2 * ref});
+  return c;
+}
+
+Case caseMassSpring() {
+  Case c{"Free vibration of a mass on a spring",
+         "A mass of 10 t on a spring of 1 MN/m receives a constant force of 100 kN at time 0 (dynamic run, "
+         "steps of 0.002 s for 2 s); it oscillates about the static displacement P/k = 0.1 m.",
+         "`mass_spring_free.IN`",
+         "Undamped oscillator: period 2π√(m/k) (from the upward crossings of P/k, linear between printed "
+         "steps, mean over the run), first peak 2P/k at T/2. Tolerances: the period 0.1 %; the peak 1 %: "
+         "the time scheme (Newmark, γ = 0.8, β = 0.45) damps the oscillation about P/k by about "
+         "π(γ − ½)·ωΔt/2 ≈ 0.9 % per half period, 0.5 % of the peak; the time of the peak one printed step."};
+  c.unit = "";
+  const double m = 1.0E4, k = 1.0E6, P = 1.0E5, T = 2.0 * PI * std::sqrt(m / k);
+  const auto st = steps(runCase("mass_spring_free"));
+  std::vector<double> up;
+  double prevT = 0.0, prevU = 0.0, peak = -1.0, peakT = std::nan("");
+  for (const Step& s : st) {
+    const auto it = s.disp.find(1);
+    if (it == s.disp.end()) continue;
+    const double u = it->second[0];
+    if (prevU < P / k && u >= P / k) up.push_back(prevT + (s.time - prevT) * (P / k - prevU) / (u - prevU));
+    if (s.time < T && u > peak) peak = u, peakT = s.time;
+    prevT = s.time, prevU = u;
+  }
+  const double period = up.size() >= 2 ? (up.back() - up.front()) / (up.size() - 1) : std::nan("");
+  c.rows.push_back({"period (s)", T, period, 1e-3 * T, 5});
+  c.rows.push_back({"first peak displacement (mm)", 2 * P / k * 1e3, peak * 1e3, 1e-2 * 2 * P / k * 1e3});
+  c.rows.push_back({"time of the first peak (s)", T / 2, peakT, 0.002, 4});
+  return c;
+}
+
 using Builder = std::function<Case()>;
 [[maybe_unused]] const std::vector<Builder>& builders() {
   static const std::vector<Builder> b = {caseSteadySlab, caseSteppedSlab, caseSemiInfiniteImposed,
                                          caseSemiInfiniteConvective, caseSteelPlate, caseFireCurves,
-                                         caseConvergenceStudy};
+                                         caseConvergenceStudy, caseCantilever, caseSimplySupported,
+                                         caseFreeElongation, caseRestrainedBar, caseThermalBowing,
+                                         caseWarrenTruss, caseSteelModulus, caseSteelRunaway,
+                                         caseRectangleTorsion, caseISectionWarping, caseMassSpring};
   return b;
 }
 
@@ -250,12 +594,19 @@ std::string record(const std::vector<Case>& cases) {
        "is not what the current build writes. Do not edit it by hand.\n\n";
   s << "**Summary: " << cases.size() << " cases, " << comparisons << " comparisons; " << casesPassed << " of "
     << cases.size() << " cases and " << passed << " of " << comparisons << " comparisons within tolerance.**\n\n";
-  s << "| # | case | comparisons | largest deviation | verdict |\n|---|---|---:|---:|---|\n";
+  s << "| # | case | comparisons | largest deviation | largest share of its tolerance | verdict |\n"
+       "|---|---|---:|---:|---:|---|\n";
   for (std::size_t k = 0; k < cases.size(); ++k) {
-    double worst = 0.0;
-    for (const auto& r : cases[k].rows) worst = std::max(worst, std::fabs(r.torva - r.reference));
-    s << "| V" << k + 1 << " | " << cases[k].title << " | " << cases[k].rows.size() << " | " << fixed(worst, 2)
-      << " " << cases[k].unit << " | " << (cases[k].pass() ? "pass" : "FAIL") << " |\n";
+    double worst = 0.0, share = 0.0;
+    for (const auto& r : cases[k].rows) {
+      worst = std::max(worst, std::fabs(r.torva - r.reference));
+      share = std::max(share, r.tolerance > 0.0 ? std::fabs(r.torva - r.reference) / r.tolerance : HUGE_VAL);
+    }
+    // Rows of mixed units have no common largest deviation: each row names its own.
+    const std::string largest = cases[k].unit.empty() ? std::string("–") : fixed(worst, 2) + " " + cases[k].unit;
+    s << "| V" << k + 1 << " | " << cases[k].title << " | " << cases[k].rows.size() << " | " << largest << " | "
+      << (std::isfinite(share) ? fixed(100.0 * share, 0) + " %" : std::string("–")) << " | "
+      << (cases[k].pass() ? "pass" : "FAIL") << " |\n";
   }
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
@@ -264,9 +615,9 @@ std::string record(const std::vector<Case>& cases) {
     if (!c.extra.empty()) s << c.extra << "\n";
     s << "| quantity | reference | TORVA | deviation | tolerance | |\n|---|---:|---:|---:|---:|---|\n";
     for (const auto& r : c.rows)
-      s << "| " << r.quantity << " | " << fixed(r.reference, 2) << " | " << fixed(r.torva, 2) << " | "
-        << fixed(r.torva - r.reference, 2) << " | ±" << fixed(r.tolerance, 2) << " | " << (r.pass() ? "pass" : "FAIL")
-        << " |\n";
+      s << "| " << r.quantity << " | " << fixed(r.reference, r.decimals) << " | " << fixed(r.torva, r.decimals)
+        << " | " << fixed(r.torva - r.reference, r.decimals) << " | ±" << fixed(r.tolerance, r.decimals) << " | "
+        << (r.pass() ? "pass" : "FAIL") << " |\n";
     s << "\nVerdict: **" << (c.pass() ? "pass" : "FAIL") << "**\n";
   }
   return s.str();
