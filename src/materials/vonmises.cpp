@@ -254,6 +254,42 @@ double RTNEWT(const VMHardening& h, std::span<const double, 3> sigtr, const M3x3
   return xn;
 }
 
+void vonMisesTangent(const M3x3& D, std::span<const double, 3> sig, double sy, double dl, double Hp,
+                     std::span<double, 9> DTAN, LawLog& log) {
+  M3x3 A = identityPlus(dl / 2.0 / sy, mul(D, PVM));
+  double det = 0.0;
+  DET3(A, det);
+  if (det == 0.0) {
+    log.listing("     Probleme dans l\"inversion de la matrice");
+    log.fatal({freeLine("Probleme dans l\"inversion de la matrice dtma = 0")}, Route::ConsoleOnly);
+    return;
+  }
+  if (std::fabs(det) < 1e-10) {
+    const std::string w1 = freeLine("WARNING !!! From Vonmis2d, dtma too small");
+    const std::string w2 = freeLine("DTMA smaller than 1.0D-10, Dtma = " + freeNumber(det));
+    log.console(w1);
+    log.console(w2);
+    log.listing(w1);
+    log.listing(w2);
+  }
+  INV3(A, det);
+  const M3x3 Xi = mul(A, D);
+  const double c = std::fabs(sy) < 5e-11 ? BIG : 1.0 / (2.0 * sy);
+  V3d n = mul(PVM, sig);
+  for (double& v : n) v *= c;
+  const V3d Xn = mul(Xi, std::span<const double, 3>(n));
+  V3d nX{};  // n' Xi
+  for (int j = 0; j < 3; ++j) nX[j] = n[0] * Xi[3 * j] + n[1] * Xi[1 + 3 * j] + n[2] * Xi[2 + 3 * j];
+  // The factor of the return, dl / (2 sy), moves with the yield stress as
+  // the multiplier moves: beta = 1 - dl H' / sy carries that into the
+  // tangent, so that it is the derivative of the returned stress on every
+  // hardening branch (beta = 1 for perfect plasticity).
+  const double beta = 1.0 - dl * Hp / sy;
+  const double den = beta * dot(n, Xn) + Hp;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) DTAN[i + 3 * j] = Xi[i + 3 * j] - beta * Xn[i] * nX[j] / den;
+}
+
 void VONMIS2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG, std::span<const double, 3> EPS,
               int LAWVM, bool& Lerror, LawLog& log) {
   Lerror = false;
@@ -305,40 +341,7 @@ void VONMIS2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SI
   }
   r(23) = ep;
 
-  // Consistent tangent.
-  M3x3 A = identityPlus(dl / 2.0 / sy, mul(D, PVM));
-  double det = 0.0;
-  DET3(A, det);
-  if (det == 0.0) {
-    log.listing("     Probleme dans l\"inversion de la matrice");
-    log.fatal({freeLine("Probleme dans l\"inversion de la matrice dtma = 0")}, Route::ConsoleOnly);
-    return;
-  }
-  if (std::fabs(det) < 1e-10) {
-    const std::string w1 = freeLine("WARNING !!! From Vonmis2d, dtma too small");
-    const std::string w2 = freeLine("DTMA smaller than 1.0D-10, Dtma = " + freeNumber(det));
-    log.console(w1);
-    log.console(w2);
-    log.listing(w1);
-    log.listing(w2);
-  }
-  INV3(A, det);
-  const M3x3 Xi = mul(A, D);
-  const double c = std::fabs(sy) < 5e-11 ? BIG : 1.0 / (2.0 * sy);
-  V3d n = mul(PVM, std::span<const double, 3>(sig));
-  for (double& v : n) v *= c;
-  const double Hp = DSIGYVM2D(ep, h);
-  const V3d Xn = mul(Xi, std::span<const double, 3>(n));
-  V3d nX{};  // n' Xi
-  for (int j = 0; j < 3; ++j) nX[j] = n[0] * Xi[3 * j] + n[1] * Xi[1 + 3 * j] + n[2] * Xi[2 + 3 * j];
-  // The factor of the return, dl / (2 sy), moves with the yield stress as
-  // the multiplier moves: beta = 1 - dl H' / sy carries that into the
-  // tangent, so that it is the derivative of the returned stress on every
-  // hardening branch (beta = 1 for perfect plasticity).
-  const double beta = 1.0 - dl * Hp / sy;
-  const double den = beta * dot(n, Xn) + Hp;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) DTAN[i + 3 * j] = Xi[i + 3 * j] - beta * Xn[i] * nX[j] / den;
+  vonMisesTangent(D, sig, sy, dl, DSIGYVM2D(ep, h), DTAN, log);
 }
 
 }  // namespace torva

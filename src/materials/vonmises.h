@@ -47,6 +47,13 @@ void SIGF(double sy, const std::array<double, 9>& D, std::span<const double, 3> 
 double RTNEWT(const VMHardening& h, std::span<const double, 3> sigtr, const std::array<double, 9>& D, double ep0,
               bool& Lerror, LawLog& log);
 
+// Consistent tangent DTAN (3 x 3 column-major) of the return to the stress
+// sig on the yield surface sy reached with the multiplier dl, H' the
+// hardening slope there. A singular return matrix records its message and
+// the stop; a nearly singular one only warns.
+void vonMisesTangent(const std::array<double, 9>& D, std::span<const double, 3> sig, double sy, double dl,
+                     double Hp, std::span<double, 9> DTAN, LawLog& log);
+
 // The law at one point: stress SIG, consistent tangent DTAN (3 x 3
 // column-major) for the strain increment EPS since the converged state of
 // rec (slots 1-6 parameters, 9-11 plastic strain, 13-15 strain, 16

@@ -287,6 +287,45 @@ TEST(VonMisesLaw, NoRootAfterFortyPassesAndASingularReturnStop) {
   }
 }
 
+
+// The tangent's return matrix A = I + dl/(2 sy) D P. VONMIS2D forms the
+// same matrix in the return first, so a singular one stops there; the
+// tangent's own stop and warning are driven here directly.
+TEST(VonMisesLaw, SingularTangentMatrixStopsAndANearlySingularOneWarns) {
+  const std::array<double, 3> sig = {1, 1, 1};
+  // E = 1, nu = 0 and dl/(2 sy) = -1/3 cancel the shear row: det = 0.
+  {
+    ListingCapture lst;
+    LawLog log;
+    std::array<double, 9> DTAN{};
+    vonMisesTangent(planeStressD(1.0, 0.0), sig, -1.5, 1.0, 0.0, DTAN, log);
+    const StopCapture c = flushAndCatch(lst, log);
+    EXPECT_TRUE(c.stopped);
+    EXPECT_EQ(c.listing, "     Probleme dans l\"inversion de la matrice\n");
+    EXPECT_EQ(c.console, " Probleme dans l\"inversion de la matrice dtma = 0\n");
+  }
+  // E = 3, nu = 0.5 make D P = 6 I; dl/(2 sy) = -43691/2^18 makes A =
+  // -2^-17 I, det = -2^-51 = -4.44089209850062616e-16: two warning lines,
+  // to the console and then to the listing, and the tangent goes on.
+  {
+    ListingCapture lst;
+    LawLog log;
+    std::array<double, 9> DTAN{};
+    vonMisesTangent(planeStressD(3.0, 0.5), sig, -1.0, 43691.0 / 131072.0, 0.0, DTAN, log);
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_TRUE(log.lines[0].console && log.lines[1].console && !log.lines[0].listing && !log.lines[1].listing);
+    EXPECT_TRUE(log.lines[2].listing && log.lines[3].listing && !log.lines[2].console && !log.lines[3].console);
+    const StopCapture c = flushAndCatch(lst, log);
+    EXPECT_FALSE(c.stopped);
+    const std::string text =
+        " WARNING !!! From Vonmis2d, dtma too small\n"
+        " DTMA smaller than 1.0D-10, Dtma =   -4.440892098500626E-16\n";
+    EXPECT_EQ(c.listing, text);
+    EXPECT_EQ(c.console, text);
+    for (double v : DTAN) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
 }  // namespace
 }  // namespace torva::testing
 
@@ -311,6 +350,236 @@ TEST(VonMisesHardening, YieldStressIsTheNearestDoubleOfAHighPrecisionEvaluation)
                         Case{&cs, 0.007, 354924181.0065027}, Case{&cs, 0.0175, 354999652.8510079},
                         Case{&cs, 0.16, 274712114.2330723}, Case{&cs, 0.19, 68678028.55826807}})
     EXPECT_EQ(SIGYVM2D(Q(k.ep), *k.h), k.expected) << "law " << k.h->law << " ep " << k.ep;
+}
+
+}  // namespace
+}  // namespace torva::testing
+
+namespace torva::testing {
+namespace {
+
+// The hardening laws driven along a uniaxial stress path through the whole
+// plane-stress law, as a shell layer calls it: each step imposes the strain
+// increment in x, finds the transverse increment that leaves sigma_y = 0 by
+// Newton iterations on the returned tangent (gamma = 0, so tau stays 0) and
+// commits. With associated von Mises flow the plastic strain is then
+// (1, -1/2, 0) times the equivalent plastic strain, so the point must follow
+// the law's uniaxial curve in total strain.
+
+// EN 1993-1-2 Table 3.1, the carbon-steel stress-strain relation at
+// temperature (strain limits 2 %, 15 %, 20 %).
+double ec3Stress(double eps, double E, double fy, double fp) {
+  const double ep = fp / E, ey = 0.02, et = 0.15, eu = 0.20;
+  if (eps <= ep) return E * eps;
+  if (eps < ey) {
+    const double c = (fy - fp) * (fy - fp) / ((ey - ep) * E - 2 * (fy - fp));
+    const double a = std::sqrt((ey - ep) * (ey - ep + c / E));
+    const double b = std::sqrt(c * (ey - ep) * E + c * c);
+    return fp - c + (b / a) * std::sqrt(a * a - (ey - eps) * (ey - eps));
+  }
+  if (eps <= et) return fy;
+  return fy * (1 - (eps - et) / (eu - et));
+}
+
+// Reference of a point of the uniaxial curve: the stress s reached at total
+// equivalent strain et, compared with the law's curve. Law 1: the bilinear
+// line. Law 2: a quarter ellipse in plastic strain from (0, fp) to
+// (0.02 - fy/E, fy), fy to 15 % total strain, linear to zero at 20 %; and
+// the EN 1993-1-2 curve, which it equals outside the elliptic range and
+// follows to 0.65 % of fy inside it. Law 3: the EN 1993-1-2 Annex C curve
+// between the proof strain and the ultimate strain, -10 fu per unit strain
+// beyond it; below the proof strain the law's start is a fit of that curve.
+struct CurvePoint {
+  double ref;        // reference stress
+  double tolerance;  // N/m²
+  const char* branch;
+};
+
+CurvePoint lawCurve(int law, Vec1<double> r, double et, double s) {
+  const double E = r(1);
+  const double ep = et - s / E;  // equivalent plastic strain of the point
+  if (law == 1) {
+    const double s0 = r(3), Et = r(4);
+    if (et <= s0 / E) return {E * et, 1e-6 * s0, "elastic"};
+    return {s0 + Et * (et - s0 / E), 1e-6 * s0, "linear hardening"};
+  }
+  if (law == 2) {
+    const double fy = r(3), fp = r(4), a = 0.02 - fy / E;
+    if (et <= fp / E) return {E * et, 1e-6 * fy, "elastic"};
+    if (ep < a) return {fp + (fy - fp) / a * std::sqrt(a * a - (ep - a) * (ep - a)), 1e-6 * fy, "ellipse"};
+    return {ec3Stress(et, E, fy, fp), 1e-6 * fy, et <= 0.15 ? "plateau" : "descending"};
+  }
+  const double f02 = r(2), fu = r(3), Ect = r(4), eu = r(5);
+  const double ec = f02 / E + 0.002;
+  if (et <= 0.001 * f02 / E) return {E * et, 1e-6 * f02, "elastic"};
+  if (et > eu) return {fu * (1 - 10 * (et - eu)), 1e-6 * fu, "descending"};
+  double ET = 0, ref = 0;
+  SSCURVE(et, E, Ect, f02, fu, ec, eu, ET, ref);
+  if (et > ec) return {ref, 1e-6 * fu, "ellipse"};
+  // The fitted start ends within 1.3e-6 f0.2 of f0.2 at the proof strain
+  // and follows the standard's first branch to 1.2 % of f0.2 below it.
+  return {ref, et > ec - 2e-8 ? 2e-6 * f02 : 0.012 * f02, "fitted start"};
+}
+
+// The branches of each law in the order a path crosses them.
+std::vector<std::string> allBranches(int law) {
+  if (law == 1) return {"elastic", "linear hardening"};
+  if (law == 2) return {"elastic", "ellipse", "plateau", "descending"};
+  return {"elastic", "fitted start", "ellipse", "descending"};
+}
+
+int lawIndex(const VMPoint& p) {
+  const Law l = p.mats.table.law(1);
+  return l == Law::PLSTRVML ? 1 : l == Law::STEELEC32D ? 2 : 3;
+}
+
+// One step of the uniaxial stress path: dey is the guess of the transverse
+// increment on entry and the increment found on exit.
+std::array<double, 3> uniaxialStep(VMPoint& p, double dex, double& dey, double tol) {
+  std::array<double, 3> inc = {dex, dey, 0}, s{};
+  std::array<double, 9> D{};
+  int it = 0;
+  for (; it < 30; ++it) {
+    s = p.stress(inc, &D);
+    if (std::fabs(s[1]) < tol) break;
+    inc[1] -= s[1] / D[4];
+  }
+  EXPECT_LT(it, 30) << "sigma_y not brought to zero";
+  p.commit();
+  dey = inc[1];
+  return s;
+}
+
+struct PathLaw {
+  std::string name;
+  std::vector<double> prop;
+  std::vector<double> temperatures;
+  double end;  // last total strain of the path
+};
+
+const PathLaw PATH_LAWS[] = {
+    {"PLSTRVML", {2.1e11, 0.3, 355e6, 2e9}, {20, 600}, 0.05},
+    {"STEELEC32D", {2.1e11, 0.3, 355e6, 1000, 0}, {20, 400, 600, 800}, 0.195},
+    {"SS1.44012D", {2e11, 0.3, 240e6, 530e6, 2000, 0}, {20, 600}, 0.0},  // 0: eps_u + 0.03
+    {"SS1.43012D", {2e11, 0.3, 230e6, 540e6, 2000, 0}, {400, 800}, 0.0}};
+
+// Total strains of the path: half the strain of first yield, then fine
+// steps through the start of yielding and coarser ones beyond; `near`
+// itself takes the place of the steps within 5e-8 of it.
+std::vector<double> strainSchedule(double firstYield, double end, double near) {
+  std::vector<double> e = {0.5 * firstYield};
+  double x = 0;
+  while (x < end - 1e-12) {
+    const double next = std::min(x + (x < 0.004 ? 2e-4 : x < 0.03 ? 1e-3 : 5e-3), end);
+    if (x < near && near <= next) e.push_back(near);
+    if (std::fabs(next - near) > 5e-8) e.push_back(next);
+    x = next;
+  }
+  return e;
+}
+
+TEST(VonMisesUniaxialStress, EveryHardeningLawFollowsItsUniaxialCurveAtSeveralTemperatures) {
+  for (const PathLaw& law : PATH_LAWS)
+    for (double T : law.temperatures) {
+      VMPoint p(law.name, law.prop);
+      p.at(T);
+      const int li = lawIndex(p);
+      const double E = p(1), nu = li == 3 ? p(6) : p(2);
+      const double end = law.end > 0 ? law.end : p(5) + 0.03;
+      const double scale = li == 3 ? p(2) : p(3);
+      double ex = 0, ey = 0, dey = -nu * 2e-4, prev = 2e-4, maxEc3 = 0, kappa = 0, bound = 0;
+      std::vector<std::string> branches;
+      // First yield: sigma_0, fp, or 0.001 f0.2 of the stainless start.
+      const double firstYield = (li == 1 ? p(3) : li == 2 ? p(4) : 0.001 * p(2)) / E;
+      // Just below the proof strain, and no step at it: the law's start and
+      // its ellipse meet with a step of 1.3e-6 f0.2 there, which leaves the
+      // multiplier without root for strains within about 1e-9 below it.
+      const double nearProof = li == 3 ? p(2) / E + 0.002 - 1e-8 : 0.0;
+      for (double target : strainSchedule(firstYield, end, nearProof)) {
+        const double dex = target - ex;
+        dey *= dex / prev;  // the last step's ratio as the guess
+        prev = dex;
+        const auto s = uniaxialStep(p, dex, dey, 1e-9 * scale);
+        ex = target;
+        ey += dey;
+        const std::string where = law.name + " at " + std::to_string(T) + " eps_x " + std::to_string(ex);
+        EXPECT_EQ(s[2], 0.0) << where;
+        const CurvePoint c = lawCurve(li, p.R().col(1), ex, s[0]);
+        EXPECT_NEAR(s[0], c.ref, c.tolerance) << where << " (" << c.branch << ")";
+        if (branches.empty() || branches.back() != c.branch) branches.push_back(c.branch);
+        // Plastic flow keeps the volume: eps_y = -nu sigma/E - ep/2, and
+        // the equivalent plastic strain is the axial plastic strain.
+        const double ep = ex - s[0] / E;
+        // (to the root finder's tolerance: each step's plastic strain is the
+        // multiplier times s/sigma_y, and |s - sigma_y| < 10 N/m²)
+        bound += (p(16) - kappa) * 10.0 / std::fabs(s[0]);
+        kappa = p(16);
+        EXPECT_NEAR(p(16), ep, 1e-12 + bound) << where;
+        EXPECT_NEAR(ey, -nu * s[0] / E - ep / 2, 1e-11 + 1e-9 * ep) << where;
+        if (li == 2) {
+          // Against the standard's own curve.
+          const double d = std::fabs(s[0] - ec3Stress(ex, E, p(3), p(4))) / p(3);
+          maxEc3 = std::max(maxEc3, d);
+          if (ex <= p(4) / E || ex >= 0.02) {
+            EXPECT_LT(d, 1e-6) << where;
+          }
+        }
+      }
+      if (li == 2) {
+        EXPECT_LT(maxEc3, 0.0065) << T;
+      }
+      EXPECT_EQ(branches, allBranches(li)) << law.name << " at " << T;
+    }
+}
+
+
+// Pure shear: with the strain increments (0, 0, dgamma) the stress stays
+// (0, 0, tau), yielding starts at tau = sigma_y(0)/sqrt(3), and then tau =
+// sigma_y/sqrt(3) with the plastic shear strain sqrt(3) times the
+// equivalent plastic strain: (tau sqrt(3), ep + tau sqrt(3)/E) lies on the
+// uniaxial curve, ep = (gamma - tau/G)/sqrt(3).
+TEST(VonMisesPureShear, ShearStressIsTheYieldStressOverRootThree) {
+  const double r3 = std::sqrt(3.0);
+  for (const PathLaw& law : PATH_LAWS)
+    for (double T : law.temperatures) {
+      VMPoint p(law.name, law.prop);
+      p.at(T);
+      const int li = lawIndex(p);
+      const double E = p(1), nu = li == 3 ? p(6) : p(2), G = E / (2 * (1 + nu));
+      const double end = law.end > 0 ? law.end : p(5) + 0.03;
+      const double sy0 = li == 1 ? p(3) : li == 2 ? p(4) : 0.001 * p(2);
+      // x = gamma/sqrt(3) is the equivalent strain once plastic strain
+      // dominates; at yield x = sy0 2 (1 + nu) / (3 E).
+      const double c = 2 * (1 + nu) / (3 * E);
+      const double nearProof = li == 3 ? 0.002 + c * p(2) - 1e-8 : 0.0;
+      double gamma = 0, kappa = 0, bound = 0;
+      std::vector<std::string> branches;
+      for (double x : strainSchedule(sy0 * c, end, nearProof)) {
+        const double dg = r3 * x - gamma;
+        gamma = r3 * x;
+        const auto s = p.stress({0, 0, dg});
+        p.commit();
+        const std::string where = law.name + " at " + std::to_string(T) + " gamma " + std::to_string(gamma);
+        EXPECT_EQ(s[0], 0.0) << where;
+        EXPECT_EQ(s[1], 0.0) << where;
+        const double tau = s[2];
+        if (branches.empty()) {
+          EXPECT_EQ(p(16), 0.0) << where;
+        }
+        if (p(16) == 0.0) {  // elastic up to sy0/sqrt(3)
+          EXPECT_NEAR(tau, G * gamma, 1e-12 * G * gamma) << where;
+          EXPECT_LE(tau * r3, sy0) << where;
+        }
+        const double ep = (gamma - tau / G) / r3;
+        bound += (p(16) - kappa) * 10.0 / std::fabs(tau * r3);
+        kappa = p(16);
+        EXPECT_NEAR(p(16), ep, 1e-12 + bound) << where;
+        const CurvePoint cp = lawCurve(li, p.R().col(1), ep + tau * r3 / E, tau * r3);
+        EXPECT_NEAR(tau * r3, cp.ref, cp.tolerance) << where << " (" << cp.branch << ")";
+        if (branches.empty() || branches.back() != cp.branch) branches.push_back(cp.branch);
+      }
+      EXPECT_EQ(branches, allBranches(li)) << law.name << " at " << T;
+    }
 }
 
 }  // namespace
