@@ -277,7 +277,12 @@ void bilinearPlaneStress(bool dp, Vec1<double> r, std::span<double, 3> SIG, std:
         for (int i = 0; i < 3; ++i) Dep[i + 3 * j] = D[i + 3 * j] - Da[i] * Da[j] / (h + H);
       const auto dsp = mul(Dep, EPS[0], EPS[1], EPS[2]);
       for (int i = 0; i < 3; ++i) SIG[i] = sy[i] + dsp[i];
-      kappaNew = kappa + dlambda * std::sqrt((2.0 / 3.0) * (a1 * a1 + a2 * a2 + a3 * a3 + a4 * a4));
+      // Equivalent plastic strain sqrt(2/3 ep:ep) of the increment dlambda a:
+      // a3 is the rate of the engineering shear strain, twice the tensor
+      // component, so it counts half in ep:ep (on the von Mises surface the
+      // root is 1 and kappa grows by dlambda, the hardening of the tangent).
+      kappaNew =
+          kappa + dlambda * std::sqrt((2.0 / 3.0) * (a1 * a1 + a2 * a2 + a4 * a4) + a3 * a3 / 3.0);
       // Drift back to the surface along the gradient.
       double qs = 0.0;
       if (!q(std::span<const double>(SIG.data(), 3), qs)) return;

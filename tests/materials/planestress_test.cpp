@@ -306,6 +306,81 @@ TEST(BilinearPlaneStress, PartlyElasticStepUnloadingAndAnIterationBackInsideKeep
   EXPECT_EQ(p(23), p(16));
 }
 
+// Pure shear with linear hardening: once yielded, tau sqrt(3) = fy + H
+// gamma_p / sqrt(3) (von Mises: the equivalent plastic strain of a plastic
+// shear strain gamma_p is gamma_p / sqrt(3)), gamma_p = gamma - tau / G.
+TEST(BilinearPlaneStress, PureShearHardensLikeTheUniaxialLine) {
+  const double E = 2e11, nu = 0.3, fy = 300e6, Et = 2e9, G = E / (2 * (1 + nu));
+  const double H = E * Et / (E - Et), r3 = std::sqrt(3.0);
+  PlanePoint p("BLPLSTRVM", {E, nu, fy, Et});
+  p.at(20, 20);
+  double gamma = 0;
+  int plastic = 0;
+  for (int step = 0; step < 40; ++step) {
+    const double dg = 2.5e-4;
+    gamma += dg;
+    const auto s = p.stress({0, 0, dg});
+    p.commit();
+    EXPECT_EQ(s[0], 0.0);
+    EXPECT_EQ(s[1], 0.0);
+    const double gp = gamma - s[2] / G;
+    if (p(16) == 0.0) {
+      EXPECT_NEAR(s[2], G * gamma, 1e-9 * fy);
+      continue;
+    }
+    ++plastic;
+    EXPECT_NEAR(s[2] * r3, fy + H * gp / r3, 1e-6 * fy) << "gamma " << gamma;
+    EXPECT_NEAR(p(16), gp / r3, 1e-12) << "gamma " << gamma;
+  }
+  EXPECT_GT(plastic, 30);
+}
+
+// The tangent of the bilinear laws is the elastic-plastic matrix at the
+// stress where the step meets the surface: the derivative of the stress
+// as the increment vanishes. From committed plastic states, central
+// differences of the stress over the increment approach it in proportion
+// to the increment (the flow direction turns within the step).
+TEST(BilinearPlaneStress, TangentIsTheLimitOfCentralDifferences) {
+  const double E = 2e11, nu = 0.3, fy = 300e6;
+  const std::array<double, 3> states[] = {
+      {1, 0, 0},       // uniaxial strain
+      {1, 1, 0},       // equibiaxial
+      {0, 0, 2},       // pure shear
+      {1, -0.3, 1}};   // mixed
+  for (double Et : {0.0, 2e9})
+    for (const auto& dir : states)
+      for (double inc : {1e-6, 1e-5}) {
+        PlanePoint p("BLPLSTRVM", {E, nu, fy, Et});
+        p.at(20, 20);
+        for (int i = 0; i < 30; ++i) {
+          p.stress({dir[0] * 1e-4, dir[1] * 1e-4, dir[2] * 1e-4});
+          p.commit();
+        }
+        ASSERT_GT(p(16), 0.0);
+        const std::array<double, 3> k = {dir[0] * inc, dir[1] * inc, dir[2] * inc};
+        std::array<double, 9> D{};
+        p.stress(k, &D);
+        ASSERT_GT(p(23), p(16));
+        for (int j = 0; j < 3; ++j) {
+          const double h = 1e-8;
+          auto a = k, b = k;
+          a[j] += h;
+          b[j] -= h;
+          const auto sa = p.stress(a), sb = p.stress(b);
+          for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(D[i + 3 * j], (sa[i] - sb[i]) / (2 * h), 100 * inc * E + 1e-6 * E)
+                << "Et " << Et << " state " << dir[0] << "," << dir[1] << "," << dir[2] << " inc " << inc
+                << " D(" << i << "," << j << ")";
+        }
+      }
+  // Elastic: the tangent is D.
+  PlanePoint p("BLPLSTRVM", {E, nu, fy, 2e9});
+  p.at(20, 20);
+  std::array<double, 9> D{};
+  p.stress({1e-4, 2e-5, 1e-4}, &D);
+  EXPECT_EQ(D, planeStressD(E, nu));
+}
+
 TEST(PlaneStressStages, NotYetSupportedRoutesAndSwitchedOffConcrete) {
   for (const char* name : {"VMRANK2D", "SILCONC2D"}) {
     PlanePoint p(name, {2e11, 0.3, 300e6, 1e9});

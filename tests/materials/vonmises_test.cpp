@@ -177,6 +177,7 @@ TEST(VonMisesLaw, ConsistentTangentMatchesCentralDifferencesOnEveryBranch) {
       {LAWS[1], {0.17, 0, 0}, {1e-3, 0, 0}},            // descending
       {LAWS[2], {1e-3, 0, 0}, {5e-4, 0, 2e-4}},         // stainless, fitted start
       {LAWS[2], {2e-2, 0, 0}, {1e-3, 2e-4, 5e-4}},      // stainless, ellipse
+      {LAWS[2], {0.4, 0, 0}, {1e-3, 2e-4, 5e-4}},       // stainless, descending
   };
   for (const Case& k : cases) {
     VMPoint p(k.law.name, k.law.prop);
@@ -189,6 +190,9 @@ TEST(VonMisesLaw, ConsistentTangentMatchesCentralDifferencesOnEveryBranch) {
     }
     std::array<double, 9> D{};
     p.stress(k.inc, &D);
+    if (k.pre[0] == 0.4) {  // past the end of the stainless ellipse
+      EXPECT_LT(DSIGYVM2D(p(23), p.hardening()), 0.0);
+    }
     const double E = p(1);
     for (int j = 0; j < 3; ++j) {
       const double hstep = 1e-6;
