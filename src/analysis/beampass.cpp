@@ -86,6 +86,13 @@ void formBeam3D(const RunContext& c, int e, bool assemble, ElementSlot& s) {
         return;
       }
     }
+    if (g.PRNEIBEAM) {
+      // For the listing: EA, then the first and second moments of the
+      // tangent stiffness about each local axis (y' terms, then z' terms).
+      Mat3<double> EIB(const_cast<double*>(c.EIBEAM.data()), g.NBEAM, NG, 5);
+      const int slot[5] = {1, 2, 3, 7, 8};
+      for (int k = 1; k <= 5; ++k) EIB(e, ig, k) = KSECT(ig, slot[k - 1]);
+    }
   }
 
   Beam3DState st;

@@ -234,3 +234,37 @@ TEST(Beam3DRun, LargeRigidRotationLeavesNoStrainNorForce) {
     EXPECT_EQ(blocks, 6u);
   }
 }
+
+// PRNEIBEAM in space: the cantilever's section of 8 elastic steel fibres of
+// 50 x 50 mm at y = +-25, +-75 mm, z = +-25 mm lists at each point
+// EA = E sum A, ESY = E sum A y = 0, EIY = E sum A y^2, ESZ = E sum A z = 0,
+// EIZ = E sum A z^2, five values to a record.
+TEST(Beam3DRun, SectionStiffnessListing) {
+  testkit::ScratchDir s;
+  s.copyExample("rect_torsion.IN");
+  ASSERT_EQ(testkit::runTorva(s, {"rect_torsion"}, "", testkit::StdErr::Apart).status, 0);
+  std::string data = testkit::readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "cantilever3d.IN");
+  s.write("C.IN", data + "PRNEIBEAM\n");
+  const auto r = testkit::runTorva(s, {"C"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string head = testkit::lines({"", "", " STIFFNESS IN THE BEAM ELEMENTS.", " -------------------------------", "",
+                                           " ELEM. PT.   EA          ESY         EIY         ESZ         EIZ"});
+  const auto at = r.listing.rfind(head);
+  ASSERT_NE(at, std::string::npos);
+  const auto rows = testkit::splitLines(r.listing.substr(at + head.size()));
+  const double E = 2.1e11, A = 0.0025;
+  const double EA = E * 8 * A, EIY = E * A * (4 * 0.075 * 0.075 + 4 * 0.025 * 0.025), EIZ = E * A * 8 * 0.025 * 0.025;
+  for (int p = 1; p <= 2; ++p) {
+    const std::string& row = rows.at(static_cast<std::size_t>(p - 1));
+    ASSERT_EQ(row.size(), 69u) << row;
+    EXPECT_EQ(row.substr(0, 9), "    1   " + std::to_string(p));
+    double v[5];
+    for (int k = 0; k < 5; ++k) v[k] = std::strtod(row.substr(9 + 12 * static_cast<std::size_t>(k), 12).c_str(), nullptr);
+    EXPECT_NEAR(v[0] / EA, 1.0, 5e-4);
+    EXPECT_NEAR(v[2] / EIY, 1.0, 5e-4);
+    EXPECT_NEAR(v[4] / EIZ, 1.0, 5e-4);
+    EXPECT_LT(std::fabs(v[1]), EA * 1e-9);
+    EXPECT_LT(std::fabs(v[3]), EA * 1e-9);
+  }
+  EXPECT_EQ(rows.at(2), "");
+}
