@@ -268,3 +268,62 @@ TEST(Beam3DRun, SectionStiffnessListing) {
   }
   EXPECT_EQ(rows.at(2), "");
 }
+
+namespace {
+
+// A cantilever of four beams, 2 m along x, rolled up by a tip moment about y
+// of 1e6 t N m with a torque of 1e5 t N m and a force along z of 1e3 t N,
+// with step control and the time steps of `table`.
+std::string rolledCantilever(const std::string& table) {
+  std::string d =
+      "Cantilever rolled up\n\nNNODE 10\nNDIM 3\nNDOFMAX 7\nFROM 1 TO 9 STEP 2 NDOF 7\nFROM 2 TO 8 STEP 2 NDOF 1\n"
+      "FROM 10 TO 10 STEP 1 NDOF 0\nEND_NDOF\nSOLVER CHOLESKY\nSTATICCOLD PURE_NR\nNLOAD 1\nNO_OBLIQUE\n"
+      "COMEBACK 0.01\nNORENUM\nNMAT 1\nELEMENTS\nBEAM 4 1\nNG 2\nNFIBER 8\nEND_ELEM\nNODES\n";
+  for (int i = 1; i <= 9; ++i) d += "NODE " + std::to_string(i) + " " + std::to_string(0.25 * (i - 1)) + " 0.0 0.0\n";
+  d += "NODE 10 0.0 1.0 0.0\nFIXATIONS\nBLOCK 1 F0 F0 F0 F0 F0 F0 F0\nEND_FIX\nNODOFBEAM\nrect_torsion.T0R\n"
+       "TRANSLATE 1 1\nEND_TRANS\n";
+  for (int e = 1; e <= 4; ++e)
+    d += "ELEM " + std::to_string(e) + " " + std::to_string(2 * e - 1) + " " + std::to_string(2 * e) + " " +
+         std::to_string(2 * e + 1) + " 10 1\n";
+  return d + "PRECISION 1.0E-6\nLOADS\nFUNCTION F1PS\nNODELOAD 9 0. 0. 1.0E3 1.0E5 1.0E6 0. 0.\nEND_LOAD\n"
+             "MATERIALS\nELASTIC\n 2.1E11 0.3\nTIME\n" + table + "END_TIME\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 1. 3.\n"
+             "END_TIMEPR\nPRINTDEPL\nPRINTMN\nPRINTREACT\n";
+}
+
+}  // namespace
+
+// The converged state saved in memory holds the frames, chord lengths and
+// end rotations of the space beams: a run whose step from 1 s to 3 s meets
+// a stiffness that is not positive, goes back to the state of 1 s and goes on
+// in steps of 1 s, lists from its step of 2 s to its end (iterations,
+// displacements, forces, reactions) the same bytes as a run that took steps
+// of 1 s from the start. The cantilever's tip turns by 1.5 rad.
+TEST(Beam3DRun, RestoredStepEndsLikeAnUninterruptedOne) {
+  std::string tail[2], console[2];
+  const char* tables[2] = {" 1. 1.\n 2. 3.\n", " 1. 1.\n 1. 3.\n"};
+  for (int k = 0; k < 2; ++k) {
+    testkit::ScratchDir s;
+    s.copyExample("rect_torsion.IN");
+    ASSERT_EQ(testkit::runTorva(s, {"rect_torsion"}, "", testkit::StdErr::Apart).status, 0);
+    s.write("C.IN", rolledCantilever(tables[k]));
+    const auto r = testkit::runTorva(s, {"C"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto from = r.listing.rfind(" TIME=      2.0000");
+    const auto to = r.listing.rfind("   DATE OF THIS RUN");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    tail[k] = r.listing.substr(from, to - from);
+    console[k] = r.console;
+  }
+  const std::string failed = " time =      3.00000 sec.\n THE STIFFNESS MATRIX IS NOT POSITIVE.\n";
+  EXPECT_NE(console[0].find(failed), std::string::npos) << console[0];
+  EXPECT_EQ(console[1].find("NOT POSITIVE"), std::string::npos);
+  EXPECT_EQ(tail[0], tail[1]);
+  // The rotation about y at the tip is large.
+  const auto tip = tail[0].rfind("\n    9 ");
+  ASSERT_NE(tip, std::string::npos);
+  std::istringstream in(tail[0].substr(tip + 7, 80));
+  double d[5];
+  for (double& v : d) in >> v;
+  EXPECT_GT(d[4], 1.4);
+}
