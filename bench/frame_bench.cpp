@@ -9,7 +9,13 @@
 // assembled in order) and of the solution (factorisation, solution and
 // eigenvalue estimate), and the speed-up of the element pass over 1 thread.
 //
-//   frame_bench [bays x storeys list]    e.g. frame_bench 2x2,5x5,10x10,20x20
+// Then space frames of growing size (bays along x and y, storeys), every
+// member in 4 space beams of an I-section in 20 fibres with warping, under
+// gravity loads on the girders and sway loads along x and y at the floors,
+// one static step, timed the same way (the space beams carry the frame
+// update and the 15 x 15 element matrix with its geometric terms).
+//
+//   frame_bench [plane list [space list]]   e.g. frame_bench 2x2,5x5,10x10,20x20 2x2x2,4x4x4,6x6x6
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,6 +149,106 @@ std::vector<Frame> frames(const char* arg) {
   return v;
 }
 
+// Space section: the I of the plane frames, its depth along local y and its
+// width along local z, flanges in 6 fibres, web in 8; warping of the thin
+// walled I about its centre, w = y z in the flanges, and GJ = G sum b t^3/3.
+std::string section3D() {
+  const double b = 0.15, tf = 0.0107, tw = 0.0071, hw = 0.2786, h = hw + 2 * tf;
+  std::ostringstream s, w;
+  s << "NFIBERBEAM 20\nFIBERS\nNODELINE 0.0 0.0\nYC_ZC 0.0 0.0\n";
+  for (int sign : {-1, 1})
+    for (int i = 0; i < 6; ++i) {
+      const double y = sign * (h - tf) / 2, z = -b / 2 + b * (i + 0.5) / 6;
+      s << y << ' ' << z << ' ' << b * tf / 6 << " 1 0.0\n";
+      w << y * z << "\n";
+    }
+  for (int i = 0; i < 8; ++i) {
+    s << -hw / 2 + hw * (i + 0.5) / 8 << " 0.0 " << tw * hw / 8 << " 1 0.0\n";
+    w << "0.0\n";
+  }
+  const double GJ = 8.1e10 * (2 * b * tf * tf * tf + hw * tw * tw * tw) / 3;
+  return s.str() + "w\n" + w.str() + "Thin-walled value\nGJ= " + std::to_string(GJ) + "\nCOLD\n";
+}
+
+struct Frame3D {
+  int bx, by, storeys;
+};
+
+// Data file of the space frame: columns 3.5 m, bays 6 m both ways, every
+// member in 4 beams; columns take their local y towards -x, girders towards
+// +z.
+std::string frame3D(const Frame3D& f, int threads, long& nbeam) {
+  std::vector<std::array<double, 3>> xyz;
+  std::vector<int> ndof;
+  auto node = [&](double x, double y, double z, int nd) {
+    xyz.push_back({x, y, z});
+    ndof.push_back(nd);
+    return static_cast<int>(xyz.size());
+  };
+  const int towardsX = node(-1000.0, 0.5, 0.5, 0), upwards = node(0.5, 0.5, 1000.0, 0);
+  std::vector<std::array<int, 4>> beams;
+  auto member = [&](int a, int b, int o) {
+    int prev = a;
+    for (int i = 1; i <= 4; ++i) {
+      const double t0 = (i - 0.5) / 4, t1 = i / 4.0;
+      const auto pa = xyz[static_cast<std::size_t>(a - 1)], pb = xyz[static_cast<std::size_t>(b - 1)];
+      auto at = [&](double t, int k) { return pa[static_cast<std::size_t>(k)] + t * (pb[static_cast<std::size_t>(k)] - pa[static_cast<std::size_t>(k)]); };
+      const int m = node(at(t0, 0), at(t0, 1), at(t0, 2), 1);
+      const int e = i == 4 ? b : node(at(t1, 0), at(t1, 1), at(t1, 2), 7);
+      beams.push_back({prev, m, e, o});
+      prev = e;
+    }
+  };
+  auto joint = [&](int i, int j, int k) { return 3 + k * (f.bx + 1) * (f.by + 1) + j * (f.bx + 1) + i; };
+  for (int k = 0; k <= f.storeys; ++k)
+    for (int j = 0; j <= f.by; ++j)
+      for (int i = 0; i <= f.bx; ++i) node(6.0 * i, 6.0 * j, 3.5 * k, 7);
+  std::ostringstream loads;
+  for (int k = 1; k <= f.storeys; ++k) {
+    for (int j = 0; j <= f.by; ++j)
+      for (int i = 0; i <= f.bx; ++i) member(joint(i, j, k - 1), joint(i, j, k), towardsX);
+    for (int j = 0; j <= f.by; ++j)
+      for (int i = 0; i <= f.bx; ++i)
+        for (int d = 0; d < 2; ++d) {
+          if ((d == 0 && i == f.bx) || (d == 1 && j == f.by)) continue;
+          const std::size_t first = beams.size();
+          member(joint(i, j, k), d == 0 ? joint(i + 1, j, k) : joint(i, j + 1, k), upwards);
+          for (std::size_t q = first; q + 1 < beams.size(); ++q)
+            loads << "NODELOAD " << beams[q][2] << " 0. 0. -1.0E4 0. 0. 0. 0.\n";
+        }
+    loads << "NODELOAD " << joint(0, 0, k) << " 5.0E3 5.0E3 0. 0. 0. 0. 0.\n";
+  }
+  nbeam = static_cast<long>(beams.size());
+  std::ostringstream s;
+  s << "Benchmark space frame " << f.bx << " x " << f.by << " x " << f.storeys << "\n\nNNODE " << xyz.size()
+    << "\nNDIM 3\nNDOFMAX 7\n";
+  for (std::size_t i = 0; i < xyz.size(); ++i) s << "FROM " << i + 1 << " TO " << i + 1 << " STEP 1 NDOF " << ndof[i] << "\n";
+  s << "END_NDOF\nNCORES " << threads << "\nSTATIC PURE_NR\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNORENUM\nNMAT 1\n"
+    << "ELEMENTS\nBEAM " << beams.size() << " 1\nNG 2\nNFIBER 20\nEND_ELEM\nNODES\n";
+  for (std::size_t i = 0; i < xyz.size(); ++i)
+    s << "NODE " << i + 1 << ' ' << xyz[i][0] << ' ' << xyz[i][1] << ' ' << xyz[i][2] << "\n";
+  s << "FIXATIONS\n";
+  for (int j = 0; j <= f.by; ++j)
+    for (int i = 0; i <= f.bx; ++i) s << "BLOCK " << joint(i, j, 0) << " F0 F0 F0 F0 F0 F0 F0\n";
+  s << "END_FIX\nNODOFBEAM\nbench3d.tem\nTRANSLATE 1 1\nEND_TRANS\n";
+  for (std::size_t e = 0; e < beams.size(); ++e)
+    s << "ELEM " << e + 1 << ' ' << beams[e][0] << ' ' << beams[e][1] << ' ' << beams[e][2] << ' ' << beams[e][3] << " 1\n";
+  s << "PRECISION 1.0E-8\nLOADS\nFUNCTION F1PS\n" << loads.str() << "END_LOAD\nMATERIALS\nSTEELEC3\n 2.1E11 0.3 355.E6 1200. 0.\n"
+    << "TIME\n 1. 1.\nEND_TIME\nLARGEDISPL\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 1. 1.\nEND_TIMEPR\n";
+  return s.str();
+}
+
+std::vector<Frame3D> frames3D(const char* arg) {
+  std::vector<Frame3D> v;
+  std::stringstream s(arg ? arg : "2x2x2,4x4x4,6x6x6");
+  for (std::string item; std::getline(s, item, ',');) {
+    Frame3D f{};
+    if (std::sscanf(item.c_str(), "%dx%dx%d", &f.bx, &f.by, &f.storeys) == 3 && f.bx > 0 && f.by > 0 && f.storeys > 0)
+      v.push_back(f);
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +274,29 @@ int main(int argc, char** argv) {
       const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
       if (threads == 1) pass1 = pass;
       std::printf("%3dx%-3d %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", f.bays, f.storeys, nbeam, threads, it,
+                  1e3 * pass, 1e3 * sol, pass1 / pass, 1e6 * pass / nbeam);
+      std::fflush(stdout);
+    }
+  }
+
+  std::ofstream("bench3d.tem") << section3D();
+  std::printf("\nSpace steel frames, STEELEC3, members in 4 beams of 20 fibres x 2 points with warping, one static step\n");
+  std::printf("frame      beams threads iters  pass[ms/it]  solution[ms/it]  pass speed-up  pass[us/it/beam]\n");
+  for (const Frame3D& f : frames3D(argc > 2 ? argv[2] : nullptr)) {
+    double pass1 = 0.0;
+    for (int threads : {1, 2, 4, 8, 16}) {
+      long nbeam = 0;
+      std::ofstream("S.IN") << frame3D(f, threads, nbeam);
+      torva::StaticProfile c;
+      const bool ok = runOnce("S", c);
+      const long it = c.passes, is = c.iterations;
+      if (!ok || it == 0 || is == 0) {
+        std::printf("%2dx%dx%-2d %6ld %7d  run failed\n", f.bx, f.by, f.storeys, nbeam, threads);
+        continue;
+      }
+      const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
+      if (threads == 1) pass1 = pass;
+      std::printf("%2dx%dx%-2d %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", f.bx, f.by, f.storeys, nbeam, threads, it,
                   1e3 * pass, 1e3 * sol, pass1 / pass, 1e6 * pass / nbeam);
       std::fflush(stdout);
     }
