@@ -170,6 +170,45 @@ TEST(PlaneStressParameters, ConcretesAndBilinearLaws) {
   EXPECT_EQ(vm(3), 300e6);
 }
 
+// The plane-stress concretes heated and cooled: the prestandard's fc
+// factors and strains at peak stress (ENV 1992-1-2), the ultimate strain,
+// and the thermal strain of EN 1992-1-2 3.3.1 with its constant set to
+// vanish at 20 °C, by hand.
+TEST(PlaneStressParameters, ConcretesHeatedAndCooledAgainstThePrestandardTables) {
+  struct Case {
+    std::string name;
+    double choice, T, TMAX;
+    double kfc, ec1, ecu1, eth;
+  };
+  const double T650 = 650.0 * 650.0 * 650.0;
+  for (const Case& k : {
+           // Siliceous, 400 °C: kfc 0.75, recommended eps_c1 7.5 per mille.
+           Case{"SILCONC2D", 0, 400, 400, 0.75, 7.5e-3, 0.03, -1.80184e-4 + 9e-6 * 400 + 2.3e-11 * 64e6},
+           // Halfway between 600 and 700 °C, highest column.
+           Case{"VMRANK2D", 1, 650, 650, 0.375, 25e-3, 0.03625, -1.80184e-4 + 9e-6 * 650 + 2.3e-11 * T650},
+           // Calcareous, 800 °C, lowest column; the thermal strain of
+           // calcareous aggregates below its plateau at 805 °C.
+           Case{"CALCONC2D", -1, 800, 800, 0.27, 8.5e-3, 0.04, -1.20112e-4 + 6e-6 * 800 + 1.4e-11 * 512e6},
+           // Cooled back to 20 °C after 600 °C: 0.9 of the hottest factor,
+           // the strains of 600 °C, the residual thermal strain alone.
+           Case{"SILCONC2D", 0, 20, 600, 0.9 * 0.45, 12.5e-3, 0.035, 0.00171},
+       })
+    for (bool epsth : {false, true}) {
+      PlanePoint p(k.name, {0, 0.2, 30e6, 3e6, k.choice});
+      GLOBPAR.EPSTH = epsth;
+      p(27) = 9.0;
+      p.at(k.T, k.TMAX);
+      const std::string where = k.name + " at " + std::to_string(k.T) + " after " + std::to_string(k.TMAX);
+      EXPECT_EQ(p(2), 0.2) << where;
+      EXPECT_NEAR(p(3), k.kfc * 30e6, 1e-7 * 30e6) << where;
+      EXPECT_NEAR(p(4), k.kfc * 3e6, 1e-7 * 3e6) << where;
+      EXPECT_NEAR(p(5), k.ec1, 1e-12) << where;
+      EXPECT_EQ(p(1), 1.5 * p(3) / p(5)) << where;
+      EXPECT_NEAR(p(6), k.ecu1, 1e-12) << where;
+      EXPECT_NEAR(p(27), epsth ? k.eth : 0.0, 1e-9) << where;
+    }
+}
+
 TEST(ElasticPlaneStress, HookeFromTheConvergedStateAndTheRebuiltStress) {
   for (bool epsth : {false, true}) {
     PlanePoint p("ELPLANESTR", {2e11, 0.3, 1.2e-5});
@@ -302,6 +341,22 @@ TEST(BilinearPlaneStress, PartlyElasticStepUnloadingAndAnIterationBackInsideKeep
   const auto s2 = p.stress({-0.1 * ey, 0, 0}, &D);
   const auto h = hooke(E, nu, -0.1 * ey, 0, 0);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(s2[i], s1[i] + h[i], 1e-6 * fy);
+  EXPECT_EQ(D, planeStressD(E, nu));
+  EXPECT_EQ(p(23), p(16));
+}
+
+// A trial stress exactly on the surface takes the plastic path with a zero
+// multiplier: the trial stress, D, kappa unchanged.
+TEST(BilinearPlaneStress, TrialExactlyOnTheSurfaceReturnsTheTrialStressAndD) {
+  const double E = 2e11, nu = 0.3, fy = 300e6;
+  PlanePoint p("BLPLSTRVM", {E, nu, fy, 2e9});
+  p.at(20, 20);
+  p(16) = 1e-3;
+  const double H = E * 2e9 / (E - 2e9);
+  p(17) = fy + H * 1e-3;  // q = |sigma_x| exactly
+  std::array<double, 9> D{};
+  const auto s = p.stress({0, 0, 0}, &D);
+  EXPECT_EQ(s, (std::array<double, 3>{fy + H * 1e-3, 0, 0}));
   EXPECT_EQ(D, planeStressD(E, nu));
   EXPECT_EQ(p(23), p(16));
 }

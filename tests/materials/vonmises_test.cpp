@@ -292,6 +292,37 @@ TEST(VonMisesLaw, NoRootAfterFortyPassesAndASingularReturnStop) {
 }
 
 
+// A trial state within 1 N/m² above the yield stress is plastic with a zero
+// multiplier: the trial stress, kappa unchanged, and the elastic-plastic
+// tangent D - (D n)(n' D)/(n' D n + H'); 0.5 N/m² below it, elastic.
+TEST(VonMisesLaw, TrialJustAboveTheYieldStressIsPlasticWithZeroMultiplier) {
+  const double E = 2.1e11, nu = 0.3, s0 = 355e6, Et = 2e9, H = E * Et / (E - Et);
+  for (double over : {0.5, -0.5}) {
+    VMPoint p("PLSTRVML", {E, nu, s0, Et});
+    p.at(20);
+    const double sx = s0 + over;
+    std::array<double, 9> T{};
+    const auto s = p.stress({sx / E, -nu * sx / E, 0}, &T);  // uniaxial stress sx
+    const auto D = planeStressD(E, nu);
+    EXPECT_NEAR(s[0], sx, 1e-6);
+    EXPECT_NEAR(s[1], 0.0, 1e-6);
+    EXPECT_EQ(s[2], 0.0);
+    EXPECT_EQ(p(23), 0.0);
+    if (over < 0) {
+      EXPECT_EQ(T, D);
+      continue;
+    }
+    // n = P sigma / (2 sigma_y) with sigma_y = s0.
+    const std::array<double, 3> n = {(2 * s[0] - s[1]) / (2 * s0), (2 * s[1] - s[0]) / (2 * s0), 6 * s[2] / (2 * s0)};
+    std::array<double, 3> Dn{};
+    for (int i = 0; i < 3; ++i) Dn[i] = D[i] * n[0] + D[i + 3] * n[1] + D[i + 6] * n[2];
+    const double nDn = n[0] * Dn[0] + n[1] * Dn[1] + n[2] * Dn[2];
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(T[i + 3 * j], D[i + 3 * j] - Dn[i] * Dn[j] / (nDn + H), 1e-9 * E) << i << "," << j;
+  }
+}
+
 // The tangent's return matrix A = I + dl/(2 sy) D P. VONMIS2D forms the
 // same matrix in the return first, so a singular one stops there; the
 // tangent's own stop and warning are driven here directly.
