@@ -489,5 +489,27 @@ TEST(PlaneStressStages, EquivalentStressesRefuseAnotherDimension) {
   EXPECT_NEAR(SIGMAEQDRUCKERPRAGER(b, k, 3, log), (5 + r3 * k * 10) / (1 + r3 * k), 1e-14);
 }
 
+// A stress that is not a number: the Drucker-Prager radicand fails its
+// guard, whose message ends the run; the von Mises one sets Lerror.
+TEST(PlaneStressStages, EquivalentStressOfANaNStress) {
+  ListingCapture lst;
+  LawLog log;
+  const std::array<double, 3> s = {std::nan(""), 0, 0};
+  SIGMAEQDRUCKERPRAGER(s, 0.1, 3, log);
+  const StopCapture c = flushAndCatch(lst, log);
+  EXPECT_TRUE(c.stopped);
+  const std::string text =
+      "\n ERROR in subroutine sigmaeqDruckerPrager.\n"
+      "   The variable \"rloc                \" is a NaN (Not a Number).\n"
+      "   This would create problems because its square root will be calculated.\n\n";
+  EXPECT_EQ(c.listing, text);
+  EXPECT_EQ(c.console, text);
+  LawLog vm;
+  bool le = false;
+  EXPECT_EQ(SIGMAEQVONMISES(s, 3, le, vm), 0.0);
+  EXPECT_TRUE(le);
+  EXPECT_FALSE(vm.stop);
+}
+
 }  // namespace
 }  // namespace torva::testing
