@@ -85,12 +85,12 @@ TEST(FrameRun, BeamsTrussesAndSoilOfThePortalFrame) {
       "    Average z     :    0.000000\n"
       "\n"
       "  CROSS-SECTION OF THIS SECTION TYPE :       0.020000\n"
-      "  Iy [ SUM(Ai (yi-yo)" + sq + ") ]            :     0.00000000\n"
-      "  Iz [ SUM(Ai (zi-zo)" + sq + ") ]            :     0.00020000\n"
+      "  Iy [ SUM(Ai (yi-yo)" + sq + ") ]            :     0.00020000\n"
+      "  Iz [ SUM(Ai (zi-zo)" + sq + ") ]            :     0.00000000\n"
       "\n"
       "  FIBER   Y COORD.    Z COORD.     SECTION      WARPING   MAT. RESIDUAL STRESSES\n"
-      "     1      0.0000     -0.1000      0.010000   0.000E+00    2    0.0000E+00\n"
-      "     2      0.0000      0.1000      0.010000   0.000E+00    2    0.0000E+00\n"
+      "     1     -0.1000      0.0000      0.010000   0.000E+00    2    0.0000E+00\n"
+      "     2      0.1000      0.0000      0.010000   0.000E+00    2    0.0000E+00\n"
       "\n"
       " BEAM ELEMENTS.\n"
       " --------------\n"
@@ -117,6 +117,12 @@ TEST(FrameRun, BeamsTrussesAndSoilOfThePortalFrame) {
       " WITH THE NODE NUMBERS AS DEFINED IN THE INPUT DATA,\n";
   const std::string& out = r.listing;
   EXPECT_NE(out.find(block), std::string::npos) << out;
+
+  // The girder's two fibres lie apart in the plane of the frame, so it bends:
+  // the heated frame runs to its last time.
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(out.find(" THE FINAL TIME HAS BEEN REACHED."), std::string::npos);
+  EXPECT_EQ(r.console.find("ALMOST EQUAL TO 0"), std::string::npos);
 }
 
 }  // namespace
