@@ -105,6 +105,48 @@ inline double steelRunawayTemperature(double ratio) {
   return t[std::size(t) - 1].T;
 }
 
+// Stress of carbon steel at temperature T for a mechanical strain eps >= 0,
+// EN 1993-1-2 Table 3.1 (Figure 3.1): linear to fp,T, the ellipse to fy,T at
+// 2 %, constant to 15 %, falling linearly to zero at 20 %. E and fy at 20 C.
+inline double steelStress(double eps, double T, double E, double fy) {
+  const double fyT = steelFactor(&SteelFactorRow::ky, T) * fy, fpT = steelFactor(&SteelFactorRow::kp, T) * fy;
+  const double Ea = steelFactor(&SteelFactorRow::kE, T) * E;
+  const double ep = fpT / Ea, ey = 0.02, et = 0.15, eu = 0.20;
+  if (eps <= ep) return Ea * eps;
+  if (eps < ey) {
+    const double c = (fyT - fpT) * (fyT - fpT) / ((ey - ep) * Ea - 2.0 * (fyT - fpT));
+    const double a = std::sqrt((ey - ep) * (ey - ep + c / Ea)), b = std::sqrt(c * (ey - ep) * Ea + c * c);
+    return fpT - c + b / a * std::sqrt(a * a - (ey - eps) * (ey - eps));
+  }
+  if (eps <= et) return fyT;
+  if (eps < eu) return fyT * (1.0 - (eps - et) / (eu - et));
+  return 0.0;
+}
+
+// Siliceous concrete at temperature, EN 1992-1-2 Table 3.1 (columns 2 and
+// 3), linear between the tabulated temperatures: fc,T / fck and eps_c1,T.
+inline double siliceousConcreteFactor(double T, bool strain) {
+  static constexpr double t[][3] = {{20, 1.00, 0.0025},  {100, 1.00, 0.0040}, {200, 0.95, 0.0055},
+                                    {300, 0.85, 0.0070}, {400, 0.75, 0.0100}, {500, 0.60, 0.0150},
+                                    {600, 0.45, 0.0250}, {700, 0.30, 0.0250}, {800, 0.15, 0.0250},
+                                    {900, 0.08, 0.0250}, {1000, 0.04, 0.0250}, {1100, 0.01, 0.0250},
+                                    {1200, 0.00, 0.0250}};
+  const int k = strain ? 2 : 1;
+  if (T <= t[0][0]) return t[0][k];
+  for (std::size_t i = 1; i < std::size(t); ++i)
+    if (T <= t[i][0]) return t[i - 1][k] + (t[i][k] - t[i - 1][k]) * (T - t[i - 1][0]) / (t[i][0] - t[i - 1][0]);
+  return t[std::size(t) - 1][k];
+}
+
+// Compressive stress of siliceous concrete (fck at 20 C) at temperature T up
+// to the peak, for a shortening eps (0 <= eps <= eps_c1,T), EN 1992-1-2
+// 3.2.2.1: sigma = 3 eps fc,T / (eps_c1,T (2 + (eps / eps_c1,T)^3)).
+inline double siliceousConcreteStress(double eps, double T, double fck) {
+  const double fc = siliceousConcreteFactor(T, false) * fck, e1 = siliceousConcreteFactor(T, true);
+  const double x = eps / e1;
+  return 3.0 * fc * x / (2.0 + x * x * x);
+}
+
 // Saint-Venant torsion constant of a solid rectangle b x t (b >= t), the
 // series of Timoshenko & Goodier (Theory of Elasticity, torsion of
 // rectangular bars):

@@ -63,12 +63,20 @@ struct Run {
 };
 
 // Runs examples/validation/NAME.IN in a scratch directory, with the side
-// files it reads (section and group temperature files) copied beside it.
-Run runWith(const std::string& name, const std::vector<std::string>& sideFiles = {}) {
+// files it reads (section and group temperature files, functions of time)
+// copied beside it, after the data files `before` that write its other side
+// files (a torsion run's section file).
+Run runWith(const std::string& name, const std::vector<std::string>& sideFiles = {},
+            const std::vector<std::string>& before = {}) {
   torva::testkit::ScratchDir dir(name);
   const fs::path from = fs::path(TORVA_SOURCE_DIR) / "examples" / "validation";
-  fs::copy_file(from / (name + ".IN"), dir.file(name + ".IN"));
   for (const auto& f : sideFiles) fs::copy_file(from / f, dir.file(f));
+  for (const auto& b : before) {
+    fs::copy_file(from / (b + ".IN"), dir.file(b + ".IN"));
+    const auto r = torva::testkit::runTorva(dir, {b});
+    EXPECT_EQ(r.status, 0) << b << ":\n" << r.console;
+  }
+  fs::copy_file(from / (name + ".IN"), dir.file(name + ".IN"));
   const auto r = torva::testkit::runTorva(dir, {name});
   EXPECT_EQ(r.status, 0) << name << ":\n" << r.console;
   if (r.status != 0) return {};
@@ -567,6 +575,92 @@ Case caseMassSpring() {
   return c;
 }
 
+
+Case caseSteelStressStrain() {
+  Case c{"Stress-strain relation of carbon steel at elevated temperature",
+         "Three steel bars (STEELEC3, fy = 355 N/mm²) held at 20, 500 and 700 °C are stretched at a uniform "
+         "strain up to 18 %; the end reaction divided by the area is the stress.",
+         "`steel_stress_strain.IN` with `square_at_20.tem`, `square_at_500.tem`, `square_at_700.tem` and the "
+         "imposed elongation `STRETCH`",
+         "EN 1993-1-2 Table 3.1 (Figure 3.1) with its reduction factors kp,θ, ky,θ, kE,θ: linear to fp,θ, the "
+         "ellipse to fy,θ at 2 %, constant to 15 %, linear to zero at 20 %. Tolerance 0.2 % and 0.05 N/mm² "
+         "(reactions printed to four digits). TORVA takes kp,θ = 0.999 up to 100 °C, where the table has 1 "
+         "(the ellipse needs fp,θ below fy,θ): at 20 °C its stress between 0.17 % and 2 % lies up to 0.1 % "
+         "below fy."};
+  c.unit = "N/mm²";
+  const auto st = steps(runWith("steel_stress_strain", {"square_at_20.tem", "square_at_500.tem", "square_at_700.tem",
+                                                         "STRETCH"})
+                            .listing);
+  const int temps[3] = {20, 500, 700};
+  for (int i = 0; i < 3; ++i)
+    for (double pct : {0.05, 0.2, 0.5, 1.0, 2.0, 10.0, 17.0}) {
+      const double ref = steelStress(pct / 100.0, temps[i], kE20, 355.0E6) / 1e6;
+      c.rows.push_back({fixed(temps[i], 0) + " °C, strain " + fixed(pct, 2) + " %", ref,
+                        stepValue(st, pct, 3 * i + 3, 1, true) / 0.04 / 1e6, tol(ref, 2e-3, 0.05)});
+    }
+  return c;
+}
+
+Case caseConcreteCompression() {
+  Case c{"Siliceous concrete in compression at elevated temperature",
+         "Three concrete bars (SILCONC_EN, fck = 30 N/mm²) held at 20, 300 and 500 °C are shortened at a "
+         "uniform strain; the end reaction divided by the area is the stress.",
+         "`concrete_compression.IN` with `square_at_20.tem`, `square_at_300.tem`, `square_at_500.tem` and the "
+         "imposed shortening `SHORTEN`",
+         "EN 1992-1-2 §3.2.2.1 and Table 3.1 (siliceous): σ = 3ε·fc,θ / (εc1,θ·(2 + (ε/εc1,θ)³)) up to the "
+         "peak fc,θ at εc1,θ, compared at a quarter, a half, three quarters and the whole of εc1,θ (the "
+         "standard leaves the falling branch to the program). Tolerance 0.3 % and 0.01 N/mm²."};
+  c.unit = "N/mm²";
+  const auto st = steps(runWith("concrete_compression", {"square_at_20.tem", "square_at_300.tem", "square_at_500.tem",
+                                                          "SHORTEN"})
+                            .listing);
+  const int temps[3] = {20, 300, 500};
+  for (int i = 0; i < 3; ++i) {
+    const double e1 = siliceousConcreteFactor(temps[i], true);
+    for (double f : {0.25, 0.5, 0.75, 1.0}) {
+      const double eps = f * e1, ref = siliceousConcreteStress(eps, temps[i], 30.0E6) / 1e6;
+      // Shortened by 0.1 % of the length per second.
+      c.rows.push_back({fixed(temps[i], 0) + " °C, shortening " + fixed(eps * 1e3, 3) + " ‰", ref,
+                        -stepValue(st, eps * 1000.0, 3 * i + 3, 1, true) / 0.04 / 1e6, tol(ref, 3e-3, 0.01)});
+    }
+  }
+  return c;
+}
+
+Case caseSpaceCantilevers() {
+  Case c{"Space beams: bending about both axes and uniform torsion",
+         "Three cantilevers of 4 m in space (4 beams each, E = 210 000 N/mm², ν = 0.3), with the solid "
+         "rectangle 0.2 m × 0.1 m of the torsion run as section (800 fibres, its warping and GJ), carry a "
+         "tip load along each principal axis and a tip torque.",
+         "`torsion_rect_40x20.IN` (run first: it writes the section file `torsion_rect_40x20.T0R`), then "
+         "`beam3d_cantilevers.IN`",
+         "Bernoulli beam theory with I = Σ A·y² of the fibres (bh³/12·(1 − 1/n²), n layers across h): tip "
+         "deflections PL³/3EI and rotations PL²/2EI about each axis; twist TL/GJ with J the series value "
+         "of the rectangle (Timoshenko & Goodier), G = E/2(1 + ν). Tolerance 0.2 % and the listing's last "
+         "digit; 0.3 % for the twist, whose GJ comes from the section's own mesh (0.1 % stiffer)."};
+  c.unit = "";
+  const double L = 4.0, Py = 1.0E4, Pz = 2.5E3, T = 2.0E4, G = kE20 / 2.6;
+  const double Iz = 0.1 * 0.2 * 0.2 * 0.2 / 12.0 * (1.0 - 1.0 / (40.0 * 40.0));  // across the 0.2 m side, 40 layers
+  const double Iy = 0.2 * 0.1 * 0.1 * 0.1 / 12.0 * (1.0 - 1.0 / (20.0 * 20.0));  // across the 0.1 m side, 20 layers
+  const auto st = steps(runWith("beam3d_cantilevers", {}, {"torsion_rect_40x20"}).listing);
+  auto add = [&](std::string q, double ref, double v, double rel) { c.rows.push_back({std::move(q), ref, v, tol(ref, rel, 0.01)}); };
+  // Tips: nodes 9, 19 and 29; translations 1-3, rotations 4-6.
+  double r = Py * L * L * L / (3 * kE20 * Iz) * 1e3;
+  add("load along Y: tip deflection (mm)", r, stepValue(st, 1.0, 9, 2) * 1e3, 2e-3);
+  r = Py * L * L / (2 * kE20 * Iz) * 1e3;
+  add("load along Y: tip rotation about Z (mrad)", r, stepValue(st, 1.0, 9, 6) * 1e3, 2e-3);
+  r = Pz * L * L * L / (3 * kE20 * Iy) * 1e3;
+  add("load along Z: tip deflection (mm)", r, stepValue(st, 1.0, 19, 3) * 1e3, 2e-3);
+  r = -Pz * L * L / (2 * kE20 * Iy) * 1e3;
+  add("load along Z: tip rotation about Y (mrad)", r, stepValue(st, 1.0, 19, 5) * 1e3, 2e-3);
+  r = T * L / (G * rectangleTorsionConstant(0.2, 0.1)) * 1e3;
+  add("torque: tip twist (mrad)", r, stepValue(st, 1.0, 29, 4) * 1e3, 3e-3);
+  add("torque: rate of twist (warping unknown, mrad/m)", r / L, stepValue(st, 1.0, 29, 7) * 1e3, 3e-3);
+  add("root moment reaction of the load along Y (kN·m)", -Py * L / 1e3, stepValue(st, 1.0, 1, 6, true) / 1e3, 2e-3);
+  add("root torque reaction (kN·m)", -T / 1e3, stepValue(st, 1.0, 21, 4, true) / 1e3, 2e-3);
+  return c;
+}
+
 using Builder = std::function<Case()>;
 [[maybe_unused]] const std::vector<Builder>& builders() {
   static const std::vector<Builder> b = {caseSteadySlab, caseSteppedSlab, caseSemiInfiniteImposed,
@@ -574,7 +668,8 @@ using Builder = std::function<Case()>;
                                          caseConvergenceStudy, caseCantilever, caseSimplySupported,
                                          caseFreeElongation, caseRestrainedBar, caseThermalBowing,
                                          caseWarrenTruss, caseSteelModulus, caseSteelRunaway,
-                                         caseRectangleTorsion, caseISectionWarping, caseMassSpring};
+                                         caseSteelStressStrain, caseConcreteCompression, caseRectangleTorsion,
+                                         caseISectionWarping, caseSpaceCantilevers, caseMassSpring};
   return b;
 }
 
