@@ -6,6 +6,7 @@
 #include "frame/io.h"
 #include "materials/alloys.h"
 #include "materials/concrete.h"
+#include "materials/concrete2d.h"
 #include "materials/mater.h"
 #include "materials/planestress.h"
 #include "materials/steel.h"
@@ -148,7 +149,9 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC2D, long IPT, 
         std::fill(DTAN.begin(), DTAN.end(), 0.0);
         return;
       }
-      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+      VCONC2D(r, DTAN, SIG, EPS, static_cast<int>(IPT), Lerror, log);
+      if (Lerror && !log.stop) log.listing(freeLine("lerror is returned from VCONC2D to MATER2."));
+      return;
     case Law::ELPLANESTR:
       return ELPLANESTR(r, SIG, DTAN, EPS);
     case Law::PLSTRVML:

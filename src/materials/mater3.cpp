@@ -4,6 +4,7 @@
 #include "frame/io.h"
 #include "materials/alloys.h"
 #include "materials/concrete.h"
+#include "materials/concrete2d.h"
 #include "materials/mater.h"
 #include "materials/planestress.h"
 
@@ -26,6 +27,7 @@ void MATER3(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, Mat2<doubl
   if (fam == LawFamily::NoCapacity || fam == LawFamily::Elastic) return;
   if (NDIMLAW != 1) {
     if (planeStressCommit(law, REC2D.col(IPT))) return;
+    if (law == Law::SILCONC2D || law == Law::CALCONC2D) return concrete2DCommit(REC2D.col(IPT));
     if (fam == LawFamily::PlaneStress) return log.fatal(lawNotYetSupported("MATER3", M.name(IMAT)));
     return notDefined(M, IMAT, log);
   }

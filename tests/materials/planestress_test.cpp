@@ -437,7 +437,7 @@ TEST(BilinearPlaneStress, TangentIsTheLimitOfCentralDifferences) {
 }
 
 TEST(PlaneStressStages, NotYetSupportedRoutesAndSwitchedOffConcrete) {
-  for (const char* name : {"VMRANK2D", "SILCONC2D"}) {
+  for (const char* name : {"VMRANK2D"}) {
     PlanePoint p(name, {2e11, 0.3, 300e6, 1e9});
     p.stress({1e-4, 0, 0});
     EXPECT_TRUE(p.log.stop) << name;

@@ -1,0 +1,49 @@
+// Small fixed-size helpers of the plane-stress laws: 3-vectors and 3 x 3
+// column-major matrices on the stack, and the free-format numbers of their
+// messages.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frame/io.h"
+
+namespace torva::small3 {
+
+using M = std::array<double, 9>;
+using V = std::array<double, 3>;
+
+// A widened single-precision constant.
+constexpr double sp(float v) { return static_cast<double>(v); }
+
+inline constexpr M IDENTITY = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+inline V mul(const M& A, std::span<const double, 3> x) {
+  V y{};
+  for (int i = 0; i < 3; ++i) y[i] = A[i] * x[0] + A[i + 3] * x[1] + A[i + 6] * x[2];
+  return y;
+}
+inline M mul(const M& A, const M& B) {
+  M C{};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) C[i + 3 * j] = A[i] * B[3 * j] + A[i + 3] * B[1 + 3 * j] + A[i + 6] * B[2 + 3 * j];
+  return C;
+}
+inline double dot(std::span<const double, 3> a, std::span<const double, 3> b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+// a' A b.
+inline double quad(std::span<const double, 3> a, const M& A, std::span<const double, 3> b) {
+  const V Ab = mul(A, b);
+  return dot(a, Ab);
+}
+
+// Free-format numbers of the messages.
+inline std::string freeReal(double v) { return fmt1PE(v, 24, 15); }
+inline std::string freeWithInt(std::string_view text, long long n) {
+  return freeLine(std::string(text) + " " + std::to_string(n));
+}
+
+}  // namespace torva::small3
