@@ -661,6 +661,99 @@ Case caseSpaceCantilevers() {
   return c;
 }
 
+
+Case caseEulerColumns() {
+  Case c{"Elastic buckling of straight columns",
+         "Two straight elastic columns of 5 m (8 beams, square 0.05 m in 10 layers, E = 200 000 N/mm²), one "
+         "pinned at both ends, one fixed at its base and free at its top, under an axial load growing by "
+         "1 kN per second; the run stops when the stiffness matrix loses its positive definiteness.",
+         "`euler_pinned.IN`, `euler_cantilever.IN` with `square_50_10.tem` (steps of 0.002 s near the end, "
+         "halved down to 10⁻⁵ s)",
+         "Euler: P_cr = π²EI/L² (pinned) and π²EI/4L² (cantilever), I = Σ A·y² of the fibres. TORVA's value "
+         "is the load of the last converged step (NAME.LOG). Tolerance 0.5 %."};
+  c.unit = "kN";
+  const double EI = 2.0E11 * 0.05 * std::pow(0.05, 3) / 12.0 * (1.0 - 1.0 / 100.0), L = 5.0;
+  const double Pe = PI * PI * EI / (L * L) / 1e3;
+  c.rows.push_back({"pinned at both ends (kN)", Pe,
+                    std::fabs(listedAfter(runWith("euler_pinned", {"square_50_10.tem"}).log, "LOAD ;")) / 1e3, 5e-3 * Pe, 3});
+  c.rows.push_back({"fixed base, free top (kN)", Pe / 4,
+                    std::fabs(listedAfter(runWith("euler_cantilever", {"square_50_10.tem"}).log, "LOAD ;")) / 1e3,
+                    5e-3 * Pe / 4, 3});
+  return c;
+}
+
+Case casePlasticMoments() {
+  Case c{"Moment-curvature of a rectangle and an I-section up to the plastic moment",
+         "Two cantilevers of 1 m of elastic-perfectly plastic steel (BILIN, fy = 355 N/mm²), a rectangle "
+         "0.1 m × 0.2 m in 20 layers and a welded I-section (flanges 200 × 10 mm in 2 layers, web 300 × 6 mm "
+         "in 10 layers), are bent by a tip rotation: a uniform curvature κ = θ/L.",
+         "`plastic_moment.IN` with `rect_100x200.tem`, `isection_plates.tem` and the imposed rotation `BEND`",
+         "Moment of the layered section with elastic-perfectly plastic fibres: M = Σ A·|y|·min(E·κ·|y|, fy), "
+         "E·I·κ while elastic, tending to the plastic moment fy·Wpl (Wpl = bh²/4 for the rectangle, "
+         "b·tf·(hw + tf) + tw·hw²/4 for the I-section). Tolerance 0.2 % (reactions printed to four digits)."};
+  c.unit = "kN·m";
+  const auto st = steps(runWith("plastic_moment", {"rect_100x200.tem", "isection_plates.tem", "BEND"}).listing);
+  struct Layer {
+    double y, A;
+  };
+  std::vector<Layer> rect, isec;
+  for (int i = 0; i < 20; ++i) rect.push_back({-0.1 + 0.2 * (i + 0.5) / 20, 0.1 * 0.2 / 20});
+  for (int i = 0; i < 2; ++i) {
+    const double y = 0.16 - 0.01 * (i + 0.5) / 2;
+    isec.push_back({y, 0.2 * 0.01 / 2});
+    isec.push_back({-y, 0.2 * 0.01 / 2});
+  }
+  for (int i = 0; i < 10; ++i) isec.push_back({-0.15 + 0.3 * (i + 0.5) / 10, 0.006 * 0.3 / 10});
+  auto moment = [](const std::vector<Layer>& s, double k) {
+    double M = 0.0;
+    for (const Layer& l : s) M += l.A * std::fabs(l.y) * std::min(kE20 * k * std::fabs(l.y), 355.0E6);
+    return M;
+  };
+  const std::pair<const char*, const std::vector<Layer>*> secs[2] = {{"rectangle", &rect}, {"I-section", &isec}};
+  for (int k = 0; k < 2; ++k) {
+    const double Mp = moment(*secs[k].second, 1e9) / 1e3;
+    for (double kappa : {0.005, 0.02, 0.05, 0.1}) {
+      const double ref = moment(*secs[k].second, kappa) / 1e3;
+      // Tips: nodes 9 and 18; the curvature grows by 0.01 /m per second.
+      c.rows.push_back({std::string(secs[k].first) + ", κ = " + fixed(kappa, 3) + " /m (" + fixed(100.0 * ref / Mp, 1) +
+                            " % of Mp = " + fixed(Mp, 1) + " kN·m)",
+                        ref, stepValue(st, kappa * 100.0, 9 * k + 9, 3, true) / 1e3, tol(ref, 2e-3, 0.0)});
+    }
+  }
+  return c;
+}
+
+Case caseBeamVibration() {
+  Case c{"Free vibration of a simply supported beam",
+         "A steel beam of 10 m (10 beams, the rectangle of the cantilever, 157 kg/m) on a pin and a roller receives a "
+         "uniform load of 1 kN/m at time 0 (dynamic run, steps of 0.002 s for 2 s); its middle oscillates "
+         "about the static deflection, in its first mode.",
+         "`beam_vibration.IN` with `rect_100x200.tem`",
+         "Bernoulli beam: first period T₁ = (2L²/π)·√(m/EI) (from the downward crossings of the static "
+         "deflection 5wL⁴/384EI at mid-span, linear between printed steps, mean over the run), first peak "
+         "twice the static deflection. Tolerances: the period 0.3 % (lumped masses of 10 beams); the peak "
+         "2 %, since the time scheme damps the oscillation by about π(γ − ½)·ωΔt/2 ≈ 2.8 % per half period "
+         "(1.4 % of the peak)."};
+  c.unit = "";
+  const double L = 10.0, EI = kE20 * layeredRectangleI(), m = 157.0, w = 1000.0;
+  const double T1 = 2.0 * L * L / PI * std::sqrt(m / EI), u0 = -5.0 * w * std::pow(L, 4) / (384.0 * EI);
+  const auto st = steps(runWith("beam_vibration", {"rect_100x200.tem"}).listing);
+  std::vector<double> down;
+  double prevT = 0.0, prevU = 0.0, peak = 0.0;
+  for (const Step& s : st) {
+    const auto it = s.disp.find(11);
+    if (it == s.disp.end() || it->second.size() < 2) continue;
+    const double u = it->second[1];
+    if (prevU > u0 && u <= u0) down.push_back(prevT + (s.time - prevT) * (u0 - prevU) / (u - prevU));
+    if (s.time < T1) peak = std::min(peak, u);
+    prevT = s.time, prevU = u;
+  }
+  const double period = down.size() >= 2 ? (down.back() - down.front()) / (down.size() - 1) : std::nan("");
+  c.rows.push_back({"first period (s)", T1, period, 3e-3 * T1, 5});
+  c.rows.push_back({"first peak deflection at mid-span (mm)", 2 * u0 * 1e3, peak * 1e3, 2e-2 * std::fabs(2 * u0 * 1e3)});
+  return c;
+}
+
 using Builder = std::function<Case()>;
 [[maybe_unused]] const std::vector<Builder>& builders() {
   static const std::vector<Builder> b = {caseSteadySlab, caseSteppedSlab, caseSemiInfiniteImposed,
@@ -668,8 +761,9 @@ using Builder = std::function<Case()>;
                                          caseConvergenceStudy, caseCantilever, caseSimplySupported,
                                          caseFreeElongation, caseRestrainedBar, caseThermalBowing,
                                          caseWarrenTruss, caseSteelModulus, caseSteelRunaway,
-                                         caseSteelStressStrain, caseConcreteCompression, caseRectangleTorsion,
-                                         caseISectionWarping, caseSpaceCantilevers, caseMassSpring};
+                                         caseEulerColumns, casePlasticMoments, caseSteelStressStrain,
+                                         caseConcreteCompression, caseRectangleTorsion, caseISectionWarping,
+                                         caseSpaceCantilevers, caseMassSpring, caseBeamVibration};
   return b;
 }
 
