@@ -322,3 +322,52 @@ TEST_F(Beam3DTest, TangentIsTheDerivativeOfTheForces) {
     }
   }
 }
+
+// Under a uniform stress sigma over the doubly symmetric section (a uniform
+// chord strain, no rotation) the tangent gains only the geometric matrix of
+// the axial force N = sigma A in both bending planes, (N / 30L) [36, 3L,
+// -36, 3L; 3L, 4L^2, -3L, -L^2; ...], and the Wagner matrix of the twist,
+// sigma Ip times the Hermite first-derivative pattern of the uniform torsion
+// (Ip = sum A r^2): the bending moments and their slopes vanish, and so do
+// all couplings between the planes and the twist.
+TEST_F(Beam3DTest, UniformStressAddsTheAxialForceAndWagnerMatrices) {
+  const ElasticSection sec;
+  const double L = 1.5, GJ = 3.0e5, strain = -1e-3;
+  double A = 0, Ip = 0;
+  for (std::size_t k = 0; k < sec.fib.size(); ++k) {
+    A += sec.area[k];
+    Ip += sec.area[k] * (sec.fib[k].y * sec.fib[k].y + sec.fib[k].z * sec.fib[k].z);
+  }
+  const double sigma = sec.E * strain, N = sigma * A, F5 = sigma * Ip;
+  std::vector<double> k0(225), k1(225);
+  Mat2<double> K0(k0.data(), 15, 15), K1(k1.data(), 15, 15);
+  std::array<double, 15> f{};
+  Deform d;
+  d.L = L;
+  formElement(sec, L, GJ, d, K0, f);
+  d.L = L * (1 + strain);
+  formElement(sec, L, GJ, d, K1, f);
+
+  double X[16][16] = {};
+  auto add = [&](int i, int j, double v) {
+    X[i][j] += v;
+    if (i != j) X[j][i] += v;
+  };
+  auto plane = [&](int v1, int r1, int v2, int r2, double s) {
+    const double g = N / (30.0 * L);
+    add(v1, v1, 36 * g); add(v2, v2, 36 * g); add(v1, v2, -36 * g);
+    add(v1, r1, s * 3 * L * g); add(v1, r2, s * 3 * L * g); add(v2, r1, -s * 3 * L * g); add(v2, r2, -s * 3 * L * g);
+    add(r1, r1, 4 * L * L * g); add(r2, r2, 4 * L * L * g); add(r1, r2, -L * L * g);
+  };
+  plane(2, 6, 9, 13, 1.0);
+  plane(3, 5, 10, 12, -1.0);
+  const double t = F5 / (30.0 * L);
+  add(4, 4, 36 * t); add(11, 11, 36 * t); add(4, 11, -36 * t);
+  add(4, 7, 3 * L * t); add(4, 14, 3 * L * t); add(7, 11, -3 * L * t); add(11, 14, -3 * L * t);
+  add(7, 7, 4 * L * L * t); add(14, 14, 4 * L * L * t); add(7, 14, -L * L * t);
+  for (int i = 1; i <= 15; ++i)
+    for (int j = 1; j <= 15; ++j) {
+      const double scale = std::sqrt(std::fabs(K0(i, i) * K0(j, j)));
+      EXPECT_NEAR(K1(i, j) - K0(i, j), X[i][j], 1e-10 * scale + 1e-9 * std::fabs(X[i][j])) << i << "," << j;
+    }
+}
