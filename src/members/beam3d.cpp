@@ -27,14 +27,29 @@ void rotationOf(const double v[3], double R[3][3]) {
       R[i][j] = (i == j ? 1.0 : 0.0) + a * W[i][j] + b * (v[i] * v[j] - (i == j ? t2 : 0.0));
 }
 
-// The rotation vector of the rotation matrix R (angle below pi).
+// The rotation vector of the rotation matrix R (angle up to pi).
 void vectorOf(const double R[3][3], double v[3]) {
+  // sin t times the axis, and cos t.
   const double s[3] = {0.5 * (R[2][1] - R[1][2]), 0.5 * (R[0][2] - R[2][0]), 0.5 * (R[1][0] - R[0][1])};
   const double sn = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
   const double cs = 0.5 * (R[0][0] + R[1][1] + R[2][2] - 1.0);
   const double t = std::atan2(sn, cs);
-  const double f = sn < 1e-8 ? 1.0 + t * t / 6.0 : t / sn;
-  for (int k = 0; k < 3; ++k) v[k] = f * s[k];
+  if (cs > -0.9) {
+    const double f = sn < 1e-8 ? 1.0 + t * t / 6.0 : t / sn;
+    for (int k = 0; k < 3; ++k) v[k] = f * s[k];
+    return;
+  }
+  // Near a half turn sin t loses the axis; the symmetric part
+  // (R + R^T)/2 - cos t I = (1 - cos t) n n^T keeps it. Its largest diagonal
+  // term gives a well-conditioned column; the sign follows sin t times the axis.
+  int k = 0;
+  for (int i = 1; i < 3; ++i)
+    if (R[i][i] > R[k][k]) k = i;
+  double n[3];
+  for (int i = 0; i < 3; ++i) n[i] = 0.5 * (R[i][k] + R[k][i]) - (i == k ? cs : 0.0);
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  const double sign = n[0] * s[0] + n[1] * s[1] + n[2] * s[2] < 0.0 ? -1.0 : 1.0;
+  for (int i = 0; i < 3; ++i) v[i] = sign * t * n[i] / len;
 }
 
 void multiply(const double A[3][3], const double B[3][3], double C[3][3]) {

@@ -371,3 +371,24 @@ TEST_F(Beam3DTest, UniformStressAddsTheAxialForceAndWagnerMatrices) {
       EXPECT_NEAR(K1(i, j) - K0(i, j), X[i][j], 1e-10 * scale + 1e-9 * std::fabs(X[i][j])) << i << "," << j;
     }
 }
+
+// When nothing moves the end rotations come back as they were, from small
+// ones to nearly a half turn about an inclined axis (the rotation is carried
+// as a finite rotation and read back from it).
+TEST_F(Beam3DTest, EndRotationsKeptWhenNothingMoves) {
+  const double n[3] = {0.48, -0.6, 0.64};  // a unit axis
+  for (double angle : {1e-9, 1e-3, 0.7, 2.5, 3.1, 3.14159}) {
+    const double e1[3] = {1, 0, 0}, e2[3] = {0, 1, 0};
+    std::array<double, 9> A = axesOf(e1, e2);
+    std::array<double, 2> len = {2.0, 2.0};
+    std::array<double, 6> rot = {angle * n[0], angle * n[1], angle * n[2], -angle * n[2], angle * n[0], angle * n[1]};
+    const std::array<double, 6> before = rot;
+    Increments in;
+    double DL;
+    std::array<double, 6> DROT;
+    ASSERT_TRUE(BEAMROT3D(A, len, in.DDEPL(), in.NEQDOF(), rot, 1, 2, DL, DROT));
+    for (int k = 0; k < 6; ++k)
+      EXPECT_NEAR(rot[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)], 1e-12 + 1e-8 * (angle > 3.0))
+          << angle << " " << k;
+  }
+}
