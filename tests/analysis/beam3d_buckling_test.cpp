@@ -115,8 +115,9 @@ Mesh iSection(double B, double tf, double tw, double h, int n) {
 
 }  // namespace
 
-// Two sections, meshed with 2 x 4 cells across each flange half and 4
-// through each flange, 4 m and 6 m spans in 8 beams: a narrow deep I
+// Two sections (300 mm between the flanges' mid-planes, flanges 10 mm and
+// web 6 mm thick), each flange meshed in 16 x 4 cells and the web in 8 x 8
+// (192 fibres), over spans of 4 m and 6 m in 8 beams each: a narrow deep I
 // (flanges 100 x 10, EIz/EIy = 0.03), whose bracket falls within 2 % of the
 // classical Mcr, and a wide one (flanges 200 x 10, EIz/EIy = 0.13), where the
 // in-plane curvature raises the critical moment by 7 % and the bracket meets
