@@ -8,6 +8,7 @@
 #include "frame/io.h"
 #include "frame/tools.h"
 #include "materials/planestress.h"
+#include "materials/principalreturn.h"
 #include "materials/small3.h"
 
 namespace torva {
@@ -413,105 +414,6 @@ void BROYDEN(double RKT, double RKC, std::span<const double, 3> SIGE, const std:
 
 namespace {
 
-// The two yield conditions written in principal stresses. The return keeps
-// the principal directions of the trial stress: it scales its mean m by
-// 1 / (1 + DLC Em / (2 tc)) after taking DLT Em / 2 off, and its Mohr
-// radius R by 1 / (1 + DLT G / R + 3 DLC G / tc) (Rankine curvature taken
-// at the returned radius). With R solved from that relation there is no
-// pole, unlike the residuals of the closed-form return, whose Rankine
-// radius is taken from the strength: far outside the tension surface those
-// have a spurious root at the apex and a singular return before it.
-struct PrincipalReturn {
-  double mtr = 0.0, Rtr = 0.0;  // mean stress and Mohr radius of the trial stress
-  double G = 0.0, Em = 0.0;     // shear modulus, E / (1 - nu)
-  double kt0 = 0.0, kc0 = 0.0;  // converged parameters
-  const Concrete2D* c = nullptr;
-
-  // Residuals of the surfaces for the multipliers x (rk: which surface the
-  // tension multiplier acts on; an inactive tension surface keeps x1 = 0).
-  void residuals(const double x[2], bool tensionActive, double g[2], LawLog& log) const {
-    bool fl = false;
-    const double tt = FHARDENING_CONCEC2_T(kt0 + x[0], c->epsc1, c->epscu1, c->fc, c->ft, c->E, fl, log);
-    const double tc = FHARDENING_CONCEC2_C(kc0 + x[1], c->epsc1, c->epscu1, c->fc, fl, log);
-    if (std::fabs(tc) < sp(0.1f)) {
-      // Exhausted compressive strength: zero stress.
-      g[0] = -tt;
-      g[1] = -tc;
-      return;
-    }
-    const double m = (mtr - x[0] * Em / 2.0) / (1.0 + x[1] * Em / (2.0 * tc));
-    const double cd = 1.0 + 3.0 * x[1] * G / tc;
-    const double R = tensionActive ? std::max(0.0, (Rtr - x[0] * G) / cd) : Rtr / cd;
-    g[0] = m + R - tt;
-    g[1] = std::sqrt(m * m + 3.0 * R * R) - tc;
-  }
-};
-
-// The conditions are met: every flagged surface is within tol of its
-// residual, or it has no multiplier and the stress is inside it.
-bool conditionsMet(const double x[2], const double g[2], const double rk[2], double tol) {
-  for (int k = 0; k < 2; ++k)
-    if (rk[k] != 0.0 && !(std::fabs(g[k]) <= tol || (x[k] == 0.0 && g[k] <= tol))) return false;
-  return true;
-}
-
-// Multipliers by projected Newton iterations on the principal conditions,
-// with a difference Jacobian and a halving line search. False when no
-// solution is found.
-bool principalSolve(const PrincipalReturn& pr, const double rk[2], double x[2], LawLog& log) {
-  const bool ta = rk[0] != 0.0;
-  x[0] = x[1] = 0.0;
-  double g[2];
-  pr.residuals(x, ta, g, log);
-  // Merit: the violation of the Kuhn-Tucker conditions of flagged surfaces.
-  auto merit = [&](const double* xx, const double* gg) {
-    double m = 0.0;
-    for (int k = 0; k < 2; ++k) {
-      if (rk[k] == 0.0) continue;
-      const double v = xx[k] > 0.0 ? gg[k] : std::max(gg[k], 0.0);
-      m += v * v;
-    }
-    return m;
-  };
-  for (int it = 0; it < 100; ++it) {
-    if (!std::isfinite(g[0]) || !std::isfinite(g[1])) return false;
-    if (conditionsMet(x, g, rk, 1.0)) return true;
-    // Free components: flagged, and not held at zero by a stress inside.
-    bool freeK[2];
-    for (int k = 0; k < 2; ++k) freeK[k] = rk[k] != 0.0 && !(x[k] == 0.0 && g[k] < 0.0);
-    double J[2][2] = {{1.0, 0.0}, {0.0, 1.0}};
-    for (int j = 0; j < 2; ++j) {
-      if (!freeK[j]) continue;
-      double xh[2] = {x[0], x[1]}, gh[2];
-      const double h = 1e-7 * std::max(x[j], 1e-6);
-      xh[j] += h;
-      pr.residuals(xh, ta, gh, log);
-      for (int i = 0; i < 2; ++i) J[i][j] = freeK[i] ? (gh[i] - g[i]) / h : (i == j ? 1.0 : 0.0);
-    }
-    const double r0 = freeK[0] ? g[0] : 0.0, r1 = freeK[1] ? g[1] : 0.0;
-    const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
-    if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
-    const double dx[2] = {-(J[1][1] * r0 - J[0][1] * r1) / det, -(-J[1][0] * r0 + J[0][0] * r1) / det};
-    const double m0 = merit(x, g);
-    bool moved = false;
-    for (double t = 1.0; t > 1e-12; t /= 2.0) {
-      double xt[2], gt[2];
-      for (int k = 0; k < 2; ++k) xt[k] = freeK[k] ? std::max(0.0, x[k] + t * dx[k]) : x[k];
-      pr.residuals(xt, ta, gt, log);
-      if (merit(xt, gt) < (1.0 - 1e-4 * t) * m0) {
-        x[0] = xt[0];
-        x[1] = xt[1];
-        g[0] = gt[0];
-        g[1] = gt[1];
-        moved = true;
-        break;
-      }
-    }
-    if (!moved) return conditionsMet(x, g, rk, 10.0);
-  }
-  return conditionsMet(x, g, rk, 10.0);
-}
-
 // Consistent tangent at the returned stress s for the multipliers lt, lc
 // and the current parameters kt, kc. False when it fails (lines in log).
 bool concreteTangent(const Concrete2D& c, const M& D, std::span<const double, 3> s, double lt, double lc,
@@ -648,27 +550,20 @@ void VCONC2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG
     }
     // The quasi-Newton answer is kept when it meets the flow rule and puts
     // the stress on its surfaces (and inside the other one). Otherwise the
-    // multipliers are found again on the principal conditions, with the
-    // other surface made active when the return crosses it.
-    PrincipalReturn pr;
-    pr.mtr = (se[0] + se[1]) / 2.0;
-    pr.Rtr = std::hypot((se[0] - se[1]) / 2.0, se[2]);
-    pr.G = c.E / (2.0 * (1.0 + c.nu));
-    pr.Em = c.E / (1.0 - c.nu);
-    pr.kt0 = rkt0;
-    pr.kc0 = rkc0;
-    pr.c = &c;
+    // multipliers are found again on the principal conditions, for the same
+    // active surfaces, then both, then each alone.
+    auto strengths = [&](const double xx[2], double& tt, double& tc) {
+      bool f = false;
+      tt = FHARDENING_CONCEC2_T(rkt0 + xx[0], c.epsc1, c.epscu1, c.fc, c.ft, c.E, f, log);
+      tc = FHARDENING_CONCEC2_C(rkc0 + xx[1], c.epsc1, c.epscu1, c.fc, f, log);
+    };
+    const PrincipalReturn<decltype(strengths)> pr(se, c.E, c.nu, strengths);
     double rk[2] = {rkt, rkc}, g[2];
-    pr.residuals(x, rkt != 0.0, g, log);
+    pr.residuals(x, rkt != 0.0, g);
     const double all[2] = {1.0, 1.0};
     if (Lerror || !conditionsMet(x, g, rk, 10.0) || !conditionsMet(x, g, all, 10.0)) {
       Lerror = false;
-      bool found = principalSolve(pr, rk, x, log);
-      if (found) pr.residuals(x, rk[0] != 0.0, g, log);
-      if (!found || !conditionsMet(x, g, all, 10.0)) {
-        rk[0] = rk[1] = 1.0;
-        found = principalSolve(pr, rk, x, log);
-      }
+      const bool found = principalReturn(pr, rk, x);
       if (!found) {
         log.listing(freeWithInt("lerror is returned from BROYDEN to VCONC2D. Ntot =", NTOT));
         Lerror = true;
@@ -679,7 +574,7 @@ void VCONC2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG
     }
     // A surface without multiplier that the stress lies inside does not
     // constrain the tangent.
-    pr.residuals(x, rkt != 0.0, g, log);
+    pr.residuals(x, rkt != 0.0, g);
     if (x[0] == 0.0 && g[0] < -10.0) rkt = 0.0;
     if (x[1] == 0.0 && g[1] < -10.0) rkc = 0.0;
     const double kt = rkt0 + x[0], kc = rkc0 + x[1];

@@ -10,6 +10,7 @@
 #include "materials/mater.h"
 #include "materials/planestress.h"
 #include "materials/steel.h"
+#include "materials/vmrank.h"
 #include "materials/vonmises.h"
 
 namespace torva {
@@ -164,7 +165,7 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC2D, long IPT, 
       return;
     }
     case Law::VMRANK2D:
-      return log.fatal(lawNotYetSupported("MATER2", M.name(IMAT)));
+      return VMRANK(r, DTAN, SIG, EPS, VMSTATUS, Lerror, log);
     case Law::BLPLSTRVM:
     case Law::BLPLSTRDP:
       return bilinearPlaneStress(law == Law::BLPLSTRDP, r, SIG, DTAN, EPS, Lerror, log);

@@ -7,6 +7,7 @@
 #include "materials/concrete2d.h"
 #include "materials/mater.h"
 #include "materials/planestress.h"
+#include "materials/vmrank.h"
 
 namespace torva {
 
@@ -28,6 +29,7 @@ void MATER3(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, Mat2<doubl
   if (NDIMLAW != 1) {
     if (planeStressCommit(law, REC2D.col(IPT))) return;
     if (law == Law::SILCONC2D || law == Law::CALCONC2D) return concrete2DCommit(REC2D.col(IPT));
+    if (law == Law::VMRANK2D) return vmRankCommit(REC2D.col(IPT));
     if (fam == LawFamily::PlaneStress) return log.fatal(lawNotYetSupported("MATER3", M.name(IMAT)));
     return notDefined(M, IMAT, log);
   }

@@ -436,15 +436,7 @@ TEST(BilinearPlaneStress, TangentIsTheLimitOfCentralDifferences) {
   EXPECT_EQ(D, planeStressD(E, nu));
 }
 
-TEST(PlaneStressStages, NotYetSupportedRoutesAndSwitchedOffConcrete) {
-  for (const char* name : {"VMRANK2D"}) {
-    PlanePoint p(name, {2e11, 0.3, 300e6, 1e9});
-    p.stress({1e-4, 0, 0});
-    EXPECT_TRUE(p.log.stop) << name;
-    ASSERT_EQ(p.log.stopLines.size(), 2u);
-    EXPECT_EQ(p.log.stopLines[0], " ERROR from subr. MATER2.");
-    EXPECT_NE(p.log.stopLines[1].find(name), std::string::npos);
-  }
+TEST(PlaneStressStages, SwitchedOffConcrete) {
   PlanePoint off("CALCONC2D", {0, 0.2, 30e6, 3e6});
   off(9) = 1.0;
   std::array<double, 9> D{};
