@@ -57,12 +57,13 @@ Section readSection(const std::string& text) {
 // held at both ends, warping and end rotations free, the axial displacement
 // held at node 1), ne elements, end moments -+M(t) about y with M = t.
 std::string beamData(const std::string& sectionFile, std::size_t nfib, double L, int ne, double dt,
-                     double tend, double dtmin) {
+                     double tend, double dtmin, bool cholesky) {
   const int nn = 2 * ne + 2, last = 2 * ne + 1;
   std::string s = "Fork-supported I-beam under uniform moment\n\nNNODE " + std::to_string(nn) +
                   "\nNDIM 3\nNDOFMAX 7\nFROM 1 TO " + std::to_string(last) + " STEP 2 NDOF 7\nFROM 2 TO " +
                   std::to_string(2 * ne) + " STEP 2 NDOF 1\nFROM " + std::to_string(nn) + " TO " +
-                  std::to_string(nn) + " STEP 1 NDOF 0\nEND_NDOF\nSOLVER CHOLESKY\nSTATICCOLD PURE_NR\n" +
+                  std::to_string(nn) + " STEP 1 NDOF 0\nEND_NDOF\n" + (cholesky ? "SOLVER CHOLESKY\n" : "") +
+                  "STATICCOLD PURE_NR\n" +
                   "NLOAD 1\nNO_OBLIQUE\nCOMEBACK " + num(dtmin) + "\nNORENUM\nNMAT 1\nELEMENTS\nBEAM " +
                   std::to_string(ne) + " 1\nNG 2\nNFIBER " + std::to_string(nfib) + "\nEND_ELEM\nNODES\n";
   for (int i = 1; i <= last; ++i)
@@ -80,24 +81,28 @@ std::string beamData(const std::string& sectionFile, std::size_t nfib, double L,
   return s;
 }
 
-// From the console of a run with step control: the last time reached and
-// the first time above it whose attempt met a stiffness matrix that is not
-// positive.
+// From the console of a run with step control, which shows the time of
+// every attempt: an attempt followed by one at an earlier time failed, and
+// so did the last one when the run ended at the minimum step. The bracket is
+// the last time reached and the first failed time above it.
 struct Bracket {
   double converged = 0.0, failed = std::nan("");
 };
 
 Bracket bracket(const std::string& console) {
-  std::vector<std::pair<double, bool>> attempts;  // time, not positive
-  for (const auto& line : testkit::splitLines(console)) {
-    if (line.rfind(" time =", 0) == 0) attempts.emplace_back(std::strtod(line.c_str() + 7, nullptr), false);
-    else if (line == " THE STIFFNESS MATRIX IS NOT POSITIVE." && !attempts.empty()) attempts.back().second = true;
-  }
+  std::vector<double> times;
+  for (const auto& line : testkit::splitLines(console))
+    if (line.rfind(" time =", 0) == 0) times.push_back(std::strtod(line.c_str() + 7, nullptr));
+  const bool endedAtMinimum = console.find("THE TIME STEP HAS REACHED THE MINIMUM VALUE") != std::string::npos;
   Bracket b;
-  for (auto [t, bad] : attempts)
-    if (!bad) b.converged = std::max(b.converged, t);
-  for (auto [t, bad] : attempts)
-    if (bad && t > b.converged && !(t >= b.failed)) b.failed = t;
+  std::vector<double> failed;
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    const bool bad = k + 1 < times.size() ? times[k + 1] <= times[k] : endedAtMinimum;
+    if (bad) failed.push_back(times[k]);
+    else b.converged = std::max(b.converged, times[k]);
+  }
+  for (double t : failed)
+    if (t > b.converged && !(t >= b.failed)) b.failed = t;
   return b;
 }
 
@@ -122,14 +127,17 @@ Mesh iSection(double B, double tf, double tw, double h, int n) {
 // classical Mcr, and a wide one (flanges 200 x 10, EIz/EIy = 0.13), where the
 // in-plane curvature raises the critical moment by 7 % and the bracket meets
 // the raised value. The step starts at 1 % of Mcr and is halved down to
-// 1e-4 of it, so the bracket is that narrow.
+// 1e-4 of it, so the bracket is that narrow. The narrow I is run with both
+// solvers: the skyline one stops on the negative pivot, the sparse one counts
+// the negative pivots of its factorisation.
 TEST(Beam3DBuckling, LateralTorsionalBucklingUnderUniformMoment) {
   struct Case {
     double B, L, classicalTol;
-  } cases[] = {{0.1, 4.0, 0.02}, {0.2, 6.0, 0.08}};
+    bool cholesky;
+  } cases[] = {{0.1, 4.0, 0.02, true}, {0.2, 6.0, 0.08, true}, {0.1, 4.0, 0.02, false}};
   const double E = 2.1e11;
   for (const auto& c : cases) {
-    SCOPED_TRACE("flange width " + std::to_string(c.B));
+    SCOPED_TRACE("flange width " + std::to_string(c.B) + (c.cholesky ? ", skyline" : ", sparse"));
     testkit::ScratchDir s;
     s.write("SECT.IN", dataFile(iSection(c.B, 0.01, 0.006, 0.3, 4)));
     ASSERT_EQ(testkit::runTorva(s, {"SECT"}, "", testkit::StdErr::Apart).status, 0);
@@ -147,9 +155,15 @@ TEST(Beam3DBuckling, LateralTorsionalBucklingUnderUniformMoment) {
     const double Mcr = PI / L * std::sqrt(EIz * GJ * warp);
     const double raised = Mcr / std::sqrt((1.0 - EIz / EIy) * (1.0 - GJ / EIy * warp));
 
-    s.write("BEAM.IN", beamData("SECT.T0R", sec.A.size(), L, 8, 0.01 * Mcr, 3.0 * Mcr, 1e-4 * Mcr));
+    s.write("BEAM.IN", beamData("SECT.T0R", sec.A.size(), L, 8, 0.01 * Mcr, 3.0 * Mcr, 1e-4 * Mcr, c.cholesky));
     const auto r = testkit::runTorva(s, {"BEAM"}, "", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 0) << r.errors;
+    // The failed attempts met a tangent with one negative pivot.
+    if (c.cholesky)
+      EXPECT_NE(r.console.find(" THE STIFFNESS MATRIX IS NOT POSITIVE.\n"), std::string::npos);
+    else
+      EXPECT_NE(r.listing.find(" There are     1 negative terms on the main diagonal\n"), std::string::npos);
+    EXPECT_EQ(r.console.find("NO CONVERGENCE"), std::string::npos);
     const Bracket b = bracket(r.console);
     ASSERT_FALSE(std::isnan(b.failed)) << r.console;
     EXPECT_LT(b.failed - b.converged, 3e-4 * Mcr);
