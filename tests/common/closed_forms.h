@@ -73,6 +73,11 @@ inline double steelThermalStrain(double T) {
   return 2.0E-5 * T - 6.2E-3;
 }
 
+// Thermal strain of siliceous concrete in heating, EN 1992-1-2 (3.3.1), T in C.
+inline double siliceousConcreteThermalStrain(double T) {
+  return T <= 700.0 ? -1.8E-4 + 9.0E-6 * T + 2.3E-11 * T * T * T : 14.0E-3;
+}
+
 // Reduction factors of carbon steel at elevated temperature, EN 1993-1-2
 // Table 3.1, linear between the tabulated temperatures (every 100 C from
 // 100 C; 1 at 20 C).

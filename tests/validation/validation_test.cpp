@@ -364,20 +364,27 @@ Case caseSimplySupported() {
 }
 
 Case caseFreeElongation() {
-  Case c{"Free thermal elongation of a steel member",
-         "A steel cantilever of 4 m (4 fibre beams, STEELEC3), heated uniformly by 1 °C per second from "
-         "20 °C to 1020 °C without load, lengthens by its thermal strain.",
-         "`beam_free_elongation.IN` with `square_20_to_1020.tem`",
-         "ΔL = L·ε_th(θ), EN 1993-1-2 §3.4.1.1: 1.2·10⁻⁵θ + 0.4·10⁻⁸θ² − 2.416·10⁻⁴ below 750 °C, "
-         "1.1·10⁻² to 860 °C, 2·10⁻⁵θ − 6.2·10⁻³ above (α·ΔT·L for a constant α). Tolerance 0.1 % and "
-         "0.02 mm. TORVA keeps the plateau at the value of the first branch at 750 °C (1.10084·10⁻², "
-         "continuous), 0.08 % above the standard's rounded 1.1·10⁻²."};
+  Case c{"Free thermal elongation of steel and concrete members",
+         "Cantilevers of 4 m (4 fibre beams) of steel (STEELEC3) and of siliceous concrete (SILCONC_EN), "
+         "heated uniformly by 1 °C per second from 20 °C (steel to 1020 °C, concrete to 520 °C) without "
+         "load, lengthen by their thermal strains.",
+         "`beam_free_elongation.IN`, `concrete_free_elongation.IN` with `square_20_to_1020.tem`",
+         "ΔL = L·ε_th(θ) (α·ΔT·L for a constant α). Steel, EN 1993-1-2 §3.4.1.1: 1.2·10⁻⁵θ + 0.4·10⁻⁸θ² − "
+         "2.416·10⁻⁴ below 750 °C, 1.1·10⁻² to 860 °C, 2·10⁻⁵θ − 6.2·10⁻³ above; TORVA keeps the plateau at "
+         "the value of the first branch at 750 °C (1.10084·10⁻², continuous), 0.08 % above the standard's "
+         "rounded 1.1·10⁻². Siliceous concrete, EN 1992-1-2 §3.3.1: −1.8·10⁻⁴ + 9·10⁻⁶θ + 2.3·10⁻¹¹θ³. "
+         "Tolerance 0.1 % and 0.02 mm."};
   c.unit = "mm";
   const double L = 4.0;
   const auto st = steps(runWith("beam_free_elongation", {"square_20_to_1020.tem"}).listing);
   for (double t : {200.0, 500.0, 700.0, 800.0, 1000.0}) {
     const double T = 20.0 + t, r = L * steelThermalStrain(T) * 1e3;
-    c.rows.push_back({"elongation at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
+    c.rows.push_back({"steel at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
+  }
+  const auto sc = steps(runWith("concrete_free_elongation", {"square_20_to_1020.tem"}).listing);
+  for (double t : {100.0, 300.0, 500.0}) {
+    const double T = 20.0 + t, r = L * siliceousConcreteThermalStrain(T) * 1e3;
+    c.rows.push_back({"concrete at " + fixed(T, 0) + " °C (mm)", r, stepValue(sc, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
   }
   return c;
 }
@@ -531,18 +538,31 @@ Case caseRectangleTorsion() {
 }
 
 Case caseISectionWarping() {
-  Case c{"Warping stiffness of an I-section",
+  Case c{"Warping torsion of an I-section and of a short member",
          "Torsion of a welded steel I-section (flanges 200 × 10 mm, web 6 mm, 300 mm between the flange "
-         "mid-planes), meshed whole with 108 elements.",
-         "`isection_torsion.IN`",
-         "Thin-walled theory of a doubly symmetric I-section: EIw = E·tf·b³·h²/24. Tolerance 1 %: the "
-         "solid model also holds the warping through the plate thicknesses ((t/b)² ≈ 0.3 %) and the "
-         "web, which the thin-walled value leaves out. (Its GJ is not compared: the thin-walled "
-         "Σ bt³/3 leaves out the junctions of the plates, a few per cent here.)"};
-  c.unit = "kN·m⁴";
-  const double b = 0.2, tf = 0.01, h = 0.3;
-  const double ref = kE20 * tf * b * b * b * h * h / 24.0 / 1e3;
-  c.rows.push_back({"EIw (kN·m⁴)", ref, listedAfter(runCase("isection_torsion"), "EIw =") / 1e3, 1e-2 * ref});
+         "mid-planes, 284 elements of at most 5 mm), then a cantilever of 0.6 m of it in space (8 beams, its "
+         "warping restrained at the root) under a tip torque T = 10 kN·m, the warping carrying most of it.",
+         "`isection_fine.IN` (writes the section file `isection_fine.T0R`), then `beam3d_warping.IN`",
+         "Thin-walled theory of a doubly symmetric I-section (Vlasov): EIw = E·tf·b³·h²/24, "
+         "GJ = G·(2b·tf³ + hw·tw³)/3 (hw = 290 mm clear), k = √(GJ/EIw); twist φ(x) = T/GJ·(x − (sinh kL − "
+         "sinh k(L − x))/(k·cosh kL)), rate of twist at the tip T/GJ·(1 − 1/cosh kL), bimoment at the root "
+         "T·tanh(kL)/k. Tolerance 1 %: the solid section also holds the warping through the plate "
+         "thicknesses and the junctions of the plates, which the thin-walled values leave out (its GJ, "
+         "0.7 % below, weighs little in a member this short)."};
+  c.unit = "";
+  const double E = kE20, G = E / 2.6, b = 0.2, tf = 0.01, tw = 0.006, h = 0.3, hw = h - tf;
+  const double EIw = E * tf * b * b * b * h * h / 24.0, GJ = G * (2 * b * tf * tf * tf + hw * tw * tw * tw) / 3.0;
+  const double k = std::sqrt(GJ / EIw), L = 0.6, T = 1.0E4;
+  auto phi = [&](double x) { return T / GJ * (x - (std::sinh(k * L) - std::sinh(k * (L - x))) / (k * std::cosh(k * L))); };
+  c.rows.push_back({"section: EIw (kN·m⁴)", EIw / 1e3, listedAfter(runCase("isection_fine"), "EIw =") / 1e3, 1e-2 * EIw / 1e3});
+  const auto st = steps(runWith("beam3d_warping", {}, {"isection_fine"}).listing);
+  auto add = [&](std::string q, double ref, double v) { c.rows.push_back({std::move(q), ref, v, tol(ref, 1e-2, 0.0)}); };
+  add("member: twist at mid-length (mrad)", phi(L / 2) * 1e3, stepValue(st, 1.0, 9, 4) * 1e3);
+  add("member: twist at the tip (mrad)", phi(L) * 1e3, stepValue(st, 1.0, 17, 4) * 1e3);
+  add("member: rate of twist at the tip (warping unknown, mrad/m)", T / GJ * (1.0 - 1.0 / std::cosh(k * L)) * 1e3,
+      stepValue(st, 1.0, 17, 7) * 1e3);
+  add("member: root bimoment reaction (kN·m²)", -T * std::tanh(k * L) / k / 1e3, stepValue(st, 1.0, 1, 7, true) / 1e3);
+  add("member: root torque reaction (kN·m)", -T / 1e3, stepValue(st, 1.0, 1, 4, true) / 1e3);
   return c;
 }
 
