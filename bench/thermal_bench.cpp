@@ -11,10 +11,19 @@
 //     e.g. thermal_bench 10,20,40,80 4,8,12
 //          thermal_bench 60,120 0 /path/to/earlier/build/torva
 //   (a size list of 0 or an empty list skips that kind)
+//
+//   thermal_bench threads [3D sizes] [thread counts]
+//     e.g. thermal_bench threads 20,30 1,16
+// runs the blocks of bricks (sparse solver) in this process, once per thread
+// count (NCORES), and prints per case the wall and CPU time per step, the wall
+// time of an element pass and of a solution (factorisation and solution),
+// their speed-up over the first thread count, and whether the listing is the
+// same bytes as with the first thread count.
 // Given an earlier build of the program, each case runs with both, one after
 // the other, and the table adds the CPU time per step of each and their
 // ratio (earlier / this one), and whether the two listings are the same bytes.
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,15 +37,22 @@
 #include <string>
 #include <vector>
 
+#include "analysis/stepattempt.h"
+#include "frame/io.h"
+#include "frame/main2.h"
+
 namespace {
 
 constexpr double WIDTH = 0.3;
 const char* CONCRETE = "SILCONC_EN\n2300. 46. 25. 4. 0.7 0.0\n";
 
+int gThreads = 0;  // NCORES of the data files written (0: no NCORES line)
+
 std::string head(int nnode, int nsolid, int ndim, bool cholesky) {
   std::ostringstream s;
   s << "Benchmark section.\n\nNNODE " << nnode << "\nNDIM " << ndim << "\nNDOFMAX 1\nEVERY_NODE 1\nEND_NDOF\n";
   if (cholesky) s << "SOLVER CHOLESKY\n";
+  if (gThreads > 0) s << "NCORES " << gThreads << "\n";
   s << "TEMPERAT\nTETA 0.9\nTINITIAL 20.0\nNORENUM\nNMAT 1\nELEMENTS\nSOLID " << nsolid << "\nNG 2\n";
   if (ndim == 2) s << "NVOID 0\n";
   s << "END_ELEM\nNODES\n";
@@ -150,9 +166,112 @@ std::vector<int> sizes(const char* arg, std::vector<int> def) {
   return v;
 }
 
+// What a run in a child process hands back.
+struct InProcess {
+  torva::ThermalProfile profile;
+  double cpu = 0.0;  // user + system time of the child
+  double wall = 0.0;
+};
+
+// Runs the program on NAME.IN in a child process (the program runs once per
+// process), console silenced. False when the run did not end normally.
+bool runInProcess(const std::string& name, InProcess& out) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  std::fflush(stdout);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    int status = 0;
+    std::string arg0 = "torva", arg1 = name;
+    char* args[] = {arg0.data(), arg1.data(), nullptr};
+    try {
+      torva::MAIN2(2, args);
+    } catch (const torva::FatalError& e) {
+      status = e.status;
+    } catch (const torva::NormalEnd&) {
+    }
+    torva::UNITS.closeAll();
+    const torva::ThermalProfile p = torva::thermalProfile();
+    if (status == 0 && write(fd[1], &p, sizeof p) != static_cast<ssize_t>(sizeof p)) status = 1;
+    _exit(status);
+  }
+  close(fd[1]);
+  const bool got = read(fd[0], &out.profile, sizeof out.profile) == static_cast<ssize_t>(sizeof out.profile);
+  close(fd[0]);
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  out.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  out.cpu = ru.ru_utime.tv_sec + 1e-6 * ru.ru_utime.tv_usec + ru.ru_stime.tv_sec + 1e-6 * ru.ru_stime.tv_usec;
+  return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The listing without its clock lines and the echo of the thread count.
+std::string listingBody(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  std::string out, line;
+  while (std::getline(in, line))
+    if (line.find(" OF THIS RUN :") == std::string::npos && line.find("DURATION OF THE CALCULATION") == std::string::npos &&
+        line.find("NCORES") == std::string::npos && line.find("CORE(S)") == std::string::npos)
+      out += line + '\n';
+  return out;
+}
+
+int threadsMode(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {30});
+  const auto counts = sizes(argc > 3 ? argv[3] : nullptr, {1, 16});
+  const fs::path dir = fs::temp_directory_path() / ("torva_thermal_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("Blocks of N^3 concrete bricks, ISO 834 on 6 faces, 600 s in steps of 10 s (60 steps), sparse solver\n");
+  std::printf("load average at the start: %.1f %.1f %.1f on %ld cores\n", load[0], load[1], load[2],
+              sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("   N threads  wall ms/step  cpu ms/step  passes  pass[ms]  solutions  solution[ms]  pass x  solution x  "
+              "wall x  same listing\n");
+  for (int n : n3) {
+    InProcess first;
+    std::string firstListing;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      gThreads = counts[i];
+      int nnode = 0;
+      std::ofstream("B.IN") << block(n, false, nnode);
+      InProcess r;
+      if (!runInProcess("B", r) || r.profile.passes == 0 || r.profile.solutions == 0) {
+        std::printf("%4d %7d  run failed\n", n, counts[i]);
+        continue;
+      }
+      const std::string listing = listingBody("B.OUT");
+      if (i == 0) {
+        first = r;
+        firstListing = listing;
+      }
+      const double pass = r.profile.pass / r.profile.passes, sol = r.profile.solution / r.profile.solutions;
+      const double pass1 = first.profile.pass / first.profile.passes;
+      const double sol1 = first.profile.solution / first.profile.solutions;
+      std::printf("%4d %7d %13.2f %12.2f %7ld %9.2f %10ld %13.2f %7.2f %11.2f %7.2f  %s\n", n, counts[i],
+                  1e3 * r.wall / 60, 1e3 * r.cpu / 60, r.profile.passes, 1e3 * pass, r.profile.solutions, 1e3 * sol,
+                  pass1 / pass, sol1 / sol, first.wall / r.wall, listing == firstListing ? "yes" : "NO");
+      std::fflush(stdout);
+    }
+  }
+  gThreads = 0;
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "threads") return threadsMode(argc, argv);
   namespace fs = std::filesystem;
   const std::string torva = (fs::canonical("/proc/self/exe").parent_path() / "torva").string();
   if (!fs::exists(torva)) {

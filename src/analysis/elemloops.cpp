@@ -1,6 +1,8 @@
 #include "analysis/elemloops.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "frame/skyline.h"
 #include "frame/sectfile.h"
 #include "thermal/fgsolid.h"
+#include "thermal/fibres.h"
 #include "thermal/ksolid.h"
 #include "thermal/voidflux.h"
 
@@ -34,6 +37,37 @@ void ThermalWork::size(const RunContext& c) {
   for (const auto& n : c.R.FCTFRONT) front.push_back(resolveFunction(n));
   flux.clear();
   for (const auto& n : c.R.FCTFLUX) flux.push_back(resolveFunction(n));
+
+  threads = std::max(1, c.IN.NCORES);
+  gatherStart.clear();
+  gather.clear();
+  couplingElements.clear();
+  matStart.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)) + 1, 0);
+  heatSlot.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), -1);
+  heats.clear();
+  logs.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), LineLog{});
+  errors.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), nullptr);
+  if (g.NSOLID > 0) {
+    const Mat2<const int32_t> NODSOLID(c.W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
+    const Mat2<const int32_t> IFRONT(c.W.IFRONT.data(), g.NFACESOLID, g.NSOLID);
+    const Mat2<const int32_t> IFLUX(c.R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
+    long n = 0;
+    int exposed = 0;
+    for (int e = 1; e <= g.NSOLID; ++e) {
+      const long nne = std::clamp<long>(NNODSOLID(e, NODSOLID), 0, 8);
+      n += nne * nne;
+      matStart[static_cast<std::size_t>(e)] = n;
+      for (int f = 1; f <= g.NFACESOLID; ++f)
+        if (IFRONT(f, e) != 0 || IFLUX(f, e) != 0) {
+          heatSlot[static_cast<std::size_t>(e - 1)] = exposed++;
+          break;
+        }
+    }
+    ke.assign(static_cast<std::size_t>(n), 0.0);
+    ce.assign(static_cast<std::size_t>(n), 0.0);
+    keb.assign(static_cast<std::size_t>(n), 0.0);
+    heats.assign(static_cast<std::size_t>(exposed), FgSolidArgs::Heat{});
+  }
 
   coupling.clear();
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
@@ -76,6 +110,72 @@ void originWord() {
   g.FIRSTPASS = false;
 }
 
+// The element terms of every stored entry (ThermalWork::gather), from the
+// positions of the solids' entries; false, with nothing formed, when an
+// element has more active unknowns than nodes (ASSEMBLE then stops the run
+// at that element) or the matrices differ in length.
+bool formGather(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID, Mat2<const int32_t> IDOFACTF) {
+  const GlobPar& g = GLOBPAR;
+  const RunMatrices& S = c.S;
+  tw.gatherStart.clear();
+  tw.gather.clear();
+  tw.couplingElements.clear();
+  const long nstore = static_cast<long>(S.VKG.size());
+  if (static_cast<long>(S.CAPA.size()) != nstore || static_cast<long>(S.KBOUND.size()) != nstore) return false;
+  const Mat2<const int32_t> NEQDOF(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
+  const int32_t NEQ = c.R.NEQ;
+  // Calls term(position, index, twice) for the free-free terms of element e
+  // in ASSEMBLE's order; false when the element cannot be taken this way.
+  auto visit = [&](int e, bool& imposed, auto&& term) {
+    struct Dof {
+      int32_t eq, node;
+    } dof[8 * 7];
+    const int nne = NNODSOLID(e, NODSOLID);
+    int n = 0;
+    for (int p = 1; p <= nne; ++p) {
+      const int32_t node = NODSOLID(p, e);
+      if (node == 0) continue;
+      for (int d = 1; d <= c.W.NDDL(node); ++d)
+        if (IDOFACTF(p, d) & 1) {
+          if (n >= nne) return false;
+          dof[n++] = {NEQDOF(d, node), node};
+        }
+    }
+    const int32_t* map = tw.addr.data() + tw.addrStart[static_cast<std::size_t>(e - 1)];
+    const long base = tw.matStart[static_cast<std::size_t>(e - 1)];
+    int k = -1;
+    for (int r = 1; r <= n; ++r)
+      for (int col = r; col <= n; ++col) {
+        ++k;
+        const int32_t P = dof[r - 1].eq, R = dof[col - 1].eq;
+        if (P < 1 || R < 1) continue;
+        if (P <= NEQ && R <= NEQ) {
+          const bool twice = P == R && dof[r - 1].node != dof[col - 1].node;
+          term(static_cast<long>(map[k]) - 1, base + (r - 1) + static_cast<long>(nne) * (col - 1), twice);
+        } else {
+          imposed = true;
+        }
+      }
+    return true;
+  };
+  std::vector<long> count(static_cast<std::size_t>(nstore) + 1, 0);
+  for (int e = 1; e <= g.NSOLID; ++e) {
+    bool imposed = false;
+    if (!visit(e, imposed, [&](long pos, long, bool) { ++count[static_cast<std::size_t>(pos) + 1]; })) return false;
+    if (imposed) tw.couplingElements.push_back(e);
+  }
+  for (long p = 0; p < nstore; ++p) count[static_cast<std::size_t>(p) + 1] += count[static_cast<std::size_t>(p)];
+  tw.gatherStart = count;
+  tw.gather.assign(static_cast<std::size_t>(count.back()), 0);
+  for (int e = 1; e <= g.NSOLID; ++e) {
+    bool imposed = false;
+    visit(e, imposed, [&](long pos, long index, bool twice) {
+      tw.gather[static_cast<std::size_t>(count[static_cast<std::size_t>(pos)]++)] = twice ? ~index : index;
+    });
+  }
+  return true;
+}
+
 }  // namespace
 
 void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
@@ -94,8 +194,10 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
   std::fill(W.vforcesinternes.data(), W.vforcesinternes.data() + W.vforcesinternes.size(), 0.0);
   const bool keepMatrix = structural && ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
   const bool sparseCoupling = g.TEMPERAT && !structural;
+  // The solids of a thermal run form every entry of VKG, CAPA and KBOUND.
+  const bool solidsFormAll = !structural && g.NSOLID > 0;
   if (!keepMatrix) {
-    clear(S.VKG);
+    if (!solidsFormAll) clear(S.VKG);
     if (sparseCoupling) {
       // The solids reach only the listed positions of the coupling blocks.
       for (long p : tw.coupling) S.VKGI[p] = 0.0;
@@ -111,12 +213,10 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     if (NEQ > 2500) consoleLine(freeLine("  Going in SOLID elements"));
     if (structural)
       fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
-    clear(S.CAPA);
     if (sparseCoupling)
       for (long p : tw.coupling) S.CAPAI[p] = 0.0;
     else
       clear(S.CAPAI);
-    clear(S.KBOUND);
     std::fill(W.dfor.data(), W.dfor.data() + W.dfor.size(), 0.0);
 
     const Mat2<const int32_t> NODSOLID(W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
@@ -137,10 +237,6 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     Vec1<double> KBOUND(S.KBOUND.data(), static_cast<long>(S.KBOUND.size()));
     Mat2<double> VKGI(S.VKGI.data(), NIMP, g.NDDLTOT);
     Mat2<double> CAPAI(S.CAPAI.data(), NIMP, g.NDDLTOT);
-
-    // Element matrices of at most 8 nodes, on the stack: nothing is
-    // allocated per element or per iteration.
-    double ke[64], ce[64], keb[64];
 
     KSolidArgs ka;
     ka.NODSOLID = NODSOLID;
@@ -193,41 +289,157 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       tw.addrPattern = pattern;
       tw.addrPatternSize = patternSize;
       tw.addrSparse = g.PARDISO;
+      formGather(tw, c, NODSOLID, IDOFACTF);
     }
 
-    for (int e = 1; e <= g.NSOLID; ++e) {
-      const int nne = NNODSOLID(e, NODSOLID);
-      const int imat = W.MATSOLID(e);
-      ka.KE = Mat2<double>(ke, nne, nne);
-      ka.CE = Mat2<double>(ce, nne, nne);
-      ka.NNE = nne;
-      ka.IEL = e;
-      ka.IMAT = imat;
-      ka.name = R.MATNAME[imat - 1];
-      ka.water = PROP(5, imat);
-      ka.family = imat >= 1 && imat <= static_cast<int>(tw.families.size())
-                      ? &tw.families[static_cast<std::size_t>(imat - 1)]
-                      : nullptr;
-      KSOLID(ka);
+    // Forms element e into its own records: its conductivity, capacity and
+    // face matrices, its boundary heat, and its lines and stop under the
+    // capture of its log. Nothing leaves the element: a stop is kept in the
+    // log, any other end in `errors`.
+    auto form = [&](int e) {
+      const std::size_t k = static_cast<std::size_t>(e - 1);
+      LineLog& log = tw.logs[k];
+      log.clear();
+      tw.errors[k] = nullptr;
+      const OutputCapture capture(log);
+      try {
+        const int nne = NNODSOLID(e, NODSOLID);
+        const int imat = W.MATSOLID(e);
+        const long at = tw.matStart[k];
+        const long nn = static_cast<long>(nne) * nne;
+        KSolidArgs a = ka;
+        a.KE = Mat2<double>(tw.ke.data() + at, nne, nne);
+        a.CE = Mat2<double>(tw.ce.data() + at, nne, nne);
+        a.NNE = nne;
+        a.IEL = e;
+        a.IMAT = imat;
+        a.name = R.MATNAME[imat - 1];
+        a.water = PROP(5, imat);
+        a.family = imat >= 1 && imat <= static_cast<int>(tw.families.size())
+                       ? &tw.families[static_cast<std::size_t>(imat - 1)]
+                       : nullptr;
+        KSOLID(a);
 
-      ElementMatrix em;
-      em.IEL = e;
-      em.NODES = NODSOLID;
-      em.NNE = nne;
-      em.IDOFACTF = IDOFACTF;
-      em.ADDR = tw.addr.data() + tw.addrStart[static_cast<std::size_t>(e - 1)];
-      em.KE = Mat2<const double>(ke, nne, nne);
-      ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
-      em.KE = Mat2<const double>(ce, nne, nne);
-      ASSEMBLE(em, NDDL, NEQDOF, CAPA, CAPAI, st);
+        FgSolidArgs f = fa;
+        f.e = e;
+        f.NNE = nne;
+        f.m = imat;
+        f.KEB = Mat2<double>(tw.keb.data() + at, nne, nne);
+        const int slot = tw.heatSlot[k];
+        if (slot >= 0) {
+          f.heat = &tw.heats[static_cast<std::size_t>(slot)];
+          FGSOLID(f);
+        } else {
+          // An element without an exposed face adds no heat: its face
+          // matrix is zero.
+          std::fill_n(tw.keb.data() + at, nn, 0.0);
+        }
+      } catch (...) {
+        // A stop of the fatal path is already in the log.
+        if (!log.stop) tw.errors[k] = std::current_exception();
+      }
+      return log.stop || tw.errors[k];
+    };
 
-      fa.e = e;
-      fa.NNE = nne;
-      fa.m = imat;
-      fa.KEB = Mat2<double>(keb, nne, nne);
-      FGSOLID(fa);
-      em.KE = Mat2<const double>(keb, nne, nne);
-      ASSEMBK(em, NDDL, NEQDOF, KBOUND, st);
+    // The section's fibre records go to the temperature file as the
+    // elements are formed: that pass keeps the element order on one thread.
+    const int nsolid = g.NSOLID;
+    const int threads = fibreRecordsDue() ? 1 : tw.threads;
+    if (threads <= 1) {
+      for (int e = 1; e <= nsolid; ++e)
+        if (form(e)) break;
+    } else {
+      // Elements after a stop already found need not be formed; every
+      // element before it is, so the first stop in element order is found.
+      std::atomic<int> firstStop{nsolid + 1};
+#pragma omp parallel for schedule(static) num_threads(threads)
+      for (int e = 1; e <= nsolid; ++e) {
+        if (e > firstStop.load(std::memory_order_relaxed)) continue;
+        if (form(e)) {
+          int seen = firstStop.load();
+          while (e < seen && !firstStop.compare_exchange_weak(seen, e)) {
+          }
+        }
+      }
+    }
+
+    // In element order: the lines, the first stop, then the assembly.
+    for (int e = 1; e <= nsolid; ++e) {
+      const std::size_t k = static_cast<std::size_t>(e - 1);
+      if (!tw.logs[k].empty()) flushLineLog(tw.logs[k]);
+      if (tw.errors[k]) std::rethrow_exception(std::exchange(tw.errors[k], nullptr));
+    }
+    double* dfor = W.dfor.data();
+    auto matrix = [&](const std::vector<double>& m, std::size_t k, int nne) {
+      return Mat2<const double>(m.data() + tw.matStart[k], nne, nne);
+    };
+    if (!tw.gatherStart.empty()) {
+      // Every stored entry summed over its element terms in element order.
+      const long nstore = static_cast<long>(S.VKG.size());
+      const long* start = tw.gatherStart.data();
+      const long* terms = tw.gather.data();
+      const double *ke = tw.ke.data(), *ce = tw.ce.data(), *keb = tw.keb.data();
+      double *vkg = S.VKG.data(), *capa = S.CAPA.data(), *kbound = S.KBOUND.data();
+#pragma omp parallel for schedule(static) num_threads(tw.threads) if (tw.threads > 1)
+      for (long p = 0; p < nstore; ++p) {
+        double a = 0.0, b = 0.0, d = 0.0;
+        for (long i = start[p]; i < start[p + 1]; ++i) {
+          const long t = terms[i];
+          if (t >= 0) {
+            a += ke[t];
+            b += ce[t];
+            d += keb[t];
+          } else {
+            a += 2.0 * ke[~t];
+            b += 2.0 * ce[~t];
+            d += 2.0 * keb[~t];
+          }
+        }
+        vkg[p] = a;
+        capa[p] = b;
+        kbound[p] = d;
+      }
+      // The couplings with the imposed temperatures, element after element.
+      for (int e : tw.couplingElements) {
+        const std::size_t k = static_cast<std::size_t>(e - 1);
+        const int nne = NNODSOLID(e, NODSOLID);
+        ElementMatrix em;
+        em.IEL = e;
+        em.NODES = NODSOLID;
+        em.NNE = nne;
+        em.IDOFACTF = IDOFACTF;
+        em.KE = matrix(tw.ke, k, nne);
+        ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
+        em.KE = matrix(tw.ce, k, nne);
+        ASSEMBLECOUPLING(em, NDDL, NEQDOF, CAPAI, st);
+      }
+    } else {
+      clear(S.VKG);
+      clear(S.CAPA);
+      clear(S.KBOUND);
+      for (int e = 1; e <= nsolid; ++e) {
+        const std::size_t k = static_cast<std::size_t>(e - 1);
+        const int nne = NNODSOLID(e, NODSOLID);
+        ElementMatrix em;
+        em.IEL = e;
+        em.NODES = NODSOLID;
+        em.NNE = nne;
+        em.IDOFACTF = IDOFACTF;
+        em.ADDR = tw.addr.data() + tw.addrStart[k];
+        em.KE = matrix(tw.ke, k, nne);
+        ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
+        em.KE = matrix(tw.ce, k, nne);
+        ASSEMBLE(em, NDDL, NEQDOF, CAPA, CAPAI, st);
+        em.KE = matrix(tw.keb, k, nne);
+        ASSEMBK(em, NDDL, NEQDOF, KBOUND, st);
+      }
+    }
+    // The boundary heat of the exposed solids, in element order.
+    for (int e = 1; e <= nsolid; ++e) {
+      const int slot = tw.heatSlot[static_cast<std::size_t>(e - 1)];
+      if (slot < 0) continue;
+      const FgSolidArgs::Heat& h = tw.heats[static_cast<std::size_t>(slot)];
+      for (int i = 0; i < h.n; ++i) dfor[h.eq[i] - 1] += h.value[i];
     }
 
     if (g.TEMPERAT) {

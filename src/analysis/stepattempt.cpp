@@ -1,6 +1,7 @@
 #include "analysis/stepattempt.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,17 @@ void callSBTIME(RunContext& c) {
   L.IERR = sb.IERR;
 }
 
+ThermalProfile& thermalProfile() {
+  static ThermalProfile profile;
+  return profile;
+}
+
+namespace {
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
   GlobPar& g = GLOBPAR;
   LoopState& L = c.L;
@@ -163,16 +175,22 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
       L.LITER0 = false;
     } else {
       ++L.ITER;
+      const auto t0 = std::chrono::steady_clock::now();
       thermalResidual(c, tw);
       if (g.PRINTFHE)
         PRINTRESID(W.dfor, Mat2<int32_t>(W.NEQDOF.data(), g.NDOFMAX, g.NNODE), W.NDDL);
       const SolveResult s = SOLVETHERMAL(c, tw.DTTETA);
+      thermalProfile().solution += secondsSince(t0);
+      ++thermalProfile().solutions;
       if (s.failed && failureReaction(s.kind, L.DT) == FailureOutcome::EndOfRun) return AttemptEnd::RunEnds;
     }
     if (L.ITER > 1)
       std::fill(c.R.DDEPL.begin() + std::max(NEQ, 0), c.R.DDEPL.end(), 0.0);
 
+    const auto t0 = std::chrono::steady_clock::now();
     ELEMENTPASS(c, tw, L.ITER);
+    thermalProfile().pass += secondsSince(t0);
+    ++thermalProfile().passes;
 
     const ConvergenceResult r =
         CONVERGENCE(Vec1<const double>(c.R.DDEPL.data(), static_cast<long>(c.R.DDEPL.size())),
@@ -196,6 +214,7 @@ PassEnd THERMALLOOP(RunContext& c) {
            "   Give one degree of freedom to every node (NDOFMAX 1)."});
   ThermalWork tw;
   tw.size(c);
+  thermalProfile() = ThermalProfile{};
   LoopState& L = c.L;
   for (;;) {
     ++L.NSTEP;

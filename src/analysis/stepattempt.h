@@ -54,4 +54,14 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw);
 // The loop over converged steps of one pass of a thermal run.
 PassEnd THERMALLOOP(RunContext& c);
 
+// Where the iterations of the last thermal run spent their time (wall
+// seconds), and how many there were: read by the benchmark of thermal runs.
+struct ThermalProfile {
+  long passes = 0;          // element passes
+  long solutions = 0;       // factorisations and solutions
+  double pass = 0.0;        // element passes (solids formed, boundary heat, assembly)
+  double solution = 0.0;    // residual, factorisation and solution
+};
+ThermalProfile& thermalProfile();
+
 }  // namespace torva

@@ -31,7 +31,7 @@ inline int32_t address(int32_t i, int32_t j, const MatrixAddressing& st) {
   return GLOBPAR.PARDISO ? IADCSR(i, j, st.IA, st.JA) : IADSKY(i, j, st.MDIAG);
 }
 
-template <bool WithCoupling>
+template <bool WithCoupling, bool WithFree = true>
 void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
                      Mat2<const int32_t> NEQDOF, Vec1<double> VKG, Mat2<double> VKGI,
                      const MatrixAddressing& st) {
@@ -54,10 +54,12 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
       // beam fill only that half.
       const double v = e.KE(r, c);
       if (P <= NEQ && R <= NEQ) {
-        // One equation reached from two element nodes: the mirror term lands
-        // on the same diagonal.
-        const double add = (P == R && dof[r - 1].node != dof[c - 1].node) ? 2.0 * v : v;
-        VKG(map ? map[k] : address(P, R, st)) += add;
+        if constexpr (WithFree) {
+          // One equation reached from two element nodes: the mirror term
+          // lands on the same diagonal.
+          const double add = (P == R && dof[r - 1].node != dof[c - 1].node) ? 2.0 * v : v;
+          VKG(map ? map[k] : address(P, R, st)) += add;
+        }
       } else if constexpr (WithCoupling) {
         if (P <= NEQ && R > NEQ) VKGI(R - NEQ, P) += v;
         else if (R <= NEQ && P > NEQ) VKGI(P - NEQ, R) += v;
@@ -84,6 +86,11 @@ int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
               Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {
   assembleElement<true>(e, NDDL, NEQDOF, VKG, VKGI, st);
+}
+
+void ASSEMBLECOUPLING(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+                      Mat2<double> VKGI, const MatrixAddressing& st) {
+  assembleElement<true, false>(e, NDDL, NEQDOF, Vec1<double>{}, VKGI, st);
 }
 
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,

@@ -50,6 +50,12 @@ int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
               Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st);
 
+// The coupling block alone: what ASSEMBLE adds to VKGI, in the same order.
+// With ASSEMBLE's free-free part formed elsewhere (entry by entry, in element
+// order), the two give ASSEMBLE's sums.
+void ASSEMBLECOUPLING(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
+                      Mat2<double> VKGI, const MatrixAddressing& st);
+
 // The same for a global matrix without coupling block: free-free pairs only.
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
              Vec1<double> VKG, const MatrixAddressing& st);

@@ -1,4 +1,5 @@
 #include "frame/io.h"
+#include "frame/linelog.h"
 
 #include <cctype>
 #include <charconv>
@@ -381,6 +382,7 @@ static void checkListing(std::ofstream& out) {
 }
 
 void listingWrite(std::string_view text) {
+  // Pieces of a record are never written inside an element loop.
   if (!listingOpen()) return;
   auto& out = UNITS.out(UNIT_LISTING);
   out << text;
@@ -388,6 +390,10 @@ void listingWrite(std::string_view text) {
 }
 
 void listingLine(std::string_view line) {
+  if (LineLog* log = capturedOutput()) {
+    log->listing(std::string(line));
+    return;
+  }
   if (!listingOpen()) return;
   auto& out = UNITS.out(UNIT_LISTING);
   out << line << '\n';
@@ -398,7 +404,13 @@ void listingLines(const std::vector<std::string>& lines) {
   for (const auto& l : lines) listingLine(l);
 }
 
-void consoleLine(std::string_view line) { std::cout << line << '\n' << std::flush; }
+void consoleLine(std::string_view line) {
+  if (LineLog* log = capturedOutput()) {
+    log->console(std::string(line));
+    return;
+  }
+  std::cout << line << '\n' << std::flush;
+}
 
 std::string freeLine(std::string_view text) {
   std::string r(1, ' ');
@@ -407,6 +419,12 @@ std::string freeLine(std::string_view text) {
 }
 
 void fatal(const std::vector<std::string>& lines, Route route) {
+  // Inside an element loop the stop is kept for the element and written, in
+  // element order, after the loop.
+  if (LineLog* log = capturedOutput()) {
+    log->fatal(lines, route);
+    throw FatalError(lines.empty() ? std::string("fatal error") : lines.front(), 1);
+  }
   // Written without the write check: the message itself must reach the
   // console; a listing that cannot take it is named at the end of the run.
   auto toListing = [&] {

@@ -2,21 +2,11 @@
 
 namespace torva {
 
-void flushLawLog(LawLog& log) {
-  for (const auto& l : log.lines) {
-    if (l.listing) listingLine(l.text);
-    if (l.console) consoleLine(l.text);
-  }
-  log.lines.clear();
-  if (log.stop) {
-    log.stop = false;
-    fatal(log.stopLines, log.stopRoute);
-  }
-}
+void flushLawLog(LawLog& log) { flushLineLog(log); }
 
 void flushLawLogs(std::span<LawLog> logs) {
   for (auto& log : logs)
-    if (!log.empty()) flushLawLog(log);
+    if (!log.empty()) flushLineLog(log);
 }
 
 }  // namespace torva

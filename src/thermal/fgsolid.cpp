@@ -146,6 +146,7 @@ void FGSOLID(const FgSolidArgs& a) {
 
   for (int i = 1; i <= nne; ++i)
     for (int j = 1; j <= nne; ++j) a.KEB(i, j) = 0.0;
+  if (a.heat) a.heat->n = 0;
 
   int nodes[8] = {};
   double X[8] = {}, Y[8] = {}, Z[8] = {};
@@ -269,7 +270,12 @@ void FGSOLID(const FgSolidArgs& a) {
       }
     }
     for (int k = 0; k < nfn; ++k) {
-      a.dfor(eq[k]) += R[k];
+      if (a.heat) {
+        a.heat->eq[a.heat->n] = eq[k];
+        a.heat->value[a.heat->n++] = R[k];
+      } else {
+        a.dfor(eq[k]) += R[k];
+      }
       for (int l = 0; l < nfn; ++l) a.KEB(fn[k], fn[l]) += K[k][l];
     }
   }

@@ -35,6 +35,7 @@ struct FgSolidArgs {
   Mat2<const double> PROP;           // (17, NMAT): 6 h hot, 7 h cold, 8 emissivity
   int m = 0;                         // material of the element
   Vec1<double> dfor;                 // right-hand side by equation number; added to
+                                     // (unless `heat` is given)
   Mat2<const int32_t> NEQDOF;        // (NDOFMAX, NNODE)
   Mat2<const int32_t> IFRONT;        // (NFACESOLID, NSOLID)
   Mat2<const int32_t> NODSOLID;      // (MAXNODSOLID, NSOLID)
@@ -58,6 +59,17 @@ struct FgSolidArgs {
   // needs them ends the run with a message.
   LocalFireFluxFn fluxHasemi;
   OutsideFluxFn fluxCfd;
+  // When given, the boundary heat is kept here instead of added to dfor: the
+  // equation and the value of every term in the order they would be added
+  // (at most MAXHEAT), so that an element formed in parallel with others adds
+  // its heat later, in element order, with the same bits.
+  struct Heat {
+    static constexpr int MAXHEAT = 24;  // 6 faces of 4 nodes
+    int n = 0;
+    int32_t eq[MAXHEAT];
+    double value[MAXHEAT];
+  };
+  Heat* heat = nullptr;
 };
 
 // Integration rule of face `face` of a solid element of NNE nodes with the
