@@ -162,21 +162,7 @@ void starBox() {
 }
 
 // The per-shell state, allocated once per run.
-void allocateShellState(ShellState& SH) {
-  const long ns = GLOBPAR.NSHELL;
-  for (std::size_t k = 0; k < SH.real.size(); ++k)
-    allocate(SH.real[k], ShellState::REAL_SIZES[k] * ns, 0.0);
-  // The stiffness terms of the shell points are kept whether or not they are
-  // printed: the shell element writes them at every pass.
-  allocate(SH.EASHELL, 8 * ns, 0.0);
-  allocate(SH.EISHELL, 8 * ns, 0.0);
-  allocate(SH.S21, ns, int32_t{0});
-  allocate(SH.S22, ns, int32_t{0});
-  allocate(SH.S23, ns, 0.0);
-  allocate(SH.S24, ns, 0.0);
-  allocate(SH.S25, 22 * ns, 0.0);
-  allocate(SH.S26, 30 * ns, uint8_t{0});
-}
+void allocateShellState(SHELLSTATE& SH) { SH.allocate(GLOBPAR.NSHELL); }
 
 // Set-up of the run from the reading of the body of the data file to the star
 // box: matrix storage, integration-point records and their initial values,
@@ -275,7 +261,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
   RunArrays R;
   RunMatrices S;
   PointRecords P;
-  ShellState SH;
+  SHELLSTATE SH;
   std::vector<double> EIBEAM;
   LoopState L;
   RunContext c{W, IN, R, S, P, SH, EIBEAM, L, NTRIANG};

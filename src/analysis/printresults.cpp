@@ -273,7 +273,7 @@ void shellStiffness(const RunContext& c) {
     listingLines({"  ELEM   NG       EAx          EAy", "    -     -      kN/m         kN/m"});
   else
     listingLines({"  ELEM   NG       EIx          EIy", "    -     -     kNm" + SQ + "/m       kNm" + SQ + "/m"});
-  const Mat3<const double> EA(c.SH.EASHELL.data(), 2, 4, g.NSHELL), EI(c.SH.EISHELL.data(), 2, 4, g.NSHELL);
+  const Mat3<const double> EA(c.SH.EA.data(), 2, 4, g.NSHELL), EI(c.SH.EI.data(), 2, 4, g.NSHELL);
   for (int s = 1; s <= g.NSHELL; ++s)
     for (int k = 1; k <= 4; ++k) {
       std::string rec = fmtI(s, 5) + fmtI(k, 6);

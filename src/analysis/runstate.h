@@ -13,6 +13,7 @@
 #include "frame/arrays.h"
 #include "frame/sparse_solver.h"
 #include "materials/records.h"
+#include "shell/shellstate.h"
 
 namespace torva {
 
@@ -39,21 +40,8 @@ struct RunMatrices {
 // Integration-point records in the shared walk order: PointRecords, in
 // materials/records.h.
 
-// The per-shell state the shell element keeps between iterations and steps,
-// in the order the shell element receives it; every array has NSHELL as its
-// last extent. Arrays 1 to 20 are doubles, then EASHELL and EISHELL (2 x 4 per
-// shell), 21 and 22 one integer per shell, 23 and 24 one double per shell, 25
-// 22 doubles per shell (not part of the saved state), 26 a 3 x 10 logical table.
-struct ShellState {
-  static constexpr std::array<int, 20> REAL_SIZES = {12, 18, 12, 48, 9,  44, 44, 44, 144, 12,
-                                                     328, 44, 44, 44, 44, 44, 44, 44, 24,  7};
-  std::array<std::vector<double>, 20> real;  // arrays 1..20: real[k - 1]
-  std::vector<double> EASHELL, EISHELL;      // (2, 4, NSHELL)
-  std::vector<int32_t> S21, S22;             // (NSHELL)
-  std::vector<double> S23, S24;              // (NSHELL)
-  std::vector<double> S25;                   // (22, NSHELL)
-  std::vector<uint8_t> S26;                  // (3, 10, NSHELL) logical
-};
+// The per-shell state the shell element keeps between iterations and steps:
+// SHELLSTATE, in shell/shellstate.h.
 
 // Shared state of the loops of a run: the names are those the driver's
 // routines read and write.

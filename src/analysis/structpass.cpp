@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "analysis/beampass.h"
+#include "analysis/shellpass.h"
 #include "analysis/printresults.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
@@ -78,9 +79,12 @@ void StructWork::size(const RunContext& c) {
   for (auto& s : soil) s.size(g.NDIM);
   beam.assign(static_cast<std::size_t>(std::max(g.NBEAM, 0)), ElementSlot{});
   for (auto& s : beam) s.size(g.NDIM == 3 ? 15 : 7);
+  shell.assign(static_cast<std::size_t>(std::max(g.NSHELL, 0)), ElementSlot{});
+  for (auto& s : shell) s.size(24);
   truss.assign(static_cast<std::size_t>(std::max(g.NTRUSS, 0)), ElementSlot{});
   for (auto& s : truss) s.size(2 * g.NDIM);
-  DEPLPREV.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
+  DEPLSHELL.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
+  resiPending = c.R.LRESISHELL;
   EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
   work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
 
@@ -270,6 +274,21 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     fam.form = [&c](int e, bool as, ElementSlot& s) { formBeam(c, e, as, s); };
     out = runFamily(c, sw, fam, assemble);
     if (out.failed) return out;
+  }
+  if (g.NSHELL > 0) {
+    if (c.R.NEQ > 2500) consoleLine(freeLine("  Going in SHELL elements"));
+    sw.ITER = ITER;
+    FamilyPass fam;
+    fam.family = FAMILY_SHELL;
+    fam.nElements = g.NSHELL;
+    fam.NNE = g.NNODESHELL;
+    fam.NODES = Mat2<const int32_t>(c.R.NODSHELL.data(), g.NNODESHELL, g.NSHELL);
+    fam.slots = &sw.shell;
+    fam.form = [&c, &sw](int e, bool as, ElementSlot& s) { formShell(c, sw, e, as, s); };
+    out = runFamily(c, sw, fam, assemble);
+    if (out.failed) return out;
+    // The increments of the next shell pass are taken from here.
+    std::copy(c.W.depl.data(), c.W.depl.data() + sw.DEPLSHELL.size(), sw.DEPLSHELL.begin());
   }
   if (g.NSOLID > 0)
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);

@@ -51,8 +51,13 @@ struct FamilyPass {
 // allocates nothing.
 struct StructWork {
   int threads = 1;                          // NCORES of the header
-  std::vector<ElementSlot> beam, truss, soil;     // one slot per element
-  std::vector<double> DEPLPREV;             // (NDDLTOT) depl at the end of the last shell pass
+  std::vector<ElementSlot> beam, shell, truss, soil;  // one slot per element
+  std::vector<double> DEPLSHELL;            // (NDDLTOT) depl at the end of the last shell pass
+  // The residual strains of the shell layer points (read from the residual
+  // stress file) enter the strain given to the laws until the first
+  // converged step is committed; saved and restored with the converged state.
+  bool resiPending = false;
+  int ITER = 0;                             // iteration of the running pass
   // Positions in VKGI (NIMP, NDDLTOT) that elements or inclined supports can
   // reach (an imposed row and a free column sharing an element), in storage
   // order: only these are cleared, multiplied and saved, so the coupling

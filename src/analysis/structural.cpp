@@ -64,15 +64,8 @@ void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s) {
   const long n = GLOBPAR.LRVUSED / 2;
   std::copy(c.W.RVECT.data(), c.W.RVECT.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECTSAVE.data());
   saveRecords(c.P, s.records);
-  for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(s.shellReal[k], c.SH.real[k]);
-  copyInto(s.S21, c.SH.S21);
-  copyInto(s.S22, c.SH.S22);
-  copyInto(s.S23, c.SH.S23);
-  copyInto(s.S24, c.SH.S24);
-  copyInto(s.S26, c.SH.S26);
-  copyInto(s.TIMSHELL, c.R.TIMSHELL);
-  copyInto(s.TEMPSHELL, c.R.TEMPSHELL);
-  copyInto(s.DEPLPREV, sw.DEPLPREV);
+  SAVESHELLSTATE(c.SH, c.R.TIMSHELL, c.R.TEMPSHELL, sw.DEPLSHELL, s.shell);
+  s.resiPending = sw.resiPending;
   copyInto(s.VKG, c.S.VKG);
   s.VKGI.resize(sw.coupling.size());
   for (std::size_t i = 0; i < sw.coupling.size(); ++i)
@@ -95,15 +88,8 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
   const long n = GLOBPAR.LRVUSED / 2;
   std::copy(c.W.RVECTSAVE.data(), c.W.RVECTSAVE.data() + std::min<long>(n, c.W.RVECTSAVE.size()), c.W.RVECT.data());
   restoreRecords(s.records, c.P);
-  for (std::size_t k = 0; k < s.shellReal.size(); ++k) copyInto(c.SH.real[k], s.shellReal[k]);
-  copyInto(c.SH.S21, s.S21);
-  copyInto(c.SH.S22, s.S22);
-  copyInto(c.SH.S23, s.S23);
-  copyInto(c.SH.S24, s.S24);
-  copyInto(c.SH.S26, s.S26);
-  copyInto(c.R.TIMSHELL, s.TIMSHELL);
-  copyInto(c.R.TEMPSHELL, s.TEMPSHELL);
-  copyInto(sw.DEPLPREV, s.DEPLPREV);
+  RESTORESHELLSTATE(s.shell, c.SH, c.R.TIMSHELL, c.R.TEMPSHELL, sw.DEPLSHELL);
+  sw.resiPending = s.resiPending;
   copyInto(c.S.VKG, s.VKG);
   for (std::size_t i = 0; i < sw.coupling.size(); ++i)
     c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])] = s.VKGI[i];
@@ -387,6 +373,9 @@ class StaticEngine {
     soil.AXESSOIL = Mat3<const double>(c_.R.AXESSOIL.data(), g_.NDIM, g_.NDIM, g_.NSOIL);
     soil.PROPSOIL = Mat2<double>(c_.R.PROPSOIL.data(), 6, g_.NSOIL);
     UPDATEMAT(pointModel(c_.W, c_.R.TYPESHELL, c_.R.MATSHELL), c_.P, L_.TNEW, soil);
+    // The shells' residual strains are now part of the committed strains of
+    // their layer points: they enter the laws no more.
+    sw_.resiPending = false;
     // The final pass prints the last step again without a second update.
     if (g_.DYNAMIC && !finalPass) updateVelAcc(c_);
     if (g_.COMEBACK) {

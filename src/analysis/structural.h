@@ -21,11 +21,9 @@ namespace torva {
 // the driver's arrays of the state are copied here.
 struct SavedState {
   RecordsCopy records;                           // integration-point records
-  std::array<std::vector<double>, 20> shellReal;  // shell state arrays 1..20
-  std::vector<int32_t> S21, S22;                 // shell state arrays 21, 22
-  std::vector<double> S23, S24;                  // shell state arrays 23, 24
-  std::vector<uint8_t> S26;                      // shell state array 26
-  std::vector<double> TIMSHELL, TEMPSHELL, DEPLPREV, VKG;
+  ShellSave shell;                               // shell state, TIMSHELL, TEMPSHELL, DEPLSHELL
+  bool resiPending = false;                      // the shells' residual strains still to enter
+  std::vector<double> VKG;
   std::vector<double> VKGI;                      // the reachable positions of the coupling block
   double TOTENERGY = 0.0;
   // Dynamic run: effective matrix, effective load, and the displacements,

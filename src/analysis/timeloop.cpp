@@ -19,11 +19,6 @@ PassEnd TIMELOOP(RunContext& ctx) {
   const bool elements = G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
   if (!elements) return PassEnd::FinalTime;
   if (G.STATIC || G.DYNAMIC) {
-    // Families whose element routines are not part of this version.
-    const char* missing = G.NSHELL > 0 ? "The shell element" : nullptr;
-    if (missing)
-      fatal({" ERROR from subr. CALCUL.",
-             std::string("   ") + missing + " is not yet supported by this version of TORVA."});
     // Solid elements stop the run in the first element pass.
     return STRUCTLOOP(ctx);
   }

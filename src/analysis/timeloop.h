@@ -20,7 +20,7 @@ struct RunContext {
   RunArrays& R;
   RunMatrices& S;
   PointRecords& P;
-  ShellState& SH;
+  SHELLSTATE& SH;
   std::vector<double>& EIBEAM;  // (NBEAM, NGAUSSBEAM, 3 in 2D or 5 in 3D) with PRNEIBEAM
   LoopState& L;
   int32_t& NTRIANG;

@@ -134,7 +134,7 @@ void QSCRBEDGE(SHELLWORK& W) {
   }
 }
 
-void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log) {
+void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log, ShellStressIO* io) {
   out.Lerror = false;
   if (W.ntot2 == 1) {
     // First pass after the first factorisation: the corners move by the
@@ -162,8 +162,18 @@ void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log) {
         W.AYV(j, p) += W.GEOY(1, p, b) * W.VL(i);
         W.AXYV(j, p) += W.GEOXY(1, p, b) * W.VL(i);
       }
-  // The stresses through the thickness, the resultants and corner forces
-  // (with LCOPY when ntot2 = 2), then the tangent blocks, follow here.
+  if (!io) return;
+  FIN62B(W, W.ntot2 == 2, *io, out.F, out.Lerror, log);
+  if (log.stop) return;
+  if (out.Lerror) {
+    const std::string line = freeLine("Lerror is returned by FIN62B to QSCRB");
+    log.console(line);
+    log.listing(line);
+    return;
+  }
+  out.KBLOCKS.fill(0.0);
+  W.deps3v.zero();
+  QSCRBMAT(W, out.KBLOCKS);
 }
 
 }  // namespace torva

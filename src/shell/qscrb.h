@@ -7,6 +7,7 @@
 #include <span>
 
 #include "materials/lawlog.h"
+#include "shell/fin62b.h"
 #include "shell/shellwork.h"
 
 namespace torva {
@@ -28,7 +29,10 @@ void SHELLGEOM(SHELLWORK& W, std::span<const double> d);
 void QSCRBEDGE(SHELLWORK& W);
 
 // One stress-stage pass of the element whose current set is loaded in W
-// (W.deptot, W.ntot2 included); its listing lines go to `log`.
-void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log);
+// (W.deptot, W.ntot2 included): the current geometry, then, with `io`, the
+// stresses and forces (FIN62B, start-of-step strains renewed when ntot2 = 2)
+// and, without error, the tangent blocks (QSCRBMAT). Without `io` the pass
+// ends with the current geometry. Its listing lines go to `log`.
+void QSCRB(SHELLWORK& W, QscrbOut& out, LawLog& log, ShellStressIO* io = nullptr);
 
 }  // namespace torva

@@ -24,7 +24,7 @@ struct Beam {
   RunArrays R;
   RunMatrices S;
   PointRecords P;
-  ShellState SH;
+  SHELLSTATE SH;
   std::vector<double> EIBEAM;
   LoopState L;
   int32_t NTRIANG = 0;

@@ -27,7 +27,7 @@ struct Fixture {
   RunArrays R;
   RunMatrices S;
   PointRecords P;
-  ShellState SH;
+  SHELLSTATE SH;
   std::vector<double> EIBEAM;
   LoopState L;
   int32_t NTRIANG = 0;
@@ -75,13 +75,13 @@ struct Fixture {
     R.MATSHELL = {1, 1, 1};  // layer material, one rebar layer, its material
     R.GEOSHELL = {0.2, 0.001, 0.05, 3.0 * std::acos(-1.0) / 4.0};
     EIBEAM = {4.2e8, 4.2e8, 0.0, 0.0, 1.5e6, 1.2e6};  // (beam, point, term)
-    SH.EASHELL.resize(8);
-    SH.EISHELL.resize(8);
+    SH.EA.resize(8);
+    SH.EI.resize(8);
     for (int k = 1; k <= 4; ++k) {
-      SH.EASHELL[2 * (k - 1)] = 1.0e6 * k;
-      SH.EASHELL[2 * (k - 1) + 1] = 2.0e6 * k;
-      SH.EISHELL[2 * (k - 1)] = 3.0e3 * k;
-      SH.EISHELL[2 * (k - 1) + 1] = 4.0e3 * k;
+      SH.EA[2 * (k - 1)] = 1.0e6 * k;
+      SH.EA[2 * (k - 1) + 1] = 2.0e6 * k;
+      SH.EI[2 * (k - 1)] = 3.0e3 * k;
+      SH.EI[2 * (k - 1) + 1] = 4.0e3 * k;
     }
 
     // Uniaxial points: 24 fibres, 4 rebar points, 4 solid points, the truss.

@@ -452,7 +452,7 @@ TEST(Restart, EveryColumnOfTheTemperaturesHoldsTheRestartValue) {
   R.COORD = {0, 0, 1, 0, 2, 0};
   RunMatrices S;
   PointRecords P;
-  ShellState SH;
+  SHELLSTATE SH;
   std::vector<double> EIBEAM;
   LoopState L;
   int32_t NTRIANG = 0;

@@ -1,0 +1,541 @@
+// Whole structural runs of layered shells against closed forms: a cantilever
+// strip (PL^3/3EI), a strip rolled into a quarter circle by an end moment, a
+// simply supported square plate under uniform pressure (Kirchhoff series),
+// plates heated through a .TSH section file (restrained: N = -E h alpha dT /
+// (1 - nu); free with a gradient: curvature alpha dT / h), residual stresses
+// that enter once, a step retried from the restored state, and the same
+// bytes for 1 and 16 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../common/scratch.h"
+
+using namespace torva;
+using testkit::ScratchDir;
+
+namespace {
+
+// A rectangular slab nx x ny of a x b in the plane z = 0, nodes row by row
+// (x fastest), elements counter-clockwise, one section type.
+struct Slab {
+  int nx = 1, ny = 1;
+  double a = 1.0, b = 1.0;
+  int ngthick = 3;
+  int nrebars = 0;
+  std::string kind = "STATIC PURE_NR";
+  std::string solver = "SOLVER CHOLESKY";
+  std::string comeback = "NOCOMEBACK";
+  std::string cores;                     // an NCORES line in place of the SOLVER line, or nothing
+  std::string materials = "ELPLANESTR\n 2.1E11 0.3 0.\n";
+  int nmat = 1;
+  std::string sectionFile = "slab.tsh";
+  std::vector<std::string> fix;          // BLOCK lines
+  std::vector<std::string> loads;        // after FUNCTION F1
+  std::string time = " 1. 1.";
+  std::string print = " 1. 1.";
+  std::string precision = "1.0E-6";
+  std::vector<std::string> options = {"PRINTDEPL"};
+  std::string thermal = "NOEPSTH";
+  std::string function = "F1";           // the function of time of the loads
+
+  int node(int i, int j) const { return j * (nx + 1) + i + 1; }
+  int nnode() const { return (nx + 1) * (ny + 1); }
+
+  std::string text() const {
+    std::ostringstream s;
+    s << "Slab for a test\n\n";
+    s << "NNODE " << nnode() << "\nNDIM 3\nNDOFMAX 6\nEVERY_NODE 6\nEND_NDOF\n";
+    // The header takes a SOLVER line or an NCORES line (then the sparse solver).
+    s << (cores.empty() ? solver : cores) << "\n" << kind << "\nNLOAD 1\nNO_OBLIQUE\n" << comeback << "\nNORENUM\nNMAT " << nmat << "\n";
+    s << "ELEMENTS\nSHELL " << nx * ny << " 1\nNGTHICK " << ngthick << "\nNGAREA 2\nNREBARS " << nrebars
+      << "\nEND_ELEM\nNODES\n";
+    char buf[128];
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        std::snprintf(buf, sizeof buf, "NODE %d %.15g %.15g 0.0\n", node(i, j), a * i / nx, b * j / ny);
+        s << buf;
+      }
+    s << "FIXATIONS\n";
+    for (const auto& f : fix) s << f << "\n";
+    s << "END_FIX\nNODOFSHELL\n" << sectionFile << "\nTRANSLATE 1 1\n";
+    for (int m = 2; m <= nmat; ++m) s << "TRANSLATE " << m << " " << m << "\n";
+    s << "END_TRANS\n";
+    int e = 0;
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        s << "ELEM " << ++e << " " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1) << " "
+          << node(i, j + 1) << " 1\n";
+    s << "PRECISION " << precision << "\nLOADS\nFUNCTION " << function << "\n";
+    for (const auto& l : loads) s << l << "\n";
+    s << "END_LOAD\nMATERIALS\n" << materials << "TIME\n" << time << "\nEND_TIME\n" << thermal
+      << "\nOUTPUT\nTIMEPRINT\n" << print << "\nEND_TIMEPR\n";
+    for (const auto& o : options) s << o << "\n";
+    return s.str();
+  }
+};
+
+// A cold section file of thickness h, layer material 1, no rebars.
+std::string coldSection(double h) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "THICKNESS %.15g\n", h);
+  return std::string("Slab section\nwritten by hand\n\n") + buf + "MATERIAL 1\nREBARS 0\n      COLD\n";
+}
+
+// A heated section file: positions through the thickness and, per time, the
+// temperature at each position (20 degrees at time 0).
+std::string hotSection(double h, const std::vector<double>& positions,
+                       const std::vector<std::pair<double, std::vector<double>>>& blocks) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "THICKNESS %.15g\n", h);
+  std::string s = std::string("Slab section\nwritten by hand\n\n") + buf + "MATERIAL 1\nREBARS 0\n       HOT\n";
+  s += " POSITIONS OF THE NODES.\n =======================\n";
+  std::snprintf(buf, sizeof buf, " NUMBER OF POSITIONS:%4d\n", static_cast<int>(positions.size()));
+  s += buf;
+  for (double p : positions) {
+    std::snprintf(buf, sizeof buf, "%12.4E", p);
+    s += buf;
+  }
+  s += "\n";
+  for (const auto& [t, T] : blocks) {
+    std::snprintf(buf, sizeof buf, "\n TIME=%12.4f SECONDS\n =====\n", t);
+    s += buf;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      std::snprintf(buf, sizeof buf, "%10.4f%10.2f\n", positions[k], T[k]);
+      s += buf;
+    }
+  }
+  return s;
+}
+
+// The displacements of every node in each " TOTAL DISPLACEMENTS." block of
+// a listing.
+std::vector<std::map<int, std::vector<double>>> displacements(const std::string& listing) {
+  std::vector<std::map<int, std::vector<double>>> blocks;
+  for (std::size_t at = listing.find(" TOTAL DISPLACEMENTS."); at != std::string::npos;
+       at = listing.find(" TOTAL DISPLACEMENTS.", at + 1)) {
+    std::istringstream in(listing.substr(at));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::getline(in, line);
+    std::map<int, std::vector<double>> b;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      int n;
+      if (!(f >> n)) break;
+      std::vector<double> d;
+      for (double v; f >> v;) d.push_back(v);
+      b[n] = d;
+    }
+    blocks.push_back(b);
+  }
+  return blocks;
+}
+
+// The values after `key` (e.g. "Nx:") on every record of the last block
+// headed by `title`.
+std::vector<double> lastBlockValues(const std::string& listing, const std::string& title, const std::string& key) {
+  std::vector<double> v;
+  const auto at = listing.rfind(title);
+  if (at == std::string::npos) return v;
+  std::istringstream in(listing.substr(at));
+  std::string line;
+  std::getline(in, line);
+  int blanks = 0;
+  while (std::getline(in, line)) {
+    if (line.find(key) == std::string::npos) {
+      if (!v.empty() && ++blanks > 1) break;
+      continue;
+    }
+    v.push_back(std::strtod(line.c_str() + line.find(key) + key.size(), nullptr));
+  }
+  return v;
+}
+
+std::string fixed(int n, const char* dofs) { return "BLOCK " + std::to_string(n) + " " + dofs; }
+
+}  // namespace
+
+// A strip cantilever, 10 m x 1 m x 0.5 m, nu = 0, clamped at x = 0, with a
+// tip load P shared by its two tip nodes: w = P L^3 / 3EI, slope P L^2 / 2EI.
+TEST(ShellRun, CantileverStripGivesPL3Over3EI) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = 10;
+  s.ny = 1;
+  s.a = 10.0;
+  s.b = 1.0;
+  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+  for (int i = 1; i <= 10; ++i)
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
+  const double EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0, P = 3.0e5;
+  s.loads = {"NODELOAD 11 0. 0. -1.5E5 0. 0. 0.", "NODELOAD 22 0. 0. -1.5E5 0. 0. 0."};
+  dir.write(s.sectionFile, coldSection(0.5));
+  dir.write("C.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"C"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+  const auto d = displacements(r.listing);
+  ASSERT_FALSE(d.empty());
+  const double w = P * L * L * L / (3 * EI), slope = P * L * L / (2 * EI);
+  for (int n : {11, 22}) {
+    EXPECT_NEAR(d.back().at(n)[2], -w, 1e-3 * w) << n;
+    EXPECT_NEAR(d.back().at(n)[4], slope, 1e-3 * slope) << n;
+  }
+}
+
+// The same strip under a tip moment about y, raised in fifty steps to
+// M = EI pi / (2 L): it rolls into a quarter circle of radius R = 2 L / pi,
+// the tip turning by pi / 2 and landing at (R, -R) from the root. (The
+// corner rotations are composed to second order at each increment alpha,
+// leaving alpha - sin(alpha) behind: the steps keep that below the
+// tolerance.)
+TEST(ShellRun, EndMomentRollsTheStripIntoACircularArc) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = 20;
+  s.ny = 1;
+  s.a = 10.0;
+  s.b = 1.0;
+  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+  s.kind = "STATIC PURE_NR";
+  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+  for (int i = 1; i <= 20; ++i)
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
+  const double pi = std::acos(-1.0), EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0;
+  const double M = EI * pi / (2 * L);
+  char buf[128];
+  // F1PS(t) = t: a tenth of the moment per second, on each of the two tip nodes.
+  std::snprintf(buf, sizeof buf, "NODELOAD %%d 0. 0. 0. 0. %.10E 0.", M / 20);
+  for (int n : {s.node(20, 0), s.node(20, 1)}) {
+    char l[160];
+    std::snprintf(l, sizeof l, buf, n);
+    s.loads.push_back(l);
+  }
+  s.function = "F1PS";
+  s.time = " 0.2 10.";
+  s.print = " 10. 10.";
+  dir.write(s.sectionFile, coldSection(0.5));
+  dir.write("A.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"A"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto d = displacements(r.listing);
+  ASSERT_FALSE(d.empty()) << r.listing;
+  const double R = 2 * L / pi;
+  for (int n : {s.node(20, 0), s.node(20, 1)}) {
+    EXPECT_NEAR(d.back().at(n)[4], pi / 2, 1e-3) << n;
+    EXPECT_NEAR(d.back().at(n)[0], R - L, 2e-3 * R) << n;
+    EXPECT_NEAR(d.back().at(n)[2], -R, 2e-3 * R) << n;
+  }
+}
+
+// A simply supported square plate, 10 m, 1 m thick (nu = 0.3), under a
+// uniform pressure q: the deflection at its centre against the Kirchhoff
+// series w = 0.00406235 q a^4 / D. Within 2 % on the 8 x 8 mesh, and closer
+// on each finer mesh (4, 8, 16 elements a side). The edges carry w = 0 only;
+// the centre holds the plane, every drilling rotation is restrained.
+TEST(ShellRun, SimplySupportedPlateMatchesTheKirchhoffSeries) {
+  const double E = 2.1e11, nu = 0.3, h = 1.0, a = 10.0, q = 1.0e7;
+  const double D = E * h * h * h / (12 * (1 - nu * nu));
+  const double w = 0.00406235 * q * a * a * a * a / D;
+  std::vector<double> err;
+  for (int n : {4, 8, 16}) {
+    SCOPED_TRACE(n);
+    ScratchDir dir;
+    Slab s;
+    s.nx = s.ny = n;
+    s.a = s.b = a;
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        const bool edge = i == 0 || j == 0 || i == n || j == n;
+        const bool centre = i == n / 2 && j == n / 2;
+        const bool top = i == n / 2 && j == n;
+        s.fix.push_back(fixed(s.node(i, j), centre ? "F0 F0 NO NO NO F0"
+                                            : top  ? "F0 NO F0 NO NO F0"
+                                            : edge ? "NO NO F0 NO NO F0"
+                                                   : "NO NO NO NO NO F0"));
+      }
+    char l[128];
+    std::snprintf(l, sizeof l, "GDISTRSH %d 0. 0. %.10E 1", n * n, -q);
+    s.loads = {"DISTRSH 1 0. 0. -1.0E7", l};
+    s.solver = "SOLVER PARDISO";
+    dir.write(s.sectionFile, coldSection(h));
+    dir.write("P.IN", s.text());
+    const auto r = testkit::runTorva(dir, {"P"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto d = displacements(r.listing);
+    ASSERT_FALSE(d.empty());
+    err.push_back(std::fabs(-d.back().at(s.node(n / 2, n / 2))[2] - w) / w);
+  }
+  EXPECT_LT(err[1], 0.02);
+  EXPECT_LT(err[1], err[0]);
+  EXPECT_LT(err[2], err[1]);
+}
+
+// A plate held in its plane at every node and heated uniformly by 10 degrees
+// through its section file carries N = -E h alpha dT / (1 - nu) in both
+// directions and no shear, at every area point (kN/m in the listing).
+TEST(ShellRun, RestrainedHeatedPlateCarriesTheThermalForce) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = s.ny = 2;
+  s.materials = "ELPLANESTR\n 2.1E11 0.3 1.2E-5\n";
+  for (int n = 1; n <= s.nnode(); ++n) s.fix.push_back(fixed(n, "F0 F0 F0 NO NO F0"));
+  s.options = {"PRNNXSHELL"};
+  s.thermal = "EPSTH";
+  const double h = 0.1;
+  dir.write(s.sectionFile, hotSection(h, {-0.05, 0.05}, {{1.0, {30.0, 30.0}}, {2.0, {30.0, 30.0}}}));
+  dir.write("H.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"H"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+  const double N = -2.1e11 * h * 1.2e-5 * 10.0 / (1 - 0.3) / 1000.0;
+  const auto nx = lastBlockValues(r.listing, " MEMBRANE FORCES", "Nx:");
+  const auto ny = lastBlockValues(r.listing, " MEMBRANE FORCES", "Ny:");
+  const auto nxy = lastBlockValues(r.listing, " MEMBRANE FORCES", "Nxy:");
+  ASSERT_EQ(nx.size(), 16u);
+  for (std::size_t k = 0; k < nx.size(); ++k) {
+    EXPECT_NEAR(nx[k], N, 0.006);
+    EXPECT_NEAR(ny[k], N, 0.006);
+    EXPECT_NEAR(nxy[k], 0.0, 0.006);
+  }
+}
+
+// A free plate 4 m x 4 m, 2 m thick, held at its centre only, with a
+// temperature rising linearly by dT = 100 degrees from its lower to its
+// upper face about a mean of 20 degrees: it bows into a dish of curvature
+// alpha dT / h in both directions, w = -kappa r^2 / 2 from the centre and
+// slopes kappa x, kappa y, and does not grow in its plane (but for the
+// shortening of the chord of the dish, kappa^2 r^3 / 6, below 1e-4 m here);
+// the deflection stays far below the thickness.
+TEST(ShellRun, FreePlateWithAGradientBowsWithCurvatureAlphaDTOverH) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = s.ny = 4;
+  s.a = s.b = 4.0;
+  const double alpha = 1.0e-4, dT = 100.0, h = 2.0, kappa = alpha * dT / h;
+  s.materials = "ELPLANESTR\n 2.1E11 0.3 1.0E-4\n";
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i) s.fix.push_back(fixed(s.node(i, j), i == 2 && j == 2 ? "F0 F0 F0 F0 F0 F0" : "NO NO NO NO NO F0"));
+  s.thermal = "EPSTH";
+  dir.write(s.sectionFile, hotSection(h, {-1.0, 0.0, 1.0}, {{1.0, {-30.0, 20.0, 70.0}}, {2.0, {-30.0, 20.0, 70.0}}}));
+  dir.write("G.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"G"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+  const auto d = displacements(r.listing);
+  ASSERT_FALSE(d.empty());
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i) {
+      const double x = i - 2.0, y = j - 2.0;
+      const auto& u = d.back().at(s.node(i, j));
+      SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+      EXPECT_NEAR(u[0], 0.0, 1e-4);
+      EXPECT_NEAR(u[1], 0.0, 1e-4);
+      EXPECT_NEAR(u[2], -kappa * (x * x + y * y) / 2, 2e-5);
+      EXPECT_NEAR(u[3], -kappa * y, 2e-5);  // theta_x = dw/dy
+      EXPECT_NEAR(u[4], kappa * x, 2e-5);   // theta_y = -dw/dx
+    }
+}
+
+// Residual stresses of the shell points (resi_str_shell.txt) in a plate held
+// at every node: 10 N/mm2 along x at every point after the first step, and
+// the same after the second (they enter the laws once).
+TEST(ShellRun, ResidualStressesEnterOnce) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = s.ny = 2;
+  for (int n = 1; n <= s.nnode(); ++n) s.fix.push_back(fixed(n, "F0 F0 F0 F0 F0 F0"));
+  s.time = " 1. 2.";
+  s.print = " 1. 2.";
+  s.options = {"PRINTSHELL"};
+  dir.write(s.sectionFile, coldSection(0.1));
+  dir.write("resi_str_shell.txt", "ELEM 1\nP 1 10.E6 0. 0.\nGpg 12 1\nGELEM 4 1\n");
+  dir.write("R.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"R"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+  int blocks = 0;
+  for (std::size_t at = r.listing.find(" MECHANICAL STRAINS"); at != std::string::npos;
+       at = r.listing.find(" MECHANICAL STRAINS", at + 1)) {
+    ++blocks;
+    const auto end = r.listing.find(" MECHANICAL STRAINS", at + 1);
+    const std::string block = r.listing.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    int points = 0;
+    for (std::size_t p = block.find("Sx:"); p != std::string::npos; p = block.find("Sx:", p + 1)) {
+      ++points;
+      EXPECT_NEAR(std::strtod(block.c_str() + p + 3, nullptr), 10.0, 0.005) << "block " << blocks;
+      const auto sy = block.find("Sy:", p);
+      EXPECT_NEAR(std::strtod(block.c_str() + sy + 3, nullptr), 0.0, 0.005);
+    }
+    EXPECT_EQ(points, 4 * 4 * 3);
+  }
+  EXPECT_GE(blocks, 2);
+}
+
+namespace {
+
+// The block of a listing printed for the converged time `t` (from its time
+// line to the next step's first line).
+std::string stepBlock(const std::string& listing, const char* timeLine) {
+  const auto at = listing.find(timeLine);
+  if (at == std::string::npos) return "";
+  auto end = listing.find(" time = ", at);
+  for (const char* stop : {" CONVERGENCE HAS BEEN OBTAINED.", " TIME=", "NO CONVERGENCE", "Lerror", " THE FINAL TIME",
+                           "   DATE OF THIS RUN"}) {
+    const auto e = listing.find(stop, at + 1);
+    if (e != std::string::npos && (end == std::string::npos || e < end)) end = e;
+  }
+  return listing.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// A steel strip 2 m x 1 m x 10 mm (steel of EN 1993-1-2 in plane stress,
+// fy = 355 N/mm2, strain hardening), clamped at x = 0 and pulled at x = 2
+// by 1.1 MN/s: it carries 3.85 MN, not 4.4 MN.
+Slab pulledStrip() {
+  Slab s;
+  s.nx = 2;
+  s.ny = 1;
+  s.a = 2.0;
+  s.b = 1.0;
+  s.materials = "STEELEC32D\n 2.1E11 0.3 355.E6 1200. 0.\n";
+  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO F0 F0 F0 F0"));
+  s.loads = {"NODELOAD 3 5.5E5 0. 0. 0. 0. 0.", "NODELOAD 6 5.5E5 0. 0. 0. 0. 0."};
+  s.function = "F1PS";
+  s.options = {"PRINTDEPL", "PRINTSHELL", "PRINTREACT"};
+  return s;
+}
+
+}  // namespace
+
+// The strip pulled past its strength with step control: the step to 4 s
+// fails and the run goes back to the state of 3 s and takes half a step. The
+// state it reaches at 3.5 s is the one of a run that took the steps 1, 2, 3,
+// 3.5 s from the start: the same listing block to the byte.
+TEST(ShellRun, StepRetriedFromTheRestoredStateEndsLikeTheUninterruptedRun) {
+  std::string blocks[2], listing[2];
+  for (int k = 0; k < 2; ++k) {
+    ScratchDir dir;
+    Slab s = pulledStrip();
+    if (k == 0) {
+      s.comeback = "COMEBACK 0.4";
+      s.time = " 1. 10.";
+      s.print = " 0.0001 10.";
+    } else {
+      s.time = " 1. 3.\n 0.5 3.5";
+      s.print = " 0.0001 10.";
+    }
+    dir.write(s.sectionFile, coldSection(0.01));
+    dir.write("S.IN", s.text());
+    const auto r = testkit::runTorva(dir, {"S"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    listing[k] = r.listing;
+    blocks[k] = stepBlock(r.listing, "    TIME =     3.50000\n");
+  }
+  // The first run failed at 4 s and was restored before it reached 3.5 s.
+  const auto from = listing[0].find("    TIME =     3.00000\n"), to = listing[0].find("    TIME =     3.50000\n");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string between = listing[0].substr(from, to - from);
+  EXPECT_NE(between.find(" TIME=      4.0000 SECONDS"), std::string::npos);
+  EXPECT_TRUE(between.find("NO CONVERGENCE") != std::string::npos ||
+              between.find("Lerror is returned by KSHELL to CALCUL") != std::string::npos ||
+              between.find("THE STIFFNESS MATRIX IS NOT POSITIVE.") != std::string::npos)
+      << between;
+  ASSERT_FALSE(blocks[0].empty()) << listing[0];
+  EXPECT_NE(blocks[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
+  EXPECT_NE(blocks[0].find("Sx:"), std::string::npos);
+  EXPECT_EQ(blocks[0], blocks[1]);
+}
+
+// The strip pulled at 1 MN/s with a small minimum step: a step beyond its
+// strength fails in the law of a layer point; the error goes up the chain,
+// one line per level, and the step is taken again from the restored state
+// with half the step.
+TEST(ShellRun, LawFailureGoesUpTheChainAndTheStepIsRetried) {
+  ScratchDir dir;
+  Slab s = pulledStrip();
+  s.loads = {"NODELOAD 3 5.0E5 0. 0. 0. 0. 0.", "NODELOAD 6 5.0E5 0. 0. 0. 0. 0."};
+  s.comeback = "COMEBACK 0.01";
+  s.time = " 1. 10.";
+  s.print = " 0.0001 10.";
+  s.options = {};
+  dir.write(s.sectionFile, coldSection(0.01));
+  dir.write("L.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"L"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string chain =
+      " lerror is returned from MATER2 to FIN62B.\n"
+      " Lerror is returned by FIN62B to QSCRB\n"
+      " Lerror is returned by QSCRB to KSHELL\n"
+      " Lerror is returned by KSHELL to CALCUL\n";
+  const auto at = r.listing.find(chain);
+  ASSERT_NE(at, std::string::npos) << r.listing;
+  // The console has the lines of the element and of the driver too.
+  EXPECT_NE(r.console.find(" Lerror is returned by FIN62B to QSCRB\n Lerror is returned by QSCRB to KSHELL\n"
+                           " Lerror is returned by KSHELL to CALCUL\n"),
+            std::string::npos);
+  const auto failed = r.listing.rfind(" TIME=", at), next = r.listing.find(" TIME=", at);
+  ASSERT_NE(failed, std::string::npos);
+  ASSERT_NE(next, std::string::npos);
+  const double tf = std::strtod(r.listing.c_str() + failed + 6, nullptr);
+  const double tn = std::strtod(r.listing.c_str() + next + 6, nullptr);
+  EXPECT_LT(tn, tf);
+  EXPECT_GT(tn, std::floor(tf));
+}
+
+namespace {
+
+// A section with one orthogonal pair of rebar layers near the lower face.
+std::string rebarSection(double h) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "THICKNESS %.15g\n", h);
+  return std::string("Slab section with rebars\nwritten by hand\n\n") + buf +
+         "MATERIAL 1\nREBARS 2\nMATERIAL 2\nSECTION 5.0E-4\nLEVEL -0.03\nANGLE 0\n"
+         "MATERIAL 2\nSECTION 5.0E-4\nLEVEL -0.025\nANGLE 90\n      COLD\n";
+}
+
+}  // namespace
+
+// The shells are formed over threads: a clamped steel slab with rebars,
+// pressed into yielding, lists the same bytes with 1 and 16 threads.
+TEST(ShellRun, SameListingForOneAndSixteenThreads) {
+  std::string outs[2];
+  for (int t = 0; t < 2; ++t) {
+    ScratchDir dir;
+    Slab s;
+    s.nx = s.ny = 6;
+    s.a = s.b = 3.0;
+    s.nrebars = 2;
+    s.nmat = 2;
+    s.cores = t ? "NCORES 16" : "NCORES 1";
+    s.materials = "STEELEC32D\n 2.1E11 0.3 355.E6 1200. 0.\nSTEELEC3\n 2.1E11 0.3 500.E6 1200. 0.\n";
+    for (int j = 0; j <= 6; ++j)
+      for (int i = 0; i <= 6; ++i) {
+        const bool edge = i == 0 || j == 0 || i == 6 || j == 6;
+        s.fix.push_back(fixed(s.node(i, j), edge ? "F0 F0 F0 F0 F0 F0" : "NO NO NO NO NO F0"));
+      }
+    s.loads = {"DISTRSH 1 0. 0. -1.0E6", "GDISTRSH 36 0. 0. -1.0E6 1"};
+    s.function = "F1PS";
+    s.time = " 1. 4.";
+    s.print = " 1. 4.";
+    s.options = {"PRINTDEPL", "PRINTSHELL", "PRNNXSHELL", "PRNMXSHELL", "PRNEASHELL", "PRNEISHELL", "PRINTREACT"};
+    dir.write(s.sectionFile, rebarSection(0.08));
+    dir.write("T.IN", s.text());
+    const auto r = testkit::runTorva(dir, {"T"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
+    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    outs[t] = r.listing.substr(from, to - from);
+  }
+  EXPECT_EQ(outs[0], outs[1]);
+  EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
+  EXPECT_NE(outs[0].find("REBAR"), std::string::npos);
+}

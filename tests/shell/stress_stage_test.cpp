@@ -1,0 +1,320 @@
+// The stress and tangent stages of the layered shell, element by element:
+// the tangent against central differences of the forces, rigid motions of a
+// warped element, rebar stiffness, the edge cases of the stages and their
+// messages, and the error chain up to the element routine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "../analysis/listing_capture.h"
+#include "shell/fin62b.h"
+#include "shell/kshell.h"
+#include "shell_fixture.h"
+#include "shell_model.h"
+
+using namespace torva;
+using namespace torva::shelltest;
+
+namespace {
+
+using V3 = std::array<double, 3>;
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// One warped, distorted element turned in space (corners 1..4).
+ShellModel warpedElement(torva::testing::Materials& mats) {
+  ShellModel m;
+  m.mats = &mats;
+  m.X = {{0, 0, 0}, {1.2, 0.1, 0.08}, {1.0, 1.1, -0.05}, {-0.1, 0.9, 0.1}};
+  const auto R = rotation({0.2, 1.0, 0.4}, 0.6);
+  for (auto& x : m.X) {
+    x = shelltest::apply(R, x);
+    x[0] += 2.0;
+    x[1] += 1.0;
+    x[2] -= 1.0;
+  }
+  m.els = {{1, 2, 3, 4}};
+  m.h = 0.12;
+  m.NGTHICK = 4;
+  m.build();
+  return m;
+}
+
+// A flat unit square in the plane z = 0.
+ShellModel flatSquare(torva::testing::Materials& mats, std::vector<Rebar> rebars = {}) {
+  ShellModel m;
+  m.mats = &mats;
+  m.X = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  m.els = {{1, 2, 3, 4}};
+  m.h = 0.1;
+  m.NGTHICK = 3;
+  m.rebars = std::move(rebars);
+  m.build();
+  return m;
+}
+
+double maxAbs(const std::array<double, 576>& K) {
+  double b = 0.0;
+  for (double v : K) b = std::max(b, std::fabs(v));
+  return b;
+}
+
+}  // namespace
+
+// The element matrix is symmetric to the bit, and at the undeformed state it
+// is the derivative of the internal forces: central differences of the
+// forces of a warped element with two oblique rebar layers, every degree of
+// freedom in turn.
+TEST(ShellStressStage, TangentIsSymmetricAndEqualsCentralDifferences) {
+  torva::testing::Materials mats({{"ELPLANESTR", {2.1e11, 0.3, 1.2e-5}}, {"ELASTIC", {2.0e11}}});
+  ShellModel m = warpedElement(mats);
+  m.rebars = {{2, 5e-4, -0.03, 30.0}, {2, 8e-4, 0.04, 120.0}};
+  m.build();
+  std::array<double, 576> KE{};
+  std::array<double, 24> F{};
+  ASSERT_TRUE(m.element(1, 0, KE, F));
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j) EXPECT_EQ(KE[static_cast<std::size_t>(i + 24 * j)], KE[static_cast<std::size_t>(j + 24 * i)]);
+  // Unstrained: the forces are zero to the rounding of the terms (E h L).
+  for (double f : F) EXPECT_NEAR(f, 0.0, 1e-13 * 2.1e11 * m.h);
+
+  m.NTRIANG = 1;
+  const SHELLSTATE S0 = m.SH;
+  const auto r1 = m.rec1, r2 = m.rec2;
+  const double big = maxAbs(KE);
+  double worst = 0.0;
+  for (int j = 0; j < 24; ++j) {
+    const double hstep = 1e-7;
+    std::array<double, 24> Fp{}, Fm{};
+    for (int sgn : {1, -1}) {
+      m.SH = S0;
+      m.rec1 = r1;
+      m.rec2 = r2;
+      std::fill(m.depl.begin(), m.depl.end(), 0.0);
+      m.depl[static_cast<std::size_t>(j)] = sgn * hstep;
+      std::array<double, 576> K2{};
+      ASSERT_TRUE(m.element(1, 1, K2, sgn > 0 ? Fp : Fm));
+    }
+    for (int i = 0; i < 24; ++i) {
+      const double d = (-Fp[static_cast<std::size_t>(i)] + Fm[static_cast<std::size_t>(i)]) / (2 * hstep);
+      worst = std::max(worst, std::fabs(d - KE[static_cast<std::size_t>(i + 24 * j)]));
+    }
+  }
+  EXPECT_LT(worst, 1e-6 * big) << "largest term " << big;
+}
+
+// A rigid translation, then a rigid rotation of 1.2 rad about an oblique
+// axis taken in small increments, of a warped element: the strains and the
+// corner forces stay zero.
+TEST(ShellStressStage, RigidMotionsOfAWarpedElementStrainNothing) {
+  torva::testing::Materials mats({{"ELPLANESTR", {2.1e11, 0.3, 0.0}}});
+  ShellModel m = warpedElement(mats);
+  std::array<double, 576> KE{};
+  std::array<double, 24> F{};
+  ASSERT_TRUE(m.element(1, 0, KE, F));
+  const double Eh = 2.1e11 * m.h;
+
+  auto check = [&](double tolStrain) {
+    for (int a = 1; a <= 4; ++a)
+      for (int i = 7; i <= 12; ++i) EXPECT_NEAR(m.strn(1, a, i), 0.0, tolStrain) << a << " " << i;
+    for (double f : F) EXPECT_NEAR(f, 0.0, tolStrain * Eh);
+  };
+
+  // Translation.
+  int it = 0;
+  for (int n = 0; n < 4; ++n) {
+    m.depl[static_cast<std::size_t>(6 * n)] = 0.3;
+    m.depl[static_cast<std::size_t>(6 * n + 1)] = -0.7;
+    m.depl[static_cast<std::size_t>(6 * n + 2)] = 1.1;
+  }
+  m.NTRIANG = 1;
+  ASSERT_TRUE(m.element(1, ++it, KE, F));
+  m.deplShell = m.depl;
+  check(1e-14);
+
+  // Rotation about an axis through a point near the first corner, in 4000
+  // increments: the corner rotations drift by alpha - sin(alpha) per
+  // increment of alpha, well below the tolerance here.
+  const V3 n = {0.3, -0.5, 0.8};
+  const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  const V3 P = {m.X[0][0] + 0.3, m.X[0][1] - 0.7, m.X[0][2] + 1.1};
+  const int steps = 4000;
+  const double total = 1.2;
+  for (int s = 1; s <= steps; ++s) {
+    const auto R = rotation(n, total * s / steps);
+    for (int k = 0; k < 4; ++k) {
+      const V3 x = {m.X[static_cast<std::size_t>(k)][0] + 0.3, m.X[static_cast<std::size_t>(k)][1] - 0.7,
+                    m.X[static_cast<std::size_t>(k)][2] + 1.1};
+      const V3 y = shelltest::apply(R, {x[0] - P[0], x[1] - P[1], x[2] - P[2]});
+      for (int c = 0; c < 3; ++c) {
+        m.depl[static_cast<std::size_t>(6 * k + c)] = y[c] + P[c] - m.X[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)];
+        m.depl[static_cast<std::size_t>(6 * k + 3 + c)] = total * s / steps * n[static_cast<std::size_t>(c)] / nl;
+      }
+    }
+    ASSERT_TRUE(m.element(1, ++it, KE, F));
+    m.deplShell = m.depl;
+  }
+  check(1e-7);
+}
+
+// A rebar layer adds its axial stiffness Es as to the layer's E h along its
+// direction, and Es as z and Es as z^2 to the coupling and bending terms
+// (nu = 0): the section stiffnesses of every area point.
+TEST(ShellStressStage, RebarLayerAddsItsAxialStiffness) {
+  const double E = 3.0e10, Es = 2.0e11, as = 7.85e-4, z = -0.03, h = 0.1;
+  struct Case {
+    double angle;
+    double EAx, EAy, EIx, EIy;  // kN/m and kN m
+  };
+  const Case cases[] = {{0.0, E * h + Es * as, E * h, E * h * h * h / 12 + Es * as * z * z, E * h * h * h / 12},
+                        {90.0, E * h, E * h + Es * as, E * h * h * h / 12, E * h * h * h / 12 + Es * as * z * z}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    torva::testing::Materials mats({{"ELPLANESTR", {E, 0.0, 0.0}}, {"ELASTIC", {Es}}});
+    ShellModel m = flatSquare(mats, {{2, as, z, c.angle}});
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    ASSERT_TRUE(m.element(1, 0, KE, F));
+    for (int a = 0; a < 4; ++a) {
+      EXPECT_NEAR(m.SH.EA[static_cast<std::size_t>(2 * a)], c.EAx / 1000, 1e-9 * c.EAx);
+      EXPECT_NEAR(m.SH.EA[static_cast<std::size_t>(2 * a + 1)], c.EAy / 1000, 1e-9 * c.EAx);
+      EXPECT_NEAR(m.SH.EI[static_cast<std::size_t>(2 * a)], c.EIx / 1000, 1e-9 * c.EIx);
+      EXPECT_NEAR(m.SH.EI[static_cast<std::size_t>(2 * a + 1)], c.EIy / 1000, 1e-9 * c.EIx);
+    }
+  }
+}
+
+// The edge cases of the stress stage, on the flat unit square under a small
+// stretch and bending, through the element driver's stage.
+TEST(ShellStressStage, EdgeCasesOfTheStressStage) {
+  torva::testing::Materials mats({{"ELPLANESTR", {2.0e11, 0.0, 0.0}}, {"ELASTIC", {2.0e11}}});
+  auto stage = [&](ShellModel& m, int ITER, SHELLWORK& W, ShellStressIO& io, QscrbOut& out) {
+    KSHELLSTAGE(m.args(1, ITER), W, io, out, m.log);
+  };
+  // A stretch along x with a curvature about y, corner by corner.
+  auto load = [](ShellModel& m) {
+    for (int n = 0; n < 4; ++n) {
+      const double x = m.X[static_cast<std::size_t>(n)][0];
+      m.depl[static_cast<std::size_t>(6 * n)] = 1e-5 * x;
+      m.depl[static_cast<std::size_t>(6 * n + 2)] = -0.5e-4 * x * x;
+      m.depl[static_cast<std::size_t>(6 * n + 4)] = 1e-4 * x;  // theta_y = -dw/dx
+    }
+  };
+  {
+    SCOPED_TRACE("no rebars: the uniaxial points stay untouched");
+    ShellModel m = flatSquare(mats);
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    ASSERT_TRUE(m.element(1, 0, KE, F));
+    load(m);
+    m.NTRIANG = 1;
+    SHELLWORK W;
+    ShellStressIO io;
+    QscrbOut out;
+    stage(m, 1, W, io, out);
+    EXPECT_FALSE(out.Lerror);
+    EXPECT_EQ(io.IPT1, 0);
+    EXPECT_EQ(io.IPT2, 12);
+    // Flat element: no warping coefficients; curvatures from the plate terms.
+    EXPECT_EQ(W.WL(5), 0.0);
+    EXPECT_EQ(W.WL(6), 0.0);
+    EXPECT_EQ(W.WL(7), 0.0);
+    for (int a = 1; a <= 4; ++a) EXPECT_NEAR(io.STRN(a, 10), 1e-4, 1e-8);
+  }
+  {
+    SCOPED_TRACE("a rebar layer at angle 0 adds to Nx, Mx, A11, B11, D11 only");
+    const double as = 1e-3, z = 0.02;
+    ShellModel bare = flatSquare(mats), bars = flatSquare(mats, {{2, as, z, 0.0}});
+    SHELLWORK W[2];
+    ShellStressIO io[2];
+    QscrbOut out[2];
+    int k = 0;
+    for (ShellModel* m : {&bare, &bars}) {
+      std::array<double, 576> KE{};
+      std::array<double, 24> F{};
+      ASSERT_TRUE(m->element(1, 0, KE, F));
+      load(*m);
+      m->NTRIANG = 1;
+      stage(*m, 1, W[k], io[k], out[k]);
+      ++k;
+    }
+    EXPECT_EQ(io[1].IPT1, 4);
+    for (int a = 1; a <= 4; ++a) {
+      const double eps = io[1].STRN(a, 7) + z * io[1].STRN(a, 10);
+      EXPECT_NEAR(bars.R1()(14, a), eps, 1e-18);
+      const double F = 2.0e11 * eps * as;
+      const double dN[6] = {F, 0, 0, F * z, 0, 0};
+      for (int i = 1; i <= 6; ++i) EXPECT_NEAR(W[1].rcnm(i, a) - W[0].rcnm(i, a), dN[i - 1], 1e-9) << i;
+      const double K = W[0].shape.WGT(a) * 2.0e11 * as;
+      for (int c = 1; c <= 18; ++c) {
+        const double want = c == 1 ? K : c == 2 ? K * z : c == 3 ? K * z * z : 0.0;
+        EXPECT_NEAR(W[1].ABD(c, a) - W[0].ABD(c, a), want, 1e-6) << c;
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("renewed start-of-step strains: no increment when nothing moved");
+    ShellModel m = flatSquare(mats);
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    ASSERT_TRUE(m.element(1, 0, KE, F));
+    load(m);
+    m.NTRIANG = 1;
+    ASSERT_TRUE(m.element(1, 1, KE, F));
+    m.deplShell = m.depl;
+    m.commit();
+    m.NTRIANG = 2;
+    SHELLWORK W;
+    ShellStressIO io;
+    QscrbOut out;
+    stage(m, 0, W, io, out);  // the pass that opens the next step
+    EXPECT_EQ(W.ntot2, 2);
+    for (int a = 1; a <= 4; ++a)
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(io.STRN(a, i), io.STRN(a, i + 6));
+    // The laws saw no strain increment: the stresses are the committed ones.
+    for (long p = 1; p <= 12; ++p)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(m.R2()(24 + c, p), m.R2()(17 + c, p));
+  }
+}
+
+// A layer point whose stress comes back as a NaN: the element's error flag
+// at the first such point (thickness point outer, area point inner), its
+// message, and the later points untouched.
+TEST(ShellStressStage, NaNLayerStressStopsAtTheFirstPoint) {
+  torva::testing::Materials mats({{"ELPLANESTR", {2.0e11, 0.3, 0.0}}});
+  ShellModel m = flatSquare(mats);
+  std::array<double, 576> KE{};
+  std::array<double, 24> F{};
+  ASSERT_TRUE(m.element(1, 0, KE, F));
+  // Point 6 = thickness point 2, area point 2: its converged stress is lost.
+  m.R2()(17, 6) = m.R2()(18, 6) = m.R2()(19, 6) = NaN;
+  m.R2()(24, 9) = 12345.0;
+  m.NTRIANG = 1;
+  m.depl[0] = 1e-6;
+  const SHELLSTATE before = m.SH;
+  LawLog& log = m.log;
+  bool Lerror = false;
+  KSHELL(m.args(1, 1), KE, F, Lerror, log);
+  EXPECT_TRUE(Lerror);
+  EXPECT_EQ(m.R2()(24, 9), 12345.0);
+  EXPECT_EQ(m.SH.SHRCNM, before.SHRCNM);
+  EXPECT_EQ(m.SH.SHXG, before.SHXG);
+  std::vector<std::string> listing, console;
+  for (const auto& l : log.lines) {
+    if (l.listing) listing.push_back(l.text);
+    if (l.console) console.push_back(l.text);
+  }
+  // Written by hand: the stress message (IEL I5, points I1, 3G10.3 and the
+  // point number I10 between empty records), then the lines of the chain.
+  EXPECT_EQ(listing, (std::vector<std::string>{"",
+                                               " In shell element    1, iep =2, ipl =2, SX =       NaN       NaN       NaN",
+                                               "    Ntot2 =         6",
+                                               "    => A COMEBACK is performed.",
+                                               "",
+                                               " Lerror is returned by FIN62B to QSCRB",
+                                               " Lerror is returned by QSCRB to KSHELL"}));
+  EXPECT_EQ(console, (std::vector<std::string>{" Lerror is returned by FIN62B to QSCRB",
+                                               " Lerror is returned by QSCRB to KSHELL"}));
+}
