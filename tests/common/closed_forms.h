@@ -66,6 +66,21 @@ inline double lumpedSteel(double AmV, double tEnd) {
   return T;
 }
 
+// The time at which the member of lumpedSteel reaches the temperature Tcr,
+// linear within the step that crosses it.
+inline double lumpedSteelTimeToReach(double AmV, double Tcr) {
+  const double sigma = 5.67E-8, dt = 0.05;
+  double T = 20.0;
+  for (double t = 0.0; t < 1.0E5; t += dt) {
+    const double g = iso834(t + dt / 2.0);
+    const double hnet = 25.0 * (g - T) + 0.7 * sigma * (std::pow(g + 273.0, 4) - std::pow(T + 273.0, 4));
+    const double next = T + AmV / (steelSpecificHeat(T) * 7850.0) * hnet * dt;
+    if (next >= Tcr) return t + dt * (Tcr - T) / (next - T);
+    T = next;
+  }
+  return HUGE_VAL;
+}
+
 // Thermal strain of carbon steel in heating, EN 1993-1-2 (3.4.1.1), T in C.
 inline double steelThermalStrain(double T) {
   if (T < 750.0) return 1.2E-5 * T + 0.4E-8 * T * T - 2.416E-4;

@@ -682,6 +682,24 @@ Case caseSpaceCantilevers() {
 }
 
 
+Case caseFireChain() {
+  Case c{"Fire chain: a steel tension member in the standard fire",
+         "The steel plate of the lumped-capacity case (5 mm, ISO 834 on both faces, section factor 400 m⁻¹) "
+         "is run thermally; its section file heats a bar of that plate pulled by 50 % of fy·A until it runs "
+         "away.",
+         "`plate_fire.IN` (thermal, writes `plate_fire.TEM` every 10 s), then `plate_fire_bar.IN` (steps of 5 s "
+         "halved down to 0.01 s at failure)",
+         "EN 1993-1-2: the member fails at the temperature where ky,θ = 0.5 (Table 3.1, 590.3 °C), reached at "
+         "the time given by the incremental method of §4.2.5.1 (as in the lumped-capacity case). TORVA's time "
+         "is the one of the last converged step (NAME.LOG). Tolerance 5 s, the 3 °C of the lumped-capacity "
+         "case at the heating rate of 0.55 °C/s."};
+  c.unit = "s";
+  const Run run = runWith("plate_fire_bar", {}, {"plate_fire"});
+  c.rows.push_back({"time of failure (s)", lumpedSteelTimeToReach(400.0, steelRunawayTemperature(0.5)),
+                    loggedTime(run.log), 5.0});
+  return c;
+}
+
 Case caseEulerColumns() {
   Case c{"Elastic buckling of straight columns",
          "Two straight elastic columns of 5 m (8 beams, square 0.05 m in 10 layers, E = 200 000 N/mm²), one "
@@ -780,7 +798,7 @@ using Builder = std::function<Case()>;
                                          caseSemiInfiniteConvective, caseSteelPlate, caseFireCurves,
                                          caseConvergenceStudy, caseCantilever, caseSimplySupported,
                                          caseFreeElongation, caseRestrainedBar, caseThermalBowing,
-                                         caseWarrenTruss, caseSteelModulus, caseSteelRunaway,
+                                         caseWarrenTruss, caseSteelModulus, caseSteelRunaway, caseFireChain,
                                          caseEulerColumns, casePlasticMoments, caseSteelStressStrain,
                                          caseConcreteCompression, caseRectangleTorsion, caseISectionWarping,
                                          caseSpaceCantilevers, caseMassSpring, caseBeamVibration};
