@@ -541,17 +541,19 @@ void VCONC2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG
       rkt = 0.0;
     }
     double x[2] = {0.0, 0.0};
-    bool itermax = false;
-    broydenIterate(rkt, rkc, se, D, rkt0, rkc0, x, c, NTOT, Lerror, itermax, log);
-    if (log.stop) return;
-    if (Lerror && !itermax) {
-      log.listing(freeWithInt("lerror is returned from BROYDEN to VCONC2D. Ntot =", NTOT));
+    bool itermax = false;  // (any failure of the solver is handled alike)
+    // The quasi-Newton solver writes into its own log: its lines reach the
+    // listing with its answer, or with the failure of both solvers.
+    LawLog blog;
+    broydenIterate(rkt, rkc, se, D, rkt0, rkc0, x, c, NTOT, Lerror, itermax, blog);
+    if (blog.stop) {
+      appendLawLog(log, blog);
       return;
     }
-    // The quasi-Newton answer is kept when it meets the flow rule and puts
-    // the stress on its surfaces (and inside the other one). Otherwise the
-    // multipliers are found again on the principal conditions, for the same
-    // active surfaces, then both, then each alone.
+    // Its answer is kept when it meets the flow rule and puts the stress on
+    // its surfaces and inside the other one. Otherwise (or when it fails)
+    // the multipliers are found again on the principal conditions, for the
+    // same active surfaces, then both, then each alone.
     auto strengths = [&](const double xx[2], double& tt, double& tc) {
       bool f = false;
       tt = FHARDENING_CONCEC2_T(rkt0 + xx[0], c.epsc1, c.epscu1, c.fc, c.ft, c.E, f, log);
@@ -559,12 +561,18 @@ void VCONC2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG
     };
     const PrincipalReturn<decltype(strengths)> pr(se, c.E, c.nu, strengths);
     double rk[2] = {rkt, rkc}, g[2];
-    pr.residuals(x, rkt != 0.0, g);
     const double all[2] = {1.0, 1.0};
-    if (Lerror || !conditionsMet(x, g, rk, 10.0) || !conditionsMet(x, g, all, 10.0)) {
+    bool kept = !Lerror;
+    if (kept) {
+      pr.residuals(x, rkt != 0.0, g);
+      kept = conditionsMet(x, g, rk, 10.0) && conditionsMet(x, g, all, 10.0);
+    }
+    if (kept) {
+      appendLawLog(log, blog);
+    } else {
       Lerror = false;
-      const bool found = principalReturn(pr, rk, x);
-      if (!found) {
+      if (!principalReturn(pr, rk, x)) {
+        appendLawLog(log, blog);
         log.listing(freeWithInt("lerror is returned from BROYDEN to VCONC2D. Ntot =", NTOT));
         Lerror = true;
         return;

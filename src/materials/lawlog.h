@@ -17,6 +17,12 @@ namespace torva {
 
 struct LawLog : LineLog {};
 
+// Appends the lines (and the stop, if any) of `from` to `to`.
+inline void appendLawLog(LawLog& to, const LawLog& from) {
+  to.lines.insert(to.lines.end(), from.lines.begin(), from.lines.end());
+  if (from.stop) to.fatal(from.stopLines, from.stopRoute);
+}
+
 // Writes the lines of `log` and ends the run (status 1) when it holds a stop.
 void flushLawLog(LawLog& log);
 // The same for the logs of a loop, in order: the run ends at the first stop.

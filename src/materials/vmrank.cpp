@@ -381,29 +381,42 @@ void VMRANK(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG,
     c2 = 0.0;
   }
   double x[2] = {0.0, 0.0};
-  bool jmax = false;
-  broydnIterate(c1, c2, p, str, De, x, Lerror, jmax, log);
-  if (log.stop || (Lerror && !jmax)) return;
-  // The quasi-Newton answer is kept when it meets the flow rule, puts the
-  // stress on its surfaces and inside the other one, with no negative
-  // multiplier. Otherwise the multipliers are found again on the principal
-  // conditions, for the same active surfaces, then both, then each alone.
+  bool jmax = false;  // (any failure of the solver is handled alike)
+  // The quasi-Newton solver writes into its own log: its lines reach the
+  // listing with its answer, or with the failure of both solvers.
+  LawLog blog;
+  broydnIterate(c1, c2, p, str, De, x, Lerror, jmax, blog);
+  if (blog.stop) {
+    appendLawLog(log, blog);
+    return;
+  }
+  // Its answer is kept when it meets the flow rule, puts the stress on its
+  // surfaces and inside the other one, with no negative multiplier.
+  // Otherwise (or when it fails) the multipliers are found again on the
+  // principal conditions, for the same active surfaces, then both, then
+  // each alone.
   auto strengths = [&](const double xx[2], double& tt, double& tc) {
     tt = SIGMAEQ1(p.kappa1 + xx[0], p.ft, p.N1, p.kappau, log);
     tc = sigmaeq2(p.kappa2 + xx[1], p.fc, p.N2, p.epsc1, p.epscu, log);
   };
   const PrincipalReturn<decltype(strengths)> pr(str, p.E, p.nu, strengths);
   double rk[2] = {c1, c2}, g[2];
-  pr.residuals(x, c1 != 0.0, g);
   const double all[2] = {1.0, 1.0};
-  if (jmax || !conditionsMet(x, g, rk, 10.0) || !conditionsMet(x, g, all, 10.0)) {
-    const bool found = principalReturn(pr, rk, x);
-    if (!found) {
+  bool kept = !Lerror;
+  if (kept) {
+    pr.residuals(x, c1 != 0.0, g);
+    kept = conditionsMet(x, g, rk, 10.0) && conditionsMet(x, g, all, 10.0);
+  }
+  if (kept) {
+    appendLawLog(log, blog);
+  } else {
+    Lerror = false;
+    if (!principalReturn(pr, rk, x)) {
+      appendLawLog(log, blog);
       log.listing(freeLine("VMRANK: no plastic multipliers put the stress on the surfaces."));
       Lerror = true;
       return;
     }
-    Lerror = false;
     c1 = rk[0];
     c2 = rk[1];
   }
