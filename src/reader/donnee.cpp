@@ -189,9 +189,11 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     checkSolidsReachFreeEquations(Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID), NEQDOF,
                                   W.NDDL, R.NEQ);
 
-  // 4. Free edges of the solids for the outside radiant intensities.
-  if (G.MAKETEMCD) {
-    EDGEANGLES(W.NODSOLID, R.COORD, R.ANGEDGE);
+  // 4. Free edges of the section for the outside radiant intensities.
+  if (G.MAKETEMCD && G.NDIM == 2) {
+    EDGEANGLES(Mat2<const int32_t>(W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID),
+               Mat2<const double>(R.COORD.data(), G.NDIM, G.NNODE),
+               Mat3<double>(R.ANGEDGE.data(), 2, 4, G.NSOLID));
   }
 
   // 5. Trusses, then soil springs.

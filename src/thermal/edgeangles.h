@@ -1,10 +1,19 @@
-// Free edges of the 2D solid elements and, per free edge, the range of
-// unobstructed directions (radians), for the radiant intensities given
-// outside the program (MAKE.TEMCD).
+// Visibility of the free edges of a 2D section, for the radiant intensities
+// computed outside the program (MAKE.TEMCD).
 //
-// PLACEHOLDER: the edge angles belong to the thermal analysis and are not
-// built yet. This entry keeps the body reader's call in place and does
-// nothing; ANGEDGE keeps what it holds.
+// An edge of a solid element is free when no other element has it, which in a
+// mesh numbered one way round means no other element has its two nodes in the
+// reverse order. The heat a free edge receives from the fire around the member
+// comes through the directions in which a ray leaving the edge's midpoint
+// meets no other free edge of the section: an L or an I hides part of the
+// half-plane in front of its re-entrant edges. For every free edge the range
+// of in-plane edge angles that see out is kept, one interval from the first to
+// the last free whole degree.
+//
+// Edge angle: measured at the edge's midpoint from the direction pointing to
+// the edge's first node, turning towards its left side (the outside of a
+// section numbered clockwise): 0 points to the first node, 90 degrees along
+// the left normal, 180 degrees to the second node.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +23,33 @@
 
 namespace torva {
 
-// NODSOLID (MAXNODSOLID, NSOLID); COORD (NDIM, NNODE); ANGEDGE (2, 4, NSOLID).
-// Currently does nothing (see above).
-void EDGEANGLES(Vec1<int32_t> NODSOLID, const std::vector<double>& COORD,
-                std::vector<double>& ANGEDGE);
+// The free edges of a section, as the ray test reads them: per element
+// (NSOLID) a flag per edge slot (4 per element), and the segments of the free
+// edges in element order with the element each belongs to.
+struct FreeEdges {
+  std::vector<uint8_t> flag;  // (4, NSOLID)
+  struct Segment {
+    int e = 0;                   // element
+    double px = 0.0, py = 0.0;   // first node
+    double ex = 0.0, ey = 0.0;   // second node minus first
+  };
+  std::vector<Segment> segments;
+  bool isFree(int k, int e) const { return flag[static_cast<std::size_t>(4 * (e - 1) + (k - 1))] != 0; }
+};
+
+// Free-edge table of the section: NODSOLID (MAXNODSOLID >= 4, NSOLID), a 4th
+// node 0 making a triangle; COORD (2, NNODE).
+FreeEdges freeEdges(Mat2<const int32_t> NODSOLID, Mat2<const double> COORD);
+
+// True when the ray from the midpoint of the segment (x1, y1)-(x2, y2), at the
+// whole-degree edge angle a, meets no free edge of an element other than e.
+bool RAYFREE(int a, double x1, double y1, double x2, double y2, const FreeEdges& free, int e);
+
+// ANGEDGE (2, 4, NSOLID): for edge slot k of element e the lower (1) and upper
+// (2) edge angle of the visible range, in radians within [0, pi]. Every slot
+// starts as [0, pi]; a free edge with at least one free direction gets
+// [(a - 1) pi/180, (b + 1) pi/180], a and b its first and last free whole
+// degree from 1 to 179; a hidden sector between them stays inside the range.
+void EDGEANGLES(Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, Mat3<double> ANGEDGE);
 
 }  // namespace torva
