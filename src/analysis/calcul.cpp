@@ -10,6 +10,7 @@
 #include "analysis/localfire.h"
 #include "analysis/matstorage.h"
 #include "analysis/nintpoints.h"
+#include "analysis/outsidedata.h"
 #include "analysis/restart.h"
 #include "analysis/timeloop.h"
 #include "analysis/torsioncalc.h"
@@ -151,10 +152,6 @@ bool localFireMode() {
   return G.TEMPERAT && (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD);
 }
 
-[[noreturn]] void notAvailable(const std::string& what) {
-  fatal({" ERROR from subr. CALCUL.", "   " + what + " is not yet supported by this version of TORVA."});
-}
-
 void starBox() {
   listingLines({"", "", "                             *****  ", "                            *TORVA* ",
                 "                            *     *  ", "                             *   *   ",
@@ -283,9 +280,8 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
     do {  // exposed points: one pass each
       if (localFire) {
         ++L.IPTEXP;
-        // Outside radiant data are refused at start-up.
-        if (!hasemi) notAvailable("The outside-data analysis");
-        localFirePassHead(IN, L, R.RLOC);
+        if (hasemi) localFirePassHead(IN, L, R.RLOC);
+        else outsideDataPassHead(c);
       }
       if (G.NSOLID > 0) {
         const long n = std::min<long>(4L * G.NNODE, W.TEMPNODE.size());
@@ -297,6 +293,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
         setUpLoopState(L, NTRIANG);
         // The body of the data file is read once in a run.
         DONNEE(W, R);
+        if (G.MAKETEMCD || G.MAKETSHCD) checkOutsideDataFaces(c);
         setUpAfterReading(c);
       }
       if (localFire && hasemi) {

@@ -34,6 +34,19 @@ struct RunArrays {
   std::vector<int32_t> IELEMFILEBM; // (NGEOBEAM) per-element beam temperature files
   std::vector<double> EPSRESFIB;    // (NFIBER, NGEOBEAM) zero
   std::vector<double> RLOC;         // (NFIRE) localised fires: distances to the pass's point
+  // Outside radiant data (MAKE.TEMCD, MAKE.TSHCD), n = NI_DIRECTI.
+  std::vector<double> TABCFD;       // (3, n + 3) rows: earlier block, later block, attempt time;
+                                    // columns: n intensities, gas temperature (K), second value, time
+  std::vector<double> DIRLAT, DIRLON, DIRINTENS;  // (n) in the interpolation's order, radians
+  std::vector<double> QCFD;         // (NFACESOLID, NSOLID) flux of CFD faces at ITER = 0
+  int32_t NINTERP = 0;              // points of cfd.txt around the pass's exposed point
+  std::vector<int32_t> IPINTERP;    // (NINTERP) their numbers, ascending
+  std::vector<double> WINTERP;      // (NINTERP) their weights
+  int32_t NCFDBLOCKS = 0;           // time blocks of cfd.txt read in this pass
+  struct EdgeFlux {
+    double c, s, a1, a2, q;
+  };
+  std::vector<EdgeFlux> CFDFLUXES;  // fluxes of the attempt by edge direction and visible range
 
   // ---- arrays of the set-up ------------------------------------------------
   std::vector<std::string> FCTFIX;  // (NDDLTOT) blank: function of each imposed equation

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/localfire.h"
+#include "analysis/outsidedata.h"
 #include "analysis/restart.h"
 #include "frame/assemble.h"
 #include "frame/globpar.h"
@@ -265,6 +266,12 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     fa.IFLUX = Mat2<const int32_t>(R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
     fa.ITER = ITER;
     fa.fluxHasemi = localFireFlux(c);
+    if (g.MAKETEMCD || g.MAKETSHCD) {
+      fa.NI_DIRECTI = c.IN.NI_DIRECTI;
+      fa.TABCFD = Mat2<const double>(R.TABCFD.data(), 3, c.IN.NI_DIRECTI + 3);
+      fa.QCFD = Mat2<double>(R.QCFD.data(), g.NFACESOLID, g.NSOLID);
+      fa.fluxCfd = outsideDataFlux(c);
+    }
     fa.FRONTFN = tw.front;
     fa.FLUXFN = tw.flux;
 

@@ -38,8 +38,13 @@ void fireDistances(const CalculInput& IN, int32_t IEXP, int32_t IPTEXP, std::vec
 
 void localFirePassHead(const CalculInput& IN, const LoopState& L, std::vector<double>& RLOC) {
   fireDistances(IN, L.IEXP, L.IPTEXP, RLOC);
+  openPerPointFile(IN, L);
+}
+
+void openPerPointFile(const CalculInput& IN, const LoopState& L) {
   const int32_t element = IN.TYPEEXP[static_cast<std::size_t>(L.IEXP - 1)];
-  const PointFamily fam = GLOBPAR.MAKETEMHA ? PointFamily::Beam : PointFamily::Shell;
+  const GlobPar& G = GLOBPAR;
+  const PointFamily fam = (G.MAKETEMHA || G.MAKETEMCD) ? PointFamily::Beam : PointFamily::Shell;
   // Start-up refused every element and point whose name does not fit.
   const std::string FILEPT = perPointFileName(fam, element, L.IPTEXP).value_or("");
   if (FILEPT.empty() || !UNITS.openOutput(UNIT_TEMP_OUT, FILEPT))

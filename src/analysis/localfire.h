@@ -22,6 +22,10 @@ void fireDistances(const CalculInput& IN, int32_t IEXP, int32_t IPTEXP, std::vec
 // unit 5 (created, or written over from its start).
 void localFirePassHead(const CalculInput& IN, const LoopState& L, std::vector<double>& RLOC);
 
+// The per-point file of the pass (bNNNN_p.tem for beams, sNNNN_p.tsh for
+// shells) opened on unit 5, created or written over from its start.
+void openPerPointFile(const CalculInput& IN, const LoopState& L);
+
 // The fires as the flux routine reads them.
 LocalFires localFiresOf(const CalculInput& IN);
 

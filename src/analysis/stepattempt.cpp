@@ -7,6 +7,7 @@
 
 #include "analysis/convergence.h"
 #include "analysis/converged.h"
+#include "analysis/outsidedata.h"
 #include "thermal/fonction.h"
 #include "analysis/printtime.h"
 #include "analysis/sbtime.h"
@@ -148,6 +149,8 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
   printDecision(L.TNEW, Vec1<const double>(c.R.DTPRINT.data(), static_cast<long>(c.R.DTPRINT.size())),
                 Vec1<const double>(c.R.TENDPRINT.data(), static_cast<long>(c.R.TENDPRINT.size())),
                 L.LPRINTSTEP);
+  // Radiant intensities of outside data at the new time.
+  if (g.MAKETEMCD || g.MAKETSHCD) readOutsideData(c);
   if (L.IERR) return AttemptEnd::RunEnds;
 
   L.DTPREV = L.DELTAT;

@@ -39,6 +39,11 @@ struct CalculInput {
   std::span<const double> XYZEXP;      // (NEXP, NPTEXP, NDIMEXP)
   int32_t NPTEXP = 0;
   int32_t NI_DIRECTI = 0;
+  // Outside radiant data (cfd.txt): the points where they are given, and the
+  // directions in the order the interpolation on the sphere takes them.
+  int32_t NP = 0;
+  std::span<const double> XYZ_INTENS;  // (3, NP)
+  std::span<const int32_t> DIRORDER;   // (NI_DIRECTI) direction numbers, 1 to NI_DIRECTI
 };
 
 }  // namespace torva

@@ -166,14 +166,10 @@ void MAIN2(int argc, char** argv) {
       fatal({freeLine("ERROR IN THE OPENING OF " + base + " ON UNIT 9.")}, Route::ConsoleOnly);
   }
 
-  // 10. Localised fires: the structure file and Hasemi.txt, kept for the
-  // whole run. Radiant intensities from outside data are not part of this
-  // version; refuse the run rather than analyse it without them.
+  // 10. Localised fires and outside radiant data: the structure file and
+  // Hasemi.txt or the head of cfd.txt, kept for the whole run.
   LocalFireData localFires;
-  if (G.MAKETEMCD || G.MAKETSHCD)
-    fatal({" ERROR from subr. MAIN2.", "   The outside-data modes (MAKE.TEMCD, MAKE.TSHCD)",
-           "   are not available in this version of TORVA."});
-  if (G.MAKETEMHA || G.MAKETSHHA) {
+  if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD) {
     localFirePreReading(EXPOSEDTYPE, localFires);
     handOverLocalFires(localFires, IN);
   }

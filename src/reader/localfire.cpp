@@ -10,6 +10,7 @@
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
 #include "frame/sectfile.h"
+#include "thermal/fluxcfd.h"
 #include "thermal/fluxhasemi.h"
 
 namespace torva {
@@ -601,6 +602,99 @@ void readHasemiFile(RecordReader& in, LocalFireData& X) {
   }
 }
 
+// ------------------------------------------------------------------ cfd.txt
+
+namespace {
+
+// Data of cfd.txt that the interpolations cannot use.
+[[noreturn]] void refuse(std::vector<std::string> lines) {
+  lines.insert(lines.begin(), MAIN2_HEAD);
+  lines.push_back("   PLEASE MODIFY THE FILE cfd.txt");
+  fatal(lines);
+}
+
+}  // namespace
+
+void readCfdHead(RecordReader& in, LocalFireData& X) {
+  auto count = [&](const std::string& key, int least, const std::string& what) {
+    seek(in, key, key + " in cfd.txt");
+    const auto it = in.readItems(1, "the value of " + key + " in cfd.txt");
+    const int n = in.toInt(it[0], "the value of " + key + " in cfd.txt");
+    if (n < least)
+      refuse({"   " + key + " =" + fmtI(n, 11) + " in cfd.txt: the intensities must be given " + what + "."});
+    return n;
+  };
+  auto coordinates = [&](std::vector<double>& v, int n, const std::string& key, const std::string& what) {
+    checkMemory(24.0 * n);
+    v.assign(3 * static_cast<std::size_t>(n), 0.0);
+    seek(in, key, key + " in cfd.txt");
+    for (int i = 1; i <= n; ++i) {
+      const std::string expected = "the three components of " + what + fmtI(i, 11) + " of " + key + " in cfd.txt";
+      const auto it = in.readItems(3, expected);
+      for (std::size_t j = 0; j < 3; ++j) {
+        const double x = in.toReal(it[j], expected);
+        if (!std::isfinite(x)) in.inputError(expected);
+        v[3 * static_cast<std::size_t>(i - 1) + j] = x;
+      }
+    }
+  };
+
+  // The number of time blocks is not needed: the blocks are read as the
+  // attempt times require.
+  seek(in, "NSTEPS", "NSTEPS in cfd.txt");
+  in.toInt(in.readItems(1, "the value of NSTEPS in cfd.txt")[0], "the value of NSTEPS in cfd.txt");
+
+  // The points: the spatial interpolation needs a volume around the exposed
+  // points, four points at least, not all in one plane of the axes.
+  X.NP = count("NP", 4, "at 4 points or more");
+  coordinates(X.XYZ_INTENS, X.NP, "XYZ_INTENS", "point");
+  for (int j = 0; j < 3; ++j) {
+    double lo = X.XYZ_INTENS[static_cast<std::size_t>(j)], hi = lo;
+    for (int i = 1; i < X.NP; ++i) {
+      lo = std::fmin(lo, X.XYZ_INTENS[3 * static_cast<std::size_t>(i) + j]);
+      hi = std::fmax(hi, X.XYZ_INTENS[3 * static_cast<std::size_t>(i) + j]);
+    }
+    if (!(hi > lo))
+      refuse({"   All the points XYZ_INTENS of cfd.txt have the coordinate " + std::string(1, char('x' + j)) + " = " +
+                  number(lo) + ":",
+              "   the interpolation between them needs points spread in the three directions."});
+  }
+
+  // The directions: the interpolation on the sphere needs four of them or
+  // more, distinct, not all on one great circle.
+  X.NI_DIRECTI = count("NI_DIRECTI", 4, "in 4 directions or more");
+  coordinates(X.XYZ_DIRECT, X.NI_DIRECTI, "XYZ_DIRECT", "direction");
+  const DirectionCheck d = checkDirections(X.XYZ_DIRECT, X.NI_DIRECTI);
+  switch (d.fault) {
+    case DirectionCheck::None: break;
+    case DirectionCheck::Zero:
+      refuse({"   Direction" + fmtI(d.i, 6) + " of XYZ_DIRECT in cfd.txt is the zero vector."});
+    case DirectionCheck::Repeated:
+      refuse({"   Directions" + fmtI(d.i, 6) + " and" + fmtI(d.j, 6) + " of XYZ_DIRECT in cfd.txt are one direction."});
+    case DirectionCheck::OneGreatCircle:
+      refuse({"   The directions XYZ_DIRECT of cfd.txt all lie on one great circle:",
+              "   the interpolation on the sphere needs directions off it."});
+    default: break;
+  }
+  X.DIRORDER = d.order;
+  // One interpolation now, so that a set the library refuses stops the run
+  // before the first pass.
+  std::vector<double> lat, lon, one;
+  for (int32_t k : X.DIRORDER) {
+    double la, lo;
+    const double* v = X.XYZ_DIRECT.data() + 3 * static_cast<std::size_t>(k - 1);
+    directionAngles(v[0], v[1], v[2], la, lo);
+    lat.push_back(la * 180.0 / std::acos(-1.0));
+    lon.push_back(lo * 180.0 / std::acos(-1.0));
+    one.push_back(1.0);
+  }
+  double value = 0.0;
+  const int ier = cssInterpolate(X.NI_DIRECTI, lat, lon, one, 0.0, 0.0, value);
+  if (ier != 0)
+    refuse({"   The interpolation on the sphere (CSSGRIDD) refuses the directions XYZ_DIRECT of cfd.txt:",
+            "   error code" + fmtI(ier, 6) + "."});
+}
+
 // ------------------------------------------------------------- the sequence
 
 void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
@@ -608,6 +702,12 @@ void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
   RecordReader& in = UNITS.in(UNIT_STRUCTURE);
   scanStructureFile(in, X);
   const bool beams = beamExposure();
+  // The outside data come in directions of space, turned into the section
+  // through the member's axes in space.
+  if (G.MAKETEMCD && X.NDIMEXP == 2)
+    fatal({MAIN2_HEAD, "   MAKE.TEMCD needs a structure file in 3D: the radiant intensities of cfd.txt",
+           "   reach the section through the member's axes in space, and the structure file " + in.name(),
+           "   has NDIM = 2.", " PLEASE MOFIFY THE .IN FILE."});
   X.NNPE = beams && X.NDIMEXP == 2 ? 3 : 4;
   if (!beams) G.NNODESHELL = 4;
   checkMemory(4.0 * (X.NNPE + 1) * X.NELEXP);
@@ -630,12 +730,17 @@ void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
                  std::to_string(PERPOINT_MAX_ELEMENT) + ", points up to " + std::to_string(PERPOINT_MAX_POINT) +
                  ")."});
 
-  // The fires of the localised-fire modes; outside radiant data are read
-  // by their own mode.
+  // The fires of the localised-fire modes; the head of the outside radiant
+  // data, whose time blocks the driver reads.
   if (G.MAKETEMHA || G.MAKETSHHA) {
     if (!UNITS.openInput(UNIT_FIRE, "Hasemi.txt"))
       fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: Hasemi.txt")}, Route::ConsoleThenListing);
     readHasemiFile(UNITS.in(UNIT_FIRE), X);
+  } else {
+    if (!UNITS.openInput(UNIT_FIRE, "cfd.txt"))
+      fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: cfd.txt")}, Route::ConsoleThenListing);
+    readCfdHead(UNITS.in(UNIT_FIRE), X);
+    UNITS.close(UNIT_FIRE);
   }
 }
 
@@ -653,6 +758,11 @@ void handOverLocalFires(const LocalFireData& X, CalculInput& IN) {
   IN.NEXP = X.NEXP;
   IN.XYZEXP = X.XYZEXP;
   IN.NPTEXP = X.NPTEXP;
+  IN.NP = X.NP;
+  IN.XYZ_INTENS = X.XYZ_INTENS;
+  IN.NI_DIRECTI = X.NI_DIRECTI;
+  IN.XYZ_DIRECT = X.XYZ_DIRECT;
+  IN.DIRORDER = X.DIRORDER;
 }
 
 }  // namespace torva

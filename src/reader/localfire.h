@@ -42,12 +42,21 @@ struct LocalFireData {
   std::vector<double> RHR;       // (100, 2, NFIRE) rows of time, rate of heat release
   std::vector<int32_t> NDIAM;    // (NFIRE) rows read of each diameter table
   std::vector<int32_t> NRHR;     // (NFIRE) rows read of each heat-release table
+
+  // The head of cfd.txt (outside radiant data): the points of the structure
+  // where the intensities are given and the directions they are given in.
+  int32_t NP = 0;
+  std::vector<double> XYZ_INTENS;  // (3, NP)
+  int32_t NI_DIRECTI = 0;
+  std::vector<double> XYZ_DIRECT;  // (3, NI_DIRECTI)
+  std::vector<int32_t> DIRORDER;   // (NI_DIRECTI) the directions in the interpolation's order
 };
 
 // The whole pre-reading of a localised-fire run: the scan of the structure
 // file on unit 6, ELEMHASEMI, COORDHASEMI, the start-up checks of the passes,
 // then, in the localised-fire modes, Hasemi.txt, opened on unit 8 and left
-// open for the run.
+// open for the run, or, in the outside-data modes, the head of cfd.txt, read on
+// unit 8 and closed (the driver reads its time blocks).
 void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X);
 
 // The parts of it, on a reader positioned where each begins.
@@ -60,6 +69,10 @@ void ELEMHASEMI(RecordReader& in, int32_t EXPOSEDTYPE, LocalFireData& X);
 void COORDHASEMI(LocalFireData& X);
 // Hasemi.txt.
 void readHasemiFile(RecordReader& in, LocalFireData& X);
+// The head of cfd.txt: NSTEPS, NP, XYZ_INTENS, NI_DIRECTI, XYZ_DIRECT, each
+// count on the record after its keyword; the points and directions are
+// checked for the interpolations that use them.
+void readCfdHead(RecordReader& in, LocalFireData& X);
 
 // The views of X that the driver receives.
 void handOverLocalFires(const LocalFireData& X, CalculInput& IN);
