@@ -380,7 +380,9 @@ TEST(RunFrame, PromptForTheFileName) {
   EXPECT_EQ(r.status, 1);  // NNODE 2 is refused, but the file was found
 }
 
-TEST(RunFrame, OutsideDataModesAreRefusedAfterTheHeader) {
+// The outside-data modes go on, after the header, to the pre-reading of the
+// structure file (as the localised-fire modes do), before the partition.
+TEST(RunFrame, OutsideDataModesReadTheStructureFileAfterTheHeader) {
   for (const char* mode : {"MAKE.TEMCD", "MAKE.TSHCD"}) {
     testkit::ScratchDir s;
     s.write("struct.IN", "a structure\n\nNNODE 3\n");
@@ -391,9 +393,10 @@ TEST(RunFrame, OutsideDataModesAreRefusedAfterTheHeader) {
     const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     EXPECT_EQ(r.status, 1);
     const std::string msg =
-        " ERROR from subr. MAIN2.\n"
-        "   The outside-data modes (MAKE.TEMCD, MAKE.TSHCD)\n"
-        "   are not available in this version of TORVA.\n";
+        " ERROR while reading the file struct.IN.\n"
+        "   Expected: NDIM in the structure file\n"
+        "   The end of the file has been reached.\n"
+        "   Record 3 found: \"NNODE 3\"\n";
     ASSERT_GE(r.listing.size(), msg.size()) << mode;
     EXPECT_EQ(r.listing.substr(r.listing.size() - msg.size()), msg) << mode;
     EXPECT_EQ(r.listing.find("LENGTH OF THE VECTOR"), std::string::npos);  // stopped before the partition
