@@ -271,6 +271,8 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       fa.TABCFD = Mat2<const double>(R.TABCFD.data(), 3, c.IN.NI_DIRECTI + 3);
       fa.QCFD = Mat2<double>(R.QCFD.data(), g.NFACESOLID, g.NSOLID);
       fa.fluxCfd = outsideDataFlux(c);
+      // The fluxes of the attempt, on this thread, before the parallel loop.
+      if (ITER == 0) outsideDataFluxes(c);
     }
     fa.FRONTFN = tw.front;
     fa.FLUXFN = tw.flux;

@@ -190,29 +190,55 @@ void checkOutsideDataFaces(const RunContext& c) {
     }
 }
 
+void outsideDataFluxes(RunContext& c) {
+  const GlobPar& G = GLOBPAR;
+  if (!G.MAKETEMCD || G.NDIM != 2 || G.NSOLID == 0) return;
+  RunArrays& R = c.R;
+  const Mat2<const int32_t> NODSOLID(c.W.NODSOLID.data(), G.MAXNODSOLID, G.NSOLID);
+  const Mat2<const double> COORD(R.COORD.data(), G.NDIM, G.NNODE);
+  const Mat2<const int32_t> IFLUX(R.IFLUX.data(), G.NFACESOLID, G.NSOLID);
+  const Mat3<const double> ANGEDGE(R.ANGEDGE.data(), 2, 4, G.NSOLID);
+  Mat2<double> QCFD(R.QCFD.data(), G.NFACESOLID, G.NSOLID);
+  const int m = c.IN.NDIMEXP;
+  const std::span<const double, 9> A(
+      c.IN.AXESEXP.data() + static_cast<std::size_t>(m * m) * static_cast<std::size_t>(c.L.IEXP - 1), 9);
+  const CfdDirections directions{R.DIRLAT, R.DIRLON, R.DIRINTENS};
+  std::vector<bool> cfd(R.FCTFLUX.size());
+  for (std::size_t i = 0; i < cfd.size(); ++i)
+    cfd[i] = resolveFunction(R.FCTFLUX[i]).flux == FunctionOfTime::Flux::Cfd;
+  for (int e = 1; e <= G.NSOLID; ++e) {
+    const int nne = NODSOLID(4, e) == 0 ? 3 : 4;
+    for (int f = 1; f <= nne && f <= G.NFACESOLID; ++f) {
+      const int32_t i = IFLUX(f, e);
+      if (i == 0 || !cfd[static_cast<std::size_t>(i - 1)]) continue;
+      double cs = 0.0, sn = 0.0;
+      cfdEdgeFrame(f, nne, e, NODSOLID, COORD, cs, sn);
+      const double a1 = ANGEDGE(1, f, e), a2 = ANGEDGE(2, f, e);
+      double q = 0.0;
+      bool known = false;
+      for (const RunArrays::EdgeFlux& x : R.CFDFLUXES)
+        if (x.c == cs && x.s == sn && x.a1 == a1 && x.a2 == a2) {
+          q = x.q;
+          known = true;
+          break;
+        }
+      if (!known) {
+        q = cfdEdgeFlux(cs, sn, a1, a2, c.L.NDIVHEMI, A, directions);
+        R.CFDFLUXES.push_back({cs, sn, a1, a2, q});
+      }
+      QCFD(f, e) = q;
+    }
+  }
+}
+
 OutsideFluxFn outsideDataFlux(RunContext& c) {
   const GlobPar& G = GLOBPAR;
   if (!G.MAKETEMCD) return {};
-  // One pointer captured: the function is formed at every element pass and
-  // holds it without allocating.
-  RunContext* ctx = &c;
-  return [ctx](const FgSolidArgs& a, int face) {
-    RunArrays& R = ctx->R;
-    const GlobPar& g = GLOBPAR;
-    double cs = 0.0, sn = 0.0;
-    cfdEdgeFrame(face, a.NNE, a.e, a.NODSOLID, a.COORD, cs, sn);
-    const Mat3<const double> ANGEDGE(R.ANGEDGE.data(), 2, 4, g.NSOLID);
-    const double a1 = ANGEDGE(1, face, a.e), a2 = ANGEDGE(2, face, a.e);
-    // Edges of one direction and one visible range receive one flux.
-    for (const RunArrays::EdgeFlux& f : R.CFDFLUXES)
-      if (f.c == cs && f.s == sn && f.a1 == a1 && f.a2 == a2) return f.q;
-    const int m = ctx->IN.NDIMEXP;
-    const std::span<const double, 9> A(ctx->IN.AXESEXP.data() + static_cast<std::size_t>(m * m) *
-                                                                     static_cast<std::size_t>(ctx->L.IEXP - 1),
-                                       9);
-    const double q = cfdEdgeFlux(cs, sn, a1, a2, ctx->L.NDIVHEMI, A, CfdDirections{R.DIRLAT, R.DIRLON, R.DIRINTENS});
-    R.CFDFLUXES.push_back({cs, sn, a1, a2, q});
-    return q;
+  // Formed before the parallel loop by outsideDataFluxes; each element reads
+  // only its own faces.
+  const RunArrays* R = &c.R;
+  return [R](const FgSolidArgs& a, int face) {
+    return Mat2<const double>(R->QCFD.data(), GLOBPAR.NFACESOLID, GLOBPAR.NSOLID)(face, a.e);
   };
 }
 

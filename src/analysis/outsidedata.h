@@ -29,8 +29,15 @@ void readOutsideData(RunContext& c);
 // (MAKE.TEMCD) of 2D elements, whose edges have their visible ranges.
 void checkOutsideDataFaces(const RunContext& c);
 
-// The flux of the outside data on a CFD face, for FGSOLID; empty outside the
-// outside-data modes.
+// The flux of the outside data on every CFD face of the section into QCFD, at
+// the first element pass of an attempt. The interpolation on the sphere is
+// not reentrant: the fluxes are formed here, on the driver's thread, in
+// element and face order, before the elements are formed in parallel. Faces of
+// one direction and one visible range receive one flux, computed once.
+void outsideDataFluxes(RunContext& c);
+
+// The flux of a CFD face for FGSOLID: the value formed above; empty outside
+// MAKE.TEMCD.
 OutsideFluxFn outsideDataFlux(RunContext& c);
 
 }  // namespace torva

@@ -180,3 +180,27 @@ TEST(OutsideDataRun, LinearDataAreListedAtTheExposedPointAndTime) {
     near(row(NDIR + 2)[2], second(p, t));
   }
 }
+
+// The faces' fluxes are formed on one thread before the elements are formed
+// in parallel: 1 and 16 threads give the same files.
+TEST(OutsideDataRun, SameFilesForAnyNumberOfThreads) {
+  std::string out[2][3];
+  for (int k = 0; k < 2; ++k) {
+    testkit::ScratchDir s;
+    std::string data = plate("25. 300.");
+    data.replace(data.find("END_NDOF\n"), 9, std::string("END_NDOF\nNCORES ") + (k ? "16\n" : "1\n"));
+    s.write("T.IN", data);
+    s.write("S.IN", STRUCTURE);
+    s.write("cfd.txt", cfd({0.0, 200.0, 400.0}, [](const auto& p, double t) { return 400.0 + p[0] + t; },
+                           [](const auto&, double) { return 0.0; },
+                           [](int d, const auto& p, double t) { return 800.0 + 30.0 * d + 100.0 * p[2] + 5.0 * t; }));
+    const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    out[k][0] = s.read("b0001_1.tem");
+    out[k][1] = s.read("b0001_2.tem");
+    const auto at = r.listing.find(" intensities");
+    ASSERT_NE(at, std::string::npos);
+    out[k][2] = r.listing.substr(at, r.listing.rfind(" intensities") - at);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[0][i], out[1][i]) << i;
+}
