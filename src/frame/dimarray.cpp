@@ -9,6 +9,7 @@
 #include "frame/initgauss.h"
 #include "frame/io.h"
 #include "frame/main2.h"
+#include "frame/threads.h"
 
 namespace torva {
 
@@ -422,6 +423,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
   }
   echo("");
   echo(" - " + fmtI(NCORES, 1) + " CORE(S) OF THE COMPUTER WILL BE USED.");
+  setThreadTeams(NCORES);
 
   // 7. Analysis kind.
   const std::string kind = readWord("STATIC, STATICCOLD, DYNAMIC, TORSION, RESTARTT or TEMPERAT");

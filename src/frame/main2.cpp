@@ -8,6 +8,7 @@
 #include "frame/framevalues.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/threads.h"
 #include "frame/workvec.h"
 #include "reader/localfire.h"
 
@@ -57,8 +58,10 @@ void starBox() {
 }  // namespace
 
 void MAIN2(int argc, char** argv) {
-  // 1. Fixed values of the global parameter record.
+  // 1. Fixed values of the global parameter record; one thread until the
+  // header gives NCORES.
   initGlobPar();
+  setThreadTeams(1);
 
   CalculInput IN;
   WorkVectors& W = workVectors();

@@ -4,6 +4,9 @@
 // faulty element come out in element order.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,4 +124,26 @@ TEST(ThermalThreads, FirstFaultyElementInElementOrderStopsTheRun) {
   EXPECT_EQ(one.listing.find("in element  140"), std::string::npos);
   EXPECT_TRUE(one.listing == many.listing);
   EXPECT_EQ(one.console, many.console);
+}
+
+// The OpenMP run time and OpenBLAS read their settings when they are loaded:
+// started from an environment that sets neither, the program starts itself
+// again with idle threads that sleep (a spin count of zero) and OpenBLAS on
+// one thread, and the run ends normally.
+TEST(ThreadSettings, IdleThreadsSleepWhateverTheEnvironment) {
+  tk::ScratchDir dir;
+  dir.copyExample("section.IN");
+  const std::string cmd = "cd '" + dir.path().string() +
+                          "' && env -u OMP_WAIT_POLICY -u OPENBLAS_NUM_THREADS -u GOMP_SPINCOUNT OMP_DISPLAY_ENV=verbose '" +
+                          TORVA_BINARY + "' section > console.out 2> console.err";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << dir.read("console.out");
+  // The run time shows its settings once per start; the last start counts.
+  const std::string shown = dir.read("console.err");
+  const auto last = shown.rfind("OPENMP DISPLAY ENVIRONMENT BEGIN");
+  ASSERT_NE(last, std::string::npos) << shown;
+  EXPECT_NE(shown.find("OMP_WAIT_POLICY = 'PASSIVE'", last), std::string::npos) << shown.substr(last);
+  EXPECT_NE(shown.find("GOMP_SPINCOUNT = '0'", last), std::string::npos) << shown.substr(last);
+  EXPECT_NE(dir.read("section.OUT").find(" THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED"), std::string::npos);
 }
