@@ -396,6 +396,21 @@ TEST(Concrete2DFailures, MessagesAndStops) {
     EXPECT_EQ(L.back().text, " lerror is returned from VCONC2D to MATER2.");
     EXPECT_FALSE(p.log.stop);
   }
+  // A negative compression parameter met inside the return and the
+  // residuals.
+  {
+    LawLog log;
+    bool f = false;
+    const Concrete2D c{EC1, ECU1, FC, FT, E0, 0.2};
+    double F[2] = {0, 0};
+    FIND_F(F, std::array<double, 3>{1e6, 0, 0}, 0.0, -1e-3, 0.0, 0.0, c, 12, f, log);
+    EXPECT_TRUE(f);
+    const auto& L = log.lines;
+    ASSERT_EQ(L.size(), 10u);
+    EXPECT_EQ(L[7].text, " SIGF2D. lerror est TRUE dans SIGF2D (avant le format 2)");
+    EXPECT_EQ(L[8].text, " SIGF2D. ntot =  12");
+    EXPECT_EQ(L[9].text, " FINDF after SIGF2D, format 13");
+  }
   // The solver called with no active surface, and an equivalent stress of
   // the wrong size, end the run.
   {

@@ -1,4 +1,4 @@
-// The plane-stress concretes give the same bits for any number of threads:
+// The plane-stress concretes (SILCONC2D, CALCONC2D, VMRANK2D) give the same bits for any number of threads:
 // a large set of layer points at scattered temperatures, histories and
 // strain increments (elastic, cracking, crushing, corners, switched off).
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@ namespace torva::testing {
 namespace {
 
 TEST(Concrete2DThreads, SameBitsForOneAndSixteenThreads) {
-  Materials mats({{"SILCONC2D", {0, 0.2, 30e6, 3e6, 1}}, {"CALCONC2D", {0, 0.2, 40e6, 3.5e6, 2}}});
+  Materials mats({{"SILCONC2D", {0, 0.2, 30e6, 3e6, 1}},
+                  {"CALCONC2D", {0, 0.2, 40e6, 3.5e6, 2}},
+                  {"VMRANK2D", {0, 0.2, 30e6, 3e6, 1}}});
   initGlobPar();
   GLOBPAR.EPSTH = true;
   const long N = 20000;
@@ -28,18 +30,19 @@ TEST(Concrete2DThreads, SameBitsForOneAndSixteenThreads) {
   std::vector<double> T(N), eps(6 * N);
   for (long i = 0; i < N; ++i) {
     T[i] = 20 + 900 * uniform();
-    const double scale = std::array<double, 3>{3e-4, 1e-3, 5e-3}[i % 3];
+    const double scale = std::array<double, 3>{3e-4, 1e-3, 5e-3}[(i / 3) % 3];
     for (int k = 0; k < 6; ++k) eps[6 * i + k] = scale * (2 * uniform() - 1);
   }
   std::vector<std::vector<double>> out;
   for (int threads : {1, 16}) {
     std::vector<double> rec(27 * N, 0.0), res(24 * N, 0.0);
     std::vector<LawLog> logs(N);
+    std::vector<int> failures(N, 0);
     Mat2<double> R(rec.data(), 27, N);
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long i = 0; i < N; ++i) {
       const long ipt = i + 1;
-      const int32_t m = 1 + static_cast<int32_t>(i % 2);
+      const int32_t m = 1 + static_cast<int32_t>(i % 3);
       MATER1(mats.table, m, T[i], T[i], {}, R, ipt, false, logs[i]);
       // Two steps: the first committed, the second from its history.
       for (int step = 0; step < 2; ++step) {
@@ -48,6 +51,7 @@ TEST(Concrete2DThreads, SameBitsForOneAndSixteenThreads) {
         int32_t vm = 0;
         bool le = false;
         MATER2(mats.table, m, R, ipt, sig, d, e, vm, le, logs[i]);
+        failures[i] += le;
         for (int k = 0; k < 3; ++k) res[24 * i + 12 * step + k] = sig[k];
         for (int k = 0; k < 9; ++k) res[24 * i + 12 * step + 3 + k] = d[k];
         MATER3(mats.table, m, {}, R, ipt, 0.0, 2, logs[i]);
@@ -56,6 +60,9 @@ TEST(Concrete2DThreads, SameBitsForOneAndSixteenThreads) {
     long stops = 0;
     for (const auto& l : logs) stops += l.stop;
     EXPECT_EQ(stops, 0);
+    long failed = 0;
+    for (int f : failures) failed += f;
+    EXPECT_EQ(failed, 0);
     res.insert(res.end(), rec.begin(), rec.end());
     out.push_back(std::move(res));
   }

@@ -190,6 +190,22 @@ TEST(VMRankPaths, CornersSweepsAndTangents) {
     }
   }
   EXPECT_GT(plastic, 1000);
+  // Far past eps_cu, equibiaxial tension, pure shear, and load cycles.
+  for (const auto& d : std::array<std::array<double, 3>, 4>{{{-1, 0.1, 0}, {1, 1, 0}, {0, 0, 1}, {1, -0.5, 0.3}}}) {
+    ConcretePoint p("VMRANK2D", FC, FT, EC1, ECU);
+    for (int k = 0; k < 300; ++k) {
+      const double a = k < 150 ? 4e-4 : 4e-4 * std::sin(k * 0.3);
+      const auto o = p.stress({a * d[0], a * d[1], a * d[2]});
+      ASSERT_FALSE(o.lerror);
+      for (double v : o.sig) ASSERT_TRUE(std::isfinite(v));
+      for (double v : o.tan) ASSERT_TRUE(std::isfinite(v));
+      if (compression(p(10)) >= 0.1) {
+        EXPECT_LE(rankine(o.sig) - tension(p(23)), 10.0);
+        EXPECT_LE(vonMises(o.sig) - compression(p(10)), 10.0);
+      }
+      p.commit();
+    }
+  }
   // Tangents: central differences and symmetry.
   const std::array<std::array<double, 3>, 6> cases = {{{-0.0008, 0.0001, 0.0002},
                                                        {-0.004, 0.0003, 0.0004},
@@ -278,6 +294,19 @@ TEST(VMRankFailures, MessagesAndStops) {
     const auto s = flushAndCatch(lst, log);
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.listing, k.text);
+  }
+  {
+    // The solver called with no active surface ends the run.
+    ListingCapture lst;
+    LawLog log;
+    VMRankPoint p;
+    p.E = E0, p.nu = 0.2, p.fc = FC, p.ft = FT, p.epsc1 = EC1, p.epscu = ECU, p.kappau = KU;
+    double c1 = 0, c2 = 0, x[2] = {0, 0};
+    bool le = false;
+    Broydn(c1, c2, p, std::array<double, 3>{1e7, 0, 0}, planeStressD(E0, 0.2), x, le, log);
+    const auto s = flushAndCatch(lst, log);
+    EXPECT_TRUE(s.stopped);
+    EXPECT_EQ(s.listing, " problem : c1 = 0 and c2 = 0 in broydn\n");
   }
   LawLog log;
   EXPECT_EQ(rh1(0.0, FT, 5, KU, log), 0.0);
