@@ -136,8 +136,13 @@ void readOutsideData(RunContext& c) {
                "   the times of the blocks must increase.", "   PLEASE MODIFY THE FILE cfd.txt"});
       T(2, J) = tb;
       ++R.NCFDBLOCKS;
-      while (!isKey(in.readWord("the record INTENSITIES of the block of time " + number(tb) + " s in cfd.txt"),
-                    "INTENSITIE")) {
+      // The record INTENSITIES of this block; the next block's TIME is never
+      // passed over in search of it.
+      const std::string head = "the record INTENSITIES of the block of time " + number(tb) + " s in cfd.txt";
+      for (;;) {
+        const std::string w = in.readWord(head);
+        if (isKey(w, "INTENSITIE")) break;
+        if (isKey(w, "TIME")) in.inputError(head);
       }
       int previous = 0;
       for (int p = 0; p < R.NINTERP; ++p) {

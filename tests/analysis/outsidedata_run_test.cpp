@@ -204,3 +204,38 @@ TEST(OutsideDataRun, SameFilesForAnyNumberOfThreads) {
   }
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[0][i], out[1][i]) << i;
 }
+
+// A shell section under MAKE.TSHCD reads cfd.txt at every attempt and makes
+// one file per point of each exposed shell; its faces here take a fire
+// curve (a CFD face needs a beam section).
+TEST(OutsideDataRun, ShellSectionsMakeOneFilePerPoint) {
+  testkit::ScratchDir s;
+  std::string data = plate("60. 300.");
+  const auto swap = [&](const std::string& from, const std::string& to) {
+    data.replace(data.find(from), from.size(), to);
+  };
+  swap("MAKE.TEMCD\nS.IN\nBEAM_TYPE 1", "MAKE.TSHCD\nS.IN\nSHELL_TYPE 1");
+  swap("NODELINE 0.0 0.0\nYC_ZC 0.0 0.0\n", "");
+  swap("FLUX 1 CFD NO NO NO", "F 1 FISO NO NO NO");
+  s.write("T.IN", data);
+  s.write("S.IN",
+          "slab\n\nNNODE 6\nNDIM 3\nNDOFMAX 6\nEVERY_NODE 6\nEND_NDOF\nSTATIC PURE_NR\nNMAT 1\nELEMENTS\nSHELL 2 1\n"
+          "NGTHICK 8\nNGAREA 2\nNREBARS 0\nEND_ELEM\nNODES\nNODE 1 0 -0.5 0\nNODE 2 1 -0.5 0\nNODE 3 2 -0.5 0\n"
+          "NODE 4 0 0.5 0\nNODE 5 1 0.5 0\nNODE 6 2 0.5 0\nFIXATIONS\nEND_FIX\nNODOFSHELL\ns.tsh\nTRANSLATE 1 1\n"
+          "END_TRANS\nELEM 1 1 2 5 4 1\nELEM 2 2 3 6 5 1\n");
+  s.write("cfd.txt", cfd({0.0, 600.0}, [](const auto&, double) { return 600.0; },
+                         [](const auto&, double) { return 0.0; }, [](int, const auto&, double) { return 3000.0; }));
+  const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.console;
+  for (int e = 1; e <= 2; ++e)
+    for (int p = 1; p <= 4; ++p) {
+      char name[20];
+      std::snprintf(name, sizeof name, "s%04d_%d.tsh", e, p);
+      EXPECT_TRUE(s.exists(name)) << name;
+    }
+  // Five attempts per pass, eight passes; each attempt ends on its own table.
+  std::size_t n = 0;
+  for (auto at = r.listing.find(" intensities\n"); at != std::string::npos; at = r.listing.find(" intensities\n", at + 1))
+    ++n;
+  EXPECT_GE(n, 40u);
+}
