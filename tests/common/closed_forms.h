@@ -167,6 +167,21 @@ inline double siliceousConcreteStress(double eps, double T, double fck) {
   return 3.0 * fc * x / (2.0 + x * x * x);
 }
 
+// Deflection at the centre of a simply supported rectangular plate a x b
+// under a uniform pressure q (Kirchhoff theory, Navier's double series,
+// Timoshenko & Woinowsky-Krieger): w = 16 q / (pi^6 D) sum over odd m, n of
+// sin(m pi/2) sin(n pi/2) / (m n (m^2/a^2 + n^2/b^2)^2), D the flexural rigidity.
+inline double navierPlateCentre(double q, double a, double b, double D) {
+  double sum = 0.0;
+  for (int m = 1; m < 400; m += 2)
+    for (int n = 1; n < 400; n += 2) {
+      const double s = ((m / 2 + n / 2) % 2 == 0) ? 1.0 : -1.0;  // sin(m pi/2) sin(n pi/2)
+      const double k = double(m) * m / (a * a) + double(n) * n / (b * b);
+      sum += s / (double(m) * n * k * k);
+    }
+  return 16.0 * q / (std::pow(PI, 6) * D) * sum;
+}
+
 // Saint-Venant torsion constant of a solid rectangle b x t (b >= t), the
 // series of Timoshenko & Goodier (Theory of Elasticity, torsion of
 // rectangular bars):

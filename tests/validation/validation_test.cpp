@@ -700,6 +700,71 @@ Case caseFireChain() {
   return c;
 }
 
+// The value after `key` (e.g. "Nx:") in the first record of the shell force
+// block printed at time t; NaN when the listing has none.
+double shellValueAt(const std::string& listing, double t, const std::string& block, const std::string& key) {
+  const auto L = torva::testkit::splitLines(listing);
+  bool atTime = false, inBlock = false;
+  for (const auto& l : L) {
+    if (l.rfind(" TIME=", 0) == 0) atTime = std::fabs(std::strtod(l.substr(6, 12).c_str(), nullptr) - t) < 1e-6;
+    if (l.rfind(block, 0) == 0) inBlock = atTime;
+    const auto p = l.find(key);
+    if (inBlock && p != std::string::npos) return std::strtod(l.c_str() + p + key.size(), nullptr);
+  }
+  return std::nan("");
+}
+
+Case caseShellPlates() {
+  Case c{"Layered shells: plate bending and heated plates",
+         "A simply supported square plate under a uniform pressure; a plate held in its plane and heated "
+         "uniformly; a free plate with a linear temperature gradient through its thickness (elastic "
+         "ELPLANESTR layers, E = 210 000 N/mm², ν = 0.3).",
+         "`plate_kirchhoff_4.IN`, `plate_kirchhoff_6.IN` with `slab_200.tsh`; `plate_restrained_heated.IN` with "
+         "`slab_100_heated.tsh`; `plate_bowing.IN` with `slab_gradient.tsh`",
+         "Kirchhoff plate theory: centre deflection of the plate 10 m × 10 m × 0.2 m under q = 40 kN/m² by "
+         "Navier's series (Timoshenko & Woinowsky-Krieger; 0.00406·qa⁴/D, D = Eh³/12(1 − ν²)), tolerance 1 % "
+         "on 4 × 4 and 0.5 % on 6 × 6 shells; restrained plate 0.1 m thick heated by ΔT: N = −E·h·α·ΔT/(1 − ν) "
+         "both ways and no shear, tolerance 0.1 % and the listing's 0.01 kN/m; free plate 2 m thick, α = 10⁻⁴, "
+         "ΔT = 100 °C through the thickness: a dish of curvature κ = α·ΔT/h, w = −κr²/2 from the held centre "
+         "and slopes κ·x, tolerance 0.2 % and the listing's last digit."};
+  c.unit = "";
+  const double E = kE20, nu = 0.3;
+  {
+    const double h = 0.2, a = 10.0, q = 4.0E4, D = E * h * h * h / (12.0 * (1.0 - nu * nu));
+    const double w = -navierPlateCentre(q, a, a, D) * 1e3;
+    for (int n : {4, 6}) {
+      const auto st = steps(runWith("plate_kirchhoff_" + std::to_string(n), {"slab_200.tsh"}).listing);
+      const int centre = (n / 2) * (n + 1) + n / 2 + 1;
+      c.rows.push_back({"simply supported plate, " + std::to_string(n) + "×" + std::to_string(n) +
+                            " shells: centre deflection (mm)",
+                        w, stepValue(st, 1.0, centre, 3) * 1e3, (n == 4 ? 1e-2 : 5e-3) * std::fabs(w)});
+    }
+  }
+  {
+    const std::string out = runWith("plate_restrained_heated", {"slab_100_heated.tsh"}).listing;
+    const std::string block = " MEMBRANE FORCES";
+    for (double t : {50.0, 100.0}) {
+      const double dT = 10.0 * t / 100.0, N = -E * 0.1 * 1.2E-5 * dT / (1.0 - nu) / 1e3;
+      const std::string at = "restrained plate, ΔT = " + fixed(dT, 0) + " °C: ";
+      c.rows.push_back({at + "Nx (kN/m)", N, shellValueAt(out, t, block, "Nx:"), tol(N, 1e-3, 0.01)});
+      c.rows.push_back({at + "Ny (kN/m)", N, shellValueAt(out, t, block, "Ny:"), tol(N, 1e-3, 0.01)});
+      c.rows.push_back({at + "Nxy (kN/m)", 0.0, shellValueAt(out, t, block, "Nxy:"), 0.01});
+    }
+  }
+  {
+    const auto st = steps(runWith("plate_bowing", {"slab_gradient.tsh"}).listing);
+    const double k = 1.0E-4 * 100.0 / 2.0;
+    // Nodes row by row, 1 m apart, the held centre at (2, 2): node 25 is the
+    // corner (4, 4), node 3 the middle of the edge y = 0.
+    auto add = [&](std::string q, double ref, double v) { c.rows.push_back({std::move(q), ref, v, tol(ref, 2e-3, 0.01)}); };
+    add("free plate: deflection of a corner (mm)", -k * 8.0 / 2.0 * 1e3, stepValue(st, 100.0, 25, 3) * 1e3);
+    add("free plate: deflection of the middle of an edge (mm)", -k * 4.0 / 2.0 * 1e3, stepValue(st, 100.0, 3, 3) * 1e3);
+    add("free plate: slope at a corner about x (mrad)", -k * 2.0 * 1e3, stepValue(st, 100.0, 25, 4) * 1e3);
+    add("free plate: slope at a corner about y (mrad)", k * 2.0 * 1e3, stepValue(st, 100.0, 25, 5) * 1e3);
+  }
+  return c;
+}
+
 Case caseEulerColumns() {
   Case c{"Elastic buckling of straight columns",
          "Two straight elastic columns of 5 m (8 beams, square 0.05 m in 10 layers, E = 200 000 N/mm²), one "
@@ -801,7 +866,7 @@ using Builder = std::function<Case()>;
                                          caseWarrenTruss, caseSteelModulus, caseSteelRunaway, caseFireChain,
                                          caseEulerColumns, casePlasticMoments, caseSteelStressStrain,
                                          caseConcreteCompression, caseRectangleTorsion, caseISectionWarping,
-                                         caseSpaceCantilevers, caseMassSpring, caseBeamVibration};
+                                         caseSpaceCantilevers, caseShellPlates, caseMassSpring, caseBeamVibration};
   return b;
 }
 
