@@ -235,13 +235,16 @@ TEST(ShellRun, EndMomentRollsTheStripIntoACircularArc) {
   }
 }
 
-// A simply supported square plate, 10 m, 1 m thick (nu = 0.3), under a
+// A simply supported square plate, 100 m, 10 m thick (nu = 0.3; the plate
+// element has no shear strain, and the sizes give a deflection of 0.1 m, a
+// hundredth of the thickness, read to 1e-5 m in the listing), under a
 // uniform pressure q: the deflection at its centre against the Kirchhoff
-// series w = 0.00406235 q a^4 / D. Within 2 % on the 8 x 8 mesh, and closer
-// on each finer mesh (4, 8, 16 elements a side). The edges carry w = 0 only;
-// the centre holds the plane, every drilling rotation is restrained.
+// series w = 0.00406235 q a^4 / D. Within 2 % on the 8 x 8 mesh (0.06 %),
+// and closer on each finer mesh (4, 8, 16 elements a side). The edges carry
+// w = 0 only; the centre holds the plane, every drilling rotation is
+// restrained.
 TEST(ShellRun, SimplySupportedPlateMatchesTheKirchhoffSeries) {
-  const double E = 2.1e11, nu = 0.3, h = 1.0, a = 10.0, q = 1.0e7;
+  const double E = 2.1e11, nu = 0.3, h = 10.0, a = 100.0, q = 5.0e6;
   const double D = E * h * h * h / (12 * (1 - nu * nu));
   const double w = 0.00406235 * q * a * a * a * a / D;
   std::vector<double> err;
@@ -263,7 +266,7 @@ TEST(ShellRun, SimplySupportedPlateMatchesTheKirchhoffSeries) {
       }
     char l[128];
     std::snprintf(l, sizeof l, "GDISTRSH %d 0. 0. %.10E 1", n * n, -q);
-    s.loads = {"DISTRSH 1 0. 0. -1.0E7", l};
+    s.loads = {"DISTRSH 1 0. 0. -5.0E6", l};
     s.solver = "SOLVER PARDISO";
     dir.write(s.sectionFile, coldSection(h));
     dir.write("P.IN", s.text());
@@ -538,4 +541,30 @@ TEST(ShellRun, SameListingForOneAndSixteenThreads) {
   EXPECT_EQ(outs[0], outs[1]);
   EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
   EXPECT_NE(outs[0].find("REBAR"), std::string::npos);
+}
+
+// The bundled slab chain: the thermal run of the slab section writes
+// slab_section.TSH; with the section records of slab_fire.head in front it
+// is the section file of slab_fire.IN, a simply supported concrete slab with
+// bars under load and one hour of fire. The structural run reads the
+// temperatures of the layers and bars, lasts the hour, and its centre sags
+// further as the slab heats.
+TEST(ShellRun, BundledSlabChainRunsTheHour) {
+  ScratchDir dir;
+  for (const char* f : {"slab_section.IN", "slab_fire.head", "slab_fire.IN"}) dir.copyExample(f);
+  const auto t = testkit::runTorva(dir, {"slab_section"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(t.status, 0) << t.errors;
+  dir.write("slab_fire.tsh", dir.read("slab_fire.head") + dir.read("slab_section.TSH"));
+  const auto r = testkit::runTorva(dir, {"slab_fire"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(dir.read("slab_fire.LOG").substr(0, 20), " TIME ;   3600.00 ; ");
+  const auto d = displacements(r.listing);
+  ASSERT_GE(d.size(), 6u);
+  double before = 0.0;
+  for (std::size_t k = 0; k + 1 < d.size(); ++k) {
+    const double w = d[k].at(25)[2];
+    EXPECT_LT(w, before) << "block " << k;
+    before = w;
+  }
+  EXPECT_LT(before, -0.1);
 }
