@@ -70,6 +70,8 @@ std::vector<FamilyShape> familyShapes(const RunContext& c) {
   return f;
 }
 
+void elementAddresses(const RunContext& c, StructWork& sw);
+
 }  // namespace
 
 void StructWork::size(const RunContext& c) {
@@ -85,6 +87,7 @@ void StructWork::size(const RunContext& c) {
   for (auto& s : truss) s.size(2 * g.NDIM);
   DEPLSHELL.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
   resiPending = c.R.LRESISHELL;
+  elementAddresses(c, *this);
   EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
   work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
 
@@ -112,10 +115,44 @@ void StructWork::size(const RunContext& c) {
   coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
 }
 
+namespace {
+
+// The positions in VKG of every element entry of every family of the model.
+void elementAddresses(const RunContext& c, StructWork& sw) {
+  MatrixAddressing st;
+  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
+  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
+  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
+  st.NEQ = c.R.NEQ;
+  const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
+  for (const FamilyShape& f : familyShapes(c)) {
+    auto& addr = sw.addr[static_cast<std::size_t>(f.family)];
+    auto& start = sw.addrStart[static_cast<std::size_t>(f.family)];
+    addr.clear();
+    start.assign(static_cast<std::size_t>(f.n) + 1, 0);
+    ElementMatrix em;
+    em.NODES = f.NODES;
+    em.NNE = f.NNE;
+    em.IDOFACTF = idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), f.family);
+    int32_t buf[56 * 57 / 2];
+    for (int e = 1; e <= f.n; ++e) {
+      em.IEL = e;
+      const int k = ADDRESSES(em, NDDL, neqdof(c), st, buf);
+      addr.insert(addr.end(), buf, buf + k);
+      start[static_cast<std::size_t>(e)] = static_cast<long>(addr.size());
+    }
+  }
+}
+
+}  // namespace
+
 PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble) {
   std::vector<ElementSlot>& slots = *fam.slots;
   const int n = fam.nElements;
-#pragma omp parallel for schedule(static) num_threads(sw.threads)
+  // Elements whose points crack or yield cost more than the others: the
+  // threads take them in small chunks as they come free (each element writes
+  // only its own slot, so the results do not depend on who forms it).
+#pragma omp parallel for schedule(dynamic, 8) num_threads(sw.threads)
   for (int e = 1; e <= n; ++e) {
     ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
     s.clear();
@@ -160,6 +197,9 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
       em.NODES = fam.NODES;
       em.NNE = fam.NNE;
       em.IDOFACTF = IDOFACTF;
+      const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
+      if (start.size() == static_cast<std::size_t>(n) + 1)
+        em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
       ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
     }
   }

@@ -11,6 +11,7 @@
 // failure reported are the same for any number of threads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +68,12 @@ struct StructWork {
   std::vector<double> EIGVECT;
   double EIGINIT = 1.0, EIGMIN = 0.0, EIGPREV = 1.0;
   std::vector<double> work;                 // (NDDLTOT) products of the load vector
+  // Positions in VKG of the entries of every element, by family index
+  // (FAMILY_BEAM .. FAMILY_SOIL), formed once the pattern is known, so that
+  // the assembly in element order searches no row: addrStart[f][e - 1] ..
+  // addrStart[f][e] - 1 are element e's, in the order ASSEMBLE visits them.
+  std::array<std::vector<int32_t>, 6> addr;
+  std::array<std::vector<long>, 6> addrStart;
   void size(const RunContext& c);
 };
 
