@@ -70,3 +70,25 @@ TEST(Examples, LocalisedFireRunsMakeOneFilePerExposedPoint) {
       }
   }
 }
+
+// The outside-data example, cut to its first 5 minutes: a girder of one beam
+// element, two passes, each writing its own file (no header of a localised
+// fire); the origin word CFD closes the head of the first file.
+TEST(Examples, OutsideDataExampleMakesOneFilePerPoint) {
+  testkit::ScratchDir s;
+  for (const char* f : {"cfd.txt", "cfd_girder.IN"}) s.copyExample(f);
+  std::string data = testkit::readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "cfd_beam.IN");
+  const std::string time = "TIME\n60 1800\nEND_TIME";
+  ASSERT_NE(data.find(time), std::string::npos);
+  data.replace(data.find(time), time.size(), "TIME\n60 300\nEND_TIME");
+  s.write("cfd_beam.IN", data);
+  const auto r = testkit::runTorva(s, {"cfd_beam"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(count(r.listing, "LOCAL FIRE CALCULATION"), 0u);
+  EXPECT_EQ(count(r.listing, " THE NUMBER OF INTEGRATION POINTS IN THE STRUCTURE IS :"), 1u);
+  for (const char* f : {"b0001_1.tem", "b0001_2.tem"}) {
+    // Printed at 300 s, and the final step once more.
+    EXPECT_EQ(count(s.read(f), "\n TIME=  "), 2u) << f;
+  }
+  EXPECT_NE(s.read("b0001_1.tem").find("\n       CFD\n"), std::string::npos);
+}
