@@ -203,3 +203,25 @@ TEST(FluxCfd, DirectionAngles) {
   EXPECT_DOUBLE_EQ(la, PI / 4);
   EXPECT_DOUBLE_EQ(lo, PI / 4);
 }
+
+TEST(FluxCfd, FaceOfAnElementTakesItsEdgeAndVisibleRange) {
+  // A unit square numbered clockwise and the member along global y (frame
+  // ALONG_Y for exposed element 2 of AXESEXP); its bottom edge (face 4)
+  // with the visible range [24, 141] degrees gets the midpoint sums of that
+  // range, its left edge (face 1) with [0, 180] gets pi I.
+  const std::vector<int32_t> nod = {1, 2, 3, 4};
+  const std::vector<double> coord = {0, 0, 0, 1, 1, 1, 1, 0};
+  std::vector<double> ang(8, 0.0);
+  for (int k = 0; k < 4; ++k) ang[2 * k + 1] = PI;
+  ang[6] = 24.0 * PI / 180.0;
+  ang[7] = 141.0 * PI / 180.0;
+  std::vector<double> axes(18, 0.0);
+  for (int i = 0; i < 9; ++i) axes[9 + static_cast<std::size_t>(i)] = ALONG_Y[i];
+  const Data d = data(cubeDirections(), IDENTITY, [](const auto&) { return 1000.0; });
+  auto q = [&](int k) {
+    return FLUXCFD(k, 4, 1, Mat2<const int32_t>(nod.data(), 4, 1), Mat2<const double>(coord.data(), 2, 4), axes, 2,
+                   3, Mat3<const double>(ang.data(), 2, 4, 1), 8, d.view());
+  };
+  EXPECT_NEAR(q(4), 2645.8774, 1e-3);
+  EXPECT_NEAR(q(1), 1000.0 * PI, 1e-9 * 1000.0 * PI);
+}
