@@ -766,22 +766,34 @@ Case caseShellPlates() {
 }
 
 Case caseEulerColumns() {
-  Case c{"Elastic buckling of straight columns",
-         "Two straight elastic columns of 5 m (8 beams, square 0.05 m in 10 layers, E = 200 000 N/mm²), one "
-         "pinned at both ends, one fixed at its base and free at its top, under an axial load growing by "
-         "1 kN per second; the run stops when the stiffness matrix loses its positive definiteness.",
+  Case c{"Elastic buckling of straight columns, under load and heated",
+         "Straight columns of 8 beams (square 0.05 m in 10 layers): two elastic columns of 5 m (E = 200 000 "
+         "N/mm²), one pinned at both ends, one fixed at its base and free at its top, under an axial load "
+         "growing by 1 kN per second; a steel column of 3 m (STEELEC3) pinned at both ends, its top sliding "
+         "against an elastic bar as stiff as the column, heated by 1 °C per second. Each run stops when the "
+         "stiffness matrix loses its positive definiteness.",
          "`euler_pinned.IN`, `euler_cantilever.IN` with `square_50_10.tem` (steps of 0.002 s near the end, "
-         "halved down to 10⁻⁵ s)",
-         "Euler: P_cr = π²EI/L² (pinned) and π²EI/4L² (cantilever), I = Σ A·y² of the fibres. TORVA's value "
-         "is the load of the last converged step (NAME.LOG). Tolerance 0.5 %."};
-  c.unit = "kN";
-  const double EI = 2.0E11 * 0.05 * std::pow(0.05, 3) / 12.0 * (1.0 - 1.0 / 100.0), L = 5.0;
+         "halved down to 10⁻⁵ s); `thermal_buckling.IN` with `square_50_heated.tem`",
+         "Euler: P_cr = π²EI/L² (pinned) and π²EI/4L² (cantilever), I = Σ A·y² of the fibres, tolerance 0.5 %. "
+         "The heated column carries half of E·A·ε_th (the bar and the column share the elongation equally) "
+         "and buckles when ε_th(θ) = 2π²I/(A·L²), ε_th of EN 1993-1-2 §3.4.1.1, whatever E; tolerance 0.5 °C "
+         "(1 % of the critical force). TORVA's value is the load or temperature of the last converged step "
+         "(NAME.LOG)."};
+  c.unit = "";
+  const double I = 0.05 * std::pow(0.05, 3) / 12.0 * (1.0 - 1.0 / 100.0), A = 0.05 * 0.05;
+  const double EI = 2.0E11 * I, L = 5.0;
   const double Pe = PI * PI * EI / (L * L) / 1e3;
   c.rows.push_back({"pinned at both ends (kN)", Pe,
                     std::fabs(listedAfter(runWith("euler_pinned", {"square_50_10.tem"}).log, "LOAD ;")) / 1e3, 5e-3 * Pe, 3});
   c.rows.push_back({"fixed base, free top (kN)", Pe / 4,
                     std::fabs(listedAfter(runWith("euler_cantilever", {"square_50_10.tem"}).log, "LOAD ;")) / 1e3,
                     5e-3 * Pe / 4, 3});
+  // The temperature at which the thermal strain of EN 1993-1-2 reaches 2 pi^2 I / (A Lh^2), by bisection.
+  const double Lh = 3.0, eps = 2.0 * PI * PI * I / (A * Lh * Lh);
+  double lo = 20.0, hi = 700.0;
+  for (int k = 0; k < 60; ++k) (steelThermalStrain(0.5 * (lo + hi)) < eps ? lo : hi) = 0.5 * (lo + hi);
+  c.rows.push_back({"heated and restrained: buckling temperature (°C)", 0.5 * (lo + hi),
+                    20.0 + loggedTime(runWith("thermal_buckling", {"square_50_heated.tem"}).log), 0.5});
   return c;
 }
 
