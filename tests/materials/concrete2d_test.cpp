@@ -267,6 +267,28 @@ TEST(Concrete2DPaths, CornersActivateBothSurfaces) {
     }
 }
 
+TEST(Concrete2DPaths, CrackedPointCarriesCompressionAlongTheCrack) {
+  // Cracked through in x (tension strength gone), then squeezed in y while
+  // the crack keeps opening: the stress returns to the corner of both
+  // surfaces, zero across the crack and on the compression curve along it.
+  ConcretePoint p("SILCONC2D", FC, FT, EC1, ECU1);
+  for (int k = 0; k < 12; ++k) {
+    double dey = -0.2 * 2.5e-4;
+    p.uniaxialStep(2.5e-4, dey);
+    p.commit();
+  }
+  ASSERT_GT(p(10), KT2);
+  const double kc0 = p(16);
+  const auto o = p.stress({1e-3, -1.5e-3, 0});
+  ASSERT_FALSE(o.lerror);
+  EXPECT_GT(p(11), p(10));
+  EXPECT_GT(p(23), kc0);
+  EXPECT_NEAR(rankine(o.sig), 0.0, 10.0);
+  EXPECT_NEAR(o.sig[0], 0.0, 10.0);
+  EXPECT_NEAR(vonMises(o.sig), compressionCurve(p(23)), 10.0);
+  EXPECT_LT(o.sig[1], -0.3 * FC);
+}
+
 TEST(Concrete2DPaths, SweepsStayFiniteAndOnTheSurfaces) {
   uint64_t seed = 7;
   auto uniform = [&seed] {
