@@ -5,7 +5,7 @@
 // mesh numbered one way round means no other element has its two nodes in the
 // reverse order. The heat a free edge receives from the fire around the member
 // comes through the directions in which a ray leaving the edge's midpoint
-// meets no other free edge of the section: an L or an I hides part of the
+// meets no other free edge of the section: an L or an I hides a sector of the
 // half-plane in front of its re-entrant edges. For every free edge the range
 // of in-plane edge angles that see out is kept, one interval from the first to
 // the last free whole degree.

@@ -4,7 +4,7 @@
 // The intensities I(direction), W/m2 per steradian, are known in a set of
 // directions of the global frame at the current exposed point and time. The
 // flux on an edge is the integral of I cos(angle to the edge's outward normal)
-// over the part of the half-space in front of the edge that the section leaves
+// over the region of the half-space in front of the edge that the section leaves
 // open: the edge's visible range of in-plane angles (EDGEANGLES) times the
 // whole range of angles out of the plane of the section, each divided into n
 // cells integrated at their midpoints. The intensity of each integration

@@ -312,7 +312,7 @@ int NaturalNeighbours::NNCOORDS2() {
         const int k = (i + 1 + r) % nv;
         for (int j = 0; j < n; ++j) A[r][j] = ci[k][j] - cT[j];
       }
-      const Quad part = determinantOf(n, A) / D;
+      const Quad share = determinantOf(n, A) / D;
       const int v = T.v[i];
       if (v >= np_) {
         result = NEAR_HULL;
@@ -324,7 +324,7 @@ int NaturalNeighbours::NNCOORDS2() {
         push(list_, Neighbour{v, 0.0}, "nat nei coordinates");
         push(sums, Quad(0), "nat nei coordinates");
       }
-      sums[k] += part;
+      sums[k] += share;
     }
   }
   Quad sum = 0;

@@ -38,7 +38,7 @@ class NaturalNeighbours {
  public:
   // Result of NNCOORDS: 1 the coordinates are known; 0 the point lies outside
   // the convex hull of the scattered points, or so near its boundary that a
-  // vertex of the enclosing simplex takes part (the list is not to be used as
+  // vertex of the enclosing simplex is involved (the list is not to be used as
   // weights); -2 the point lies outside the box of the scattered points
   // (nothing computed, the list untouched).
   static constexpr int INSIDE = 1, NEAR_HULL = 0, OUTSIDE_BOX = -2;
