@@ -568,3 +568,66 @@ TEST(ShellRun, BundledSlabChainRunsTheHour) {
   }
   EXPECT_LT(before, -0.1);
 }
+
+// A cantilever made of a shell strip (2 m, 0.2 m wide, 50 mm thick, nu = 0)
+// clamped at x = 0, continued by a space beam of 2 m from the middle of the
+// strip's free edge (the section of rect_torsion.IN: eight fibres, EI about
+// its local y of E A 8 (0.025 m)^2), loaded at the beam's end by P
+// downwards. The reactions at the clamp balance the load: a vertical force
+// P and a moment P L about y (the two families' forces share the joint with
+// the same sign). The beam's end deflects by
+// P ((L^3 - L2^3) / 3 EIs + L2^3 / 3 EIb), within the local flexibility of
+// the strip where the beam enters it.
+TEST(ShellRun, BeamsAndShellsTogetherBalanceTheLoad) {
+  ScratchDir dir;
+  dir.copyExample("rect_torsion.IN");
+  ASSERT_EQ(testkit::runTorva(dir, {"rect_torsion"}, "", testkit::StdErr::Apart).status, 0);
+  std::ostringstream s;
+  s << "Shell strip and space beam\n\nNNODE 18\nNDIM 3\nNDOFMAX 7\n"
+       "FROM 1 TO 9 STEP 1 NDOF 6\nFROM 10 TO 10 STEP 1 NDOF 7\nFROM 11 TO 15 STEP 1 NDOF 6\n"
+       "FROM 16 TO 16 STEP 1 NDOF 7\nFROM 17 TO 17 STEP 1 NDOF 1\nFROM 18 TO 18 STEP 1 NDOF 0\nEND_NDOF\n"
+       "SOLVER CHOLESKY\nSTATIC PURE_NR\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\nNORENUM\nNMAT 2\nELEMENTS\n"
+       "BEAM 1 1\nNG 2\nNFIBER 8\nSHELL 8 1\nNGTHICK 3\nNGAREA 2\nNREBARS 0\nEND_ELEM\nNODES\n";
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 4; ++i) s << "NODE " << j * 5 + i + 1 << ' ' << 0.5 * i << ' ' << 0.1 * (j - 1) << " 0.0\n";
+  s << "NODE 16 4.0 0.0 0.0\nNODE 17 3.0 0.0 0.0\nNODE 18 2.0 1.0 0.0\nFIXATIONS\n";
+  for (int n : {1, 6, 11}) s << "BLOCK " << n << " F0 F0 F0 F0 F0 F0\n";
+  for (int n = 1; n <= 15; ++n)
+    if (n != 1 && n != 6 && n != 11) s << "BLOCK " << n << " NO NO NO NO NO F0" << (n == 10 ? " NO\n" : "\n");
+  s << "END_FIX\nNODOFBEAM\nrect_torsion.T0R\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 10 17 16 18 1\n"
+       "NODOFSHELL\nslab.tsh\nTRANSLATE 1 2\nEND_TRANS\n";
+  int e = 0;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const int n1 = j * 5 + i + 1;
+      s << "ELEM " << ++e << ' ' << n1 << ' ' << n1 + 1 << ' ' << n1 + 6 << ' ' << n1 + 5 << " 1\n";
+    }
+  s << "PRECISION 1.0E-6\nLOADS\nFUNCTION F1\nNODELOAD 16 0. 0. -1000. 0. 0. 0. 0.\nEND_LOAD\nMATERIALS\n"
+       "STEELEC3\n 2.1E11 0.3 355.E6 1200. 0.\nELPLANESTR\n 2.1E11 0.0 0.\nTIME\n 1. 1.\nEND_TIME\nNOEPSTH\n"
+       "OUTPUT\nTIMEPRINT\n 1. 1.\nEND_TIMEPR\nPRINTDEPL\nPRINTREACT\n";
+  dir.write("slab.tsh", coldSection(0.05));
+  dir.write("M.IN", s.str());
+  const auto r = testkit::runTorva(dir, {"M"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+
+  // The total of the reactions (E11.4 per degree of freedom).
+  const auto at = r.listing.rfind(" TOTAL    DOF 1");
+  ASSERT_NE(at, std::string::npos) << r.listing;
+  const auto line = r.listing.substr(r.listing.find('\n', at) + 1, 80);
+  std::vector<double> total;
+  for (std::size_t k = 6; k + 11 <= line.size() && total.size() < 6; k += 11)
+    total.push_back(std::strtod(line.substr(k, 11).c_str(), nullptr));
+  ASSERT_GE(total.size(), 5u) << line;
+  const double P = 1000.0, L = 4.0, L2 = 2.0;
+  EXPECT_NEAR(total[0], 0.0, 1e-3 * P);
+  EXPECT_NEAR(total[1], 0.0, 1e-3 * P);
+  EXPECT_NEAR(total[2], P, 1e-3 * P);
+  EXPECT_NEAR(total[3], 0.0, 1e-3 * P * L);
+  EXPECT_NEAR(std::fabs(total[4]), P * L, 1e-3 * P * L);
+
+  const double EIs = 2.1e11 * 0.2 * 0.05 * 0.05 * 0.05 / 12, EIb = 2.1e11 * 0.0025 * 8 * 0.025 * 0.025;
+  const double w = P * ((L * L * L - L2 * L2 * L2) / (3 * EIs) + L2 * L2 * L2 / (3 * EIb));
+  const auto d = displacements(r.listing);
+  ASSERT_FALSE(d.empty());
+  EXPECT_NEAR(d.back().at(16)[2], -w, 0.03 * w);
+}

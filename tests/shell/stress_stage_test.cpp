@@ -318,3 +318,143 @@ TEST(ShellStressStage, NaNLayerStressStopsAtTheFirstPoint) {
   EXPECT_EQ(console, (std::vector<std::string>{" Lerror is returned by FIN62B to QSCRB",
                                                " Lerror is returned by QSCRB to KSHELL"}));
 }
+
+// The messages of the stress stage, byte for byte (written by hand): a NaN
+// kept in a resultant of the last pass, a NaN rebar stress, and a bar on the
+// descending branch of its steel (the law's lines, then the element's, and
+// the pass goes on).
+TEST(ShellStressStage, MessagesOfTheStressStage) {
+  struct Case {
+    const char* what;
+    bool lerror;
+    std::vector<std::string> tail;  // the last listing lines
+  };
+  const Case cases[] = {
+      {"kept resultant",
+       true,
+       {" In shell element    1,                                      rcnm(2,3) is NaN",
+        " Lerror is returned by FIN62B to QSCRB", " Lerror is returned by QSCRB to KSHELL"}},
+      {"rebar stress",
+       true,
+       {" in shell element    1, nbar 1, np 1 STRESSINBAR is NaN.", " Lerror is returned by FIN62B to QSCRB",
+        " Lerror is returned by QSCRB to KSHELL"}},
+      {"descending branch",
+       false,
+       {" This happened in shell element:    1", "               in the bar layer:    1",
+        "               in surface point:    4", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string w = c.what;
+    torva::testing::Materials mats({{"ELPLANESTR", {2.0e11, 0.0, 0.0}},
+                                    {w == "descending branch" ? "STEELEC3" : "ELASTIC", {2.0e11, 0.3, 355e6, 1200.0}}});
+    ShellModel m = flatSquare(mats, {{2, 1e-3, 0.0, 0.0}});
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    ASSERT_TRUE(m.element(1, 0, KE, F));
+    m.NTRIANG = 1;
+    if (w == "kept resultant") m.SH.SHRCNM[static_cast<std::size_t>(1 + 6 * 2)] = NaN;
+    if (w == "rebar stress") m.R1()(1, 1) = NaN;
+    if (w == "descending branch")
+      // The bars stretched to about 17 % along x, on the descending branch
+      // of the steel (between 15 % and 20 %); the last area point first.
+      for (int n = 0; n < 4; ++n) m.depl[static_cast<std::size_t>(6 * n)] = 0.16 * m.X[static_cast<std::size_t>(n)][0];
+    m.log.clear();
+    bool Lerror = false;
+    KSHELL(m.args(1, 1), KE, F, Lerror, m.log);
+    EXPECT_EQ(Lerror, c.lerror);
+    std::vector<std::string> listing;
+    for (const auto& l : m.log.lines)
+      if (l.listing) listing.push_back(l.text);
+    ASSERT_GE(listing.size(), c.tail.size());
+    const std::vector<std::string> last(listing.end() - static_cast<long>(c.tail.size()), listing.end());
+    EXPECT_EQ(last, c.tail);
+  }
+}
+
+// The tangent blocks of a flat square at rest (no resultants): the blocks are
+// the material part alone and each diagonal block is symmetric; the in-plane
+// freedoms (u, v, theta_z) do not couple with the plate freedoms (w,
+// theta_x, theta_y); a single point through the thickness (a membrane: no
+// bending or coupling stiffness) leaves the plate freedoms without any
+// stiffness, and a membrane prestress gives them only its initial-stress
+// terms.
+TEST(ShellStressStage, TangentBlocksOfAFlatElement) {
+  torva::testing::Materials mats({{"ELPLANESTR", {2.0e11, 0.3, 0.0}}});
+  auto plate = [](int d) { return d == 2 || d == 3 || d == 4; };  // w, thx, thy (0-based)
+  for (int ng : {3, 1}) {
+    SCOPED_TRACE(ng);
+    ShellModel m = flatSquare(mats);
+    m.NGTHICK = ng;
+    m.build();
+    SHELLWORK W;
+    ShellStressIO io;
+    QscrbOut out;
+    KSHELLSTAGE(m.args(1, 0), W, io, out, m.log);
+    ASSERT_FALSE(out.Lerror);
+    double big = 0.0;
+    for (double v : out.KBLOCKS) big = std::max(big, std::fabs(v));
+    for (int a = 1; a <= 4; ++a) {
+      const int q = PAIRIDX(a, a);
+      for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+          EXPECT_NEAR(out.KBLOCKS[static_cast<std::size_t>(36 * (q - 1) + r + 6 * c)],
+                      out.KBLOCKS[static_cast<std::size_t>(36 * (q - 1) + c + 6 * r)], 1e-13 * big);
+    }
+    for (int q = 1; q <= 10; ++q)
+      for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+          const double v = out.KBLOCKS[static_cast<std::size_t>(36 * (q - 1) + r + 6 * c)];
+          if (plate(r) != plate(c)) {
+            EXPECT_EQ(v, 0.0) << q << " " << r << " " << c;
+          }
+          if (ng == 1 && plate(r) && plate(c)) {
+            EXPECT_EQ(v, 0.0) << q << " " << r << " " << c;
+          }
+        }
+  }
+  // The membrane under a prestress: its plate blocks are the initial-stress
+  // terms N'x GEOX + N'y GEOY + N'xy GEOXY of the node pairs.
+  ShellModel m = flatSquare(mats);
+  m.NGTHICK = 1;
+  m.build();
+  std::array<double, 576> KE{};
+  std::array<double, 24> F{};
+  ASSERT_TRUE(m.element(1, 0, KE, F));
+  for (int p = 1; p <= 4; ++p) {
+    m.SH.SHRCNM[static_cast<std::size_t>(6 * (p - 1))] = 1.0e5;
+    m.SH.SHRCNM[static_cast<std::size_t>(6 * (p - 1) + 1)] = -2.0e5;
+  }
+  m.NTRIANG = 1;
+  SHELLWORK W;
+  ShellStressIO io;
+  QscrbOut out;
+  // No displacement: the laws give back the committed zero stress, so the
+  // resultants that the tangent stage reads are set after the stress stage.
+  KSHELLSTAGE(m.args(1, 1), W, io, out, m.log);
+  for (int p = 1; p <= 4; ++p) {
+    W.rcnm(1, p) = 1.0e5;
+    W.rcnm(2, p) = -2.0e5;
+    W.rcnm(3, p) = 0.0;
+  }
+  std::array<double, 360> K{};
+  W.deps3v.zero();
+  QSCRBMAT(W, K);
+  double largest = 0.0;
+  for (int a = 1; a <= 4; ++a)
+    for (int b = a; b <= 4; ++b) {
+      const int q = PAIRIDX(a, b);
+      double g[4] = {0, 0, 0, 0};
+      for (int p = 1; p <= 4; ++p)
+        for (int k = 1; k <= 4; ++k)
+          g[k - 1] += (W.GEOX(k, p, q) * 1.0e5 - W.GEOY(k, p, q) * 2.0e5) * W.shape.WGT(p);
+      auto at = [&](int r, int c) { return K[static_cast<std::size_t>(36 * (q - 1) + r + 6 * c)]; };
+      EXPECT_NEAR(at(2, 2), g[0], 1e-9 * std::fabs(g[0]) + 1e-9);
+      EXPECT_NEAR(at(3, 3), g[1], 1e-9 * std::fabs(g[1]) + 1e-9);
+      EXPECT_NEAR(at(3, 4), g[2], 1e-9 * std::fabs(g[2]) + 1e-9);
+      EXPECT_NEAR(at(4, 3), g[2], 1e-9 * std::fabs(g[2]) + 1e-9);
+      EXPECT_NEAR(at(4, 4), g[3], 1e-9 * std::fabs(g[3]) + 1e-9);
+      largest = std::max(largest, std::fabs(at(2, 2)));
+    }
+  EXPECT_GT(largest, 1e4);
+}
