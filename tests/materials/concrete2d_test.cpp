@@ -14,6 +14,7 @@
 
 #include "concrete2d_fixture.h"
 #include "materials/concrete2d.h"
+#include "materials/planestress.h"
 
 namespace torva::testing {
 namespace {
@@ -432,6 +433,31 @@ TEST(Concrete2DFailures, MessagesAndStops) {
     EXPECT_EQ(L[7].text, " SIGF2D. lerror est TRUE dans SIGF2D (avant le format 2)");
     EXPECT_EQ(L[8].text, " SIGF2D. ntot =  12");
     EXPECT_EQ(L[9].text, " FINDF after SIGF2D, format 13");
+  }
+  // The solver's own failures: residuals both exactly zero (nothing left
+  // to carry: no tension strength, compression exhausted, zero stress), and
+  // a singular first Jacobian (a point without stiffness).
+  {
+    LawLog log;
+    bool le = false;
+    double x[2] = {0, 0};
+    const Concrete2D c{EC1, ECU1, FC, 0.0, E0, 0.2};
+    BROYDEN(1.0, 1.0, std::array<double, 3>{0, 0, 0}, planeStressD(E0, 0.2), 0.0, 0.03, x, c, 5, le, log);
+    EXPECT_TRUE(le);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "  BROYDEN   Error. f(1) and f(2) = 0. Ntot =  5");
+  }
+  {
+    LawLog log;
+    bool le = false;
+    double x[2] = {0, 0};
+    const Concrete2D c{EC1, ECU1, FC, 0.0, 0.0, 0.2};
+    BROYDEN(1.0, 0.0, std::array<double, 3>{1e6, -2e6, 0}, std::array<double, 9>{}, 0.0, 0.0, x, c, 6, le, log);
+    EXPECT_TRUE(le);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].text, "  BROYDEN: problem. dtmB.eq.0, with B= initial Jacobian. NTOT = 6");
+    EXPECT_TRUE(log.lines[0].listing && !log.lines[0].console);
+    EXPECT_TRUE(log.lines[1].console && !log.lines[1].listing);
   }
   // The solver called with no active surface, and an equivalent stress of
   // the wrong size, end the run.

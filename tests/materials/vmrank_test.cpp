@@ -308,6 +308,18 @@ TEST(VMRankFailures, MessagesAndStops) {
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.listing, " problem : c1 = 0 and c2 = 0 in broydn\n");
   }
+  {
+    // A singular first Jacobian (no stiffness, no tension strength left).
+    LawLog log;
+    VMRankPoint p;
+    p.E = 0.0, p.nu = 0.2, p.fc = FC, p.ft = 0.0, p.epsc1 = EC1, p.epscu = ECU, p.kappau = KU;
+    double c1 = 1, c2 = 0, x[2] = {0, 0};
+    bool le = false;
+    Broydn(c1, c2, p, std::array<double, 3>{1e6, 0, 0}, std::array<double, 9>{}, x, le, log);
+    EXPECT_TRUE(le);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, " probleme dans l\"inversion du jacobien initial");
+  }
   LawLog log;
   EXPECT_EQ(rh1(0.0, FT, 5, KU, log), 0.0);
   ASSERT_EQ(log.lines.size(), 1u);
