@@ -22,6 +22,7 @@ void formShell(const RunContext& c, const StructWork& sw, int e, bool assemble, 
   a.NGTHICK = g.NGTHICK;
   a.NTRIANG = c.NTRIANG;
   a.ITER = sw.ITER;
+  a.openStep = sw.openStep;
   a.MAT = &c.P.MAT;
   a.REC1D = c.P.rec1d();
   a.REC2D = c.P.rec2d();

@@ -329,6 +329,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     if (out.failed) return out;
     // The increments of the next shell pass are taken from here.
     std::copy(c.W.depl.data(), c.W.depl.data() + sw.DEPLSHELL.size(), sw.DEPLSHELL.begin());
+    sw.openStep = false;
   }
   if (g.NSOLID > 0)
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);

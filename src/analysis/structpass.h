@@ -59,6 +59,7 @@ struct StructWork {
   // converged step is committed; saved and restored with the converged state.
   bool resiPending = false;
   int ITER = 0;                             // iteration of the running pass
+  bool openStep = false;                    // no shell pass yet in the running step attempt
   // Positions in VKGI (NIMP, NDDLTOT) that elements or inclined supports can
   // reach (an imposed row and a free column sharing an element), in storage
   // order: only these are cleared, multiplied and saved, so the coupling

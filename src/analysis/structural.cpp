@@ -424,6 +424,7 @@ class StaticEngine {
 
   StructEnd attempt() {
     const int32_t NEQ = c_.R.NEQ;
+    sw_.openStep = true;
     std::fill(c_.R.DDEPL.begin(), c_.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
     // A dynamic attempt after a hard or failed one starts again from the
     // saved state; the step of the table line keeps its new length.

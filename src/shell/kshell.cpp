@@ -79,7 +79,7 @@ void KSHELLSTAGE(const KshellArgs& a, SHELLWORK& W, ShellStressIO& io, QscrbOut&
   SHELLSTATE& S = *a.SH;
   const long e = a.IEL;
   const int type = a.TYPESHELL(e);
-  W.ntot2 = shellPassKind(a.ITER, a.NTRIANG);
+  W.ntot2 = shellPassKind(a.ITER, a.NTRIANG, a.openStep);
   if (a.NTRIANG == 0 && !firstStage(a, W, log)) return;
 
   // The element's kept state into the work record.

@@ -33,6 +33,7 @@ struct KshellArgs {
   int NGTHICK = 0;
   int32_t NTRIANG = 0;            // factorisations so far in this sub-analysis
   int ITER = 0;                   // iteration of the step attempt (0: the pass that opens it)
+  bool openStep = false;          // the first shell pass of the step attempt
   const MaterialTable* MAT = nullptr;
   Mat2<double> REC1D, REC2D;
   int64_t IPT1 = 0, IPT2 = 0;     // last uniaxial and plane-stress points before this shell's
@@ -58,7 +59,12 @@ void KSHELLSTAGE(const KshellArgs& a, SHELLWORK& W, ShellStressIO& io, QscrbOut&
 
 // The pass kind of the stress stage: 1 the pass that opens a step right
 // after the first factorisation, 2 any other pass that opens a step attempt,
-// 3 an iteration.
-inline int shellPassKind(int ITER, int32_t NTRIANG) { return ITER != 0 ? 3 : NTRIANG == 1 ? 1 : 2; }
+// 3 an iteration. A cold static step after the first opens without a pass
+// of its own: its first iteration's pass is the one that opens it (the
+// start-of-step strains must be renewed there, or the laws would take the
+// strain of the step before once more).
+inline int shellPassKind(int ITER, int32_t NTRIANG, bool openStep = false) {
+  return ITER != 0 ? (openStep ? 2 : 3) : NTRIANG == 1 ? 1 : 2;
+}
 
 }  // namespace torva

@@ -163,30 +163,42 @@ std::string fixed(int n, const char* dofs) { return "BLOCK " + std::to_string(n)
 }  // namespace
 
 // A strip cantilever, 10 m x 1 m x 0.5 m, nu = 0, clamped at x = 0, with a
-// tip load P shared by its two tip nodes: w = P L^3 / 3EI, slope P L^2 / 2EI.
+// tip load P shared by its two tip nodes, reached in two steps: w = P L^3 /
+// 3EI, slope P L^2 / 2EI, half of each at the first step. In a static run,
+// and in a cold static run, whose second step opens without a pass of its
+// own (its first iteration renews the start-of-step strains).
 TEST(ShellRun, CantileverStripGivesPL3Over3EI) {
-  ScratchDir dir;
-  Slab s;
-  s.nx = 10;
-  s.ny = 1;
-  s.a = 10.0;
-  s.b = 1.0;
-  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
-  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
-  for (int i = 1; i <= 10; ++i)
-    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
-  const double EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0, P = 3.0e5;
-  s.loads = {"NODELOAD 11 0. 0. -1.5E5 0. 0. 0.", "NODELOAD 22 0. 0. -1.5E5 0. 0. 0."};
-  dir.write(s.sectionFile, coldSection(0.5));
-  dir.write("C.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"C"}, "", testkit::StdErr::Apart);
-  ASSERT_EQ(r.status, 0) << r.errors << r.listing;
-  const auto d = displacements(r.listing);
-  ASSERT_FALSE(d.empty());
-  const double w = P * L * L * L / (3 * EI), slope = P * L * L / (2 * EI);
-  for (int n : {11, 22}) {
-    EXPECT_NEAR(d.back().at(n)[2], -w, 1e-3 * w) << n;
-    EXPECT_NEAR(d.back().at(n)[4], slope, 1e-3 * slope) << n;
+  for (const char* kind : {"STATIC PURE_NR", "STATICCOLD PURE_NR", "STATIC APPR_NR"}) {
+    SCOPED_TRACE(kind);
+    ScratchDir dir;
+    Slab s;
+    s.kind = kind;
+    s.nx = 10;
+    s.ny = 1;
+    s.a = 10.0;
+    s.b = 1.0;
+    s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+    for (int i = 1; i <= 10; ++i)
+      for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
+    const double EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0, P = 3.0e5;
+    s.function = "F1PS";
+    s.loads = {"NODELOAD 11 0. 0. -0.75E5 0. 0. 0.", "NODELOAD 22 0. 0. -0.75E5 0. 0. 0."};
+    s.time = " 1. 2.";
+    s.print = " 1. 2.";
+    dir.write(s.sectionFile, coldSection(0.5));
+    dir.write("C.IN", s.text());
+    const auto r = testkit::runTorva(dir, {"C"}, "", testkit::StdErr::Apart);
+    ASSERT_EQ(r.status, 0) << r.errors << r.listing;
+    const auto d = displacements(r.listing);
+    ASSERT_GE(d.size(), 2u);
+    const double w = P * L * L * L / (3 * EI), slope = P * L * L / (2 * EI);
+    for (int n : {11, 22}) {
+      EXPECT_NEAR(d[0].at(n)[2], -w / 2, 1e-3 * w) << n;
+      EXPECT_NEAR(d[0].at(n)[4], slope / 2, 1e-3 * slope) << n;
+      EXPECT_NEAR(d.back().at(n)[2], -w, 1e-3 * w) << n;
+      EXPECT_NEAR(d.back().at(n)[4], slope, 1e-3 * slope) << n;
+    }
   }
 }
 
