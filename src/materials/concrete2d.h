@@ -13,8 +13,11 @@
 //
 // The flow is associated. For given multipliers the returned stress has a
 // closed form (SIGF2D); the multipliers come from a two-equation
-// quasi-Newton solver (BROYDEN, residuals FIND_F). The law returns the
-// consistent tangent.
+// quasi-Newton solver (BROYDEN, residuals FIND_F), whose answer is checked
+// against the flow rule and the surfaces; when it fails or is off, they are
+// found again on the conditions written in principal stresses
+// (materials/principalreturn.h). The law returns the consistent tangent,
+// with the curvature of both surfaces.
 //
 // REC2D slots of a point: 1 E, 2 nu, 3 fc, 4 ft, 5 eps_c1, 6 eps_cu1 (at the
 // current temperature); 9 = 1.0 once the point is switched off; 10 rkappat

@@ -5,7 +5,10 @@
 // incremental from the converged stress: a trial stress, then, outside a
 // surface, the plastic multipliers of the active surfaces from a
 // two-surface quasi-Newton solver (Broydn, returned stress RESVMRK in
-// closed form); the multipliers are the increments of the two variables.
+// closed form), checked against the flow rule and the surfaces and found
+// again on the principal-stress conditions when it fails or is off
+// (materials/principalreturn.h); the multipliers are the increments of the
+// two variables.
 //
 // REC2D slots of a point: 1 E, 2 nu, 3 fc, 4 ft, 5 eps_c1, 6 eps_cu (at
 // the current temperature); 11 kappa2, 13-15 strain, 16 kappa1, 17-19
