@@ -28,6 +28,10 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
 
   S.solver = std::make_unique<SparseSolver>();
   S.solver->setThreads(NCORES);
+  // The meshes of 3D bodies in heat conduction factorise faster in the
+  // nested-dissection order of PORD.
+  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
+    S.solver->setOrdering(SparseSolver::Ordering::PORD);
   if (G.DYNAMIC) allocate(S.MEFF, S.NNZ);
   // The matrix is zero-filled before the analysis, which reads only its pattern.
   allocate(S.VKG, S.NNZ);

@@ -4,6 +4,7 @@
 #include <dmumps_c.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <atomic>
@@ -96,12 +97,17 @@ namespace {
 // The solver's job codes and the values of its control parameters we set.
 constexpr int JOB_INIT = -1, JOB_END = -2, JOB_ANALYSE = 1, JOB_FACTORISE = 2, JOB_SOLVE = 3;
 constexpr int USE_COMM_WORLD = -987654;
-// Fill-reducing ordering: approximate minimum degree with detection of
-// quasi-dense rows (QAMD). This build has no METIS; SCOTCH, also linked,
-// draws random numbers, so its orderings (and the rounding of the results)
-// change from one call to the next; PORD stops the process on the smallest
-// systems (one or two equations).
-constexpr int ORDERING_QAMD = 6;
+// Fill-reducing orderings: approximate minimum degree with detection of
+// quasi-dense rows (QAMD), and PORD. This build has no METIS; SCOTCH, also
+// linked, draws random numbers, so its orderings (and the rounding of the
+// results) change from one call to the next; PORD stops the process on the
+// smallest systems (one or two equations), which QAMD orders instead.
+// Measured on blocks of 20^3 and 30^3 bricks (27-entry rows), one thread:
+// PORD factorises in about two thirds of the time of QAMD, AMF in about
+// 85 %, AMD as QAMD; on 2D sections of 60^2 and 120^2 quadrilaterals the
+// four are within the noise of the machine.
+constexpr int ORDERING_QAMD = 6, ORDERING_PORD = 4;
+constexpr int32_t PORD_FROM = 3;  // equations
 // Status codes of a workspace too small for the factor: raise it and retry.
 bool workspaceShort(int info1) {
   return info1 == -8 || info1 == -9 || info1 == -11 || info1 == -14 || info1 == -15 ||
@@ -116,7 +122,32 @@ struct SparseSolver::Impl {
   bool analysed = false;
   bool factored = false;
   int margin = -1;  // workspace margin (percent) asked for; -1: the solver's own
+  SparseSolver::Ordering ordering = SparseSolver::Ordering::QAMD;
   std::vector<MUMPS_INT> irn, jcn;
+  // The factorisation's workspace, ours and kept from one factorisation to
+  // the next (and across analyses): the solver would otherwise take fresh
+  // memory for it at every factorisation, and the system would map and clear
+  // its pages anew each time. It only grows.
+  std::vector<double> work;
+
+  // Hands the solver a workspace of the size its analysis asks for, with the
+  // margin of ICNTL(14).
+  void lendWorkspace() {
+    // INFO(8): entries of the workspace the factorisation needs (negative:
+    // millions of entries).
+    const int64_t info8 = id.info[7];
+    const int64_t estimate = info8 >= 0 ? info8 : -info8 * 1000000;
+    const int64_t need = estimate + estimate / 100 * std::max(0, icntl(14)) + 1;
+    if (static_cast<int64_t>(work.size()) < need) {
+      work.clear();
+      work.shrink_to_fit();
+      work.resize(static_cast<std::size_t>(need));
+    }
+    id.wk_user = work.data();
+    // LWK_USER: entries, or millions of entries (negative) beyond the integer range.
+    const int64_t have = static_cast<int64_t>(work.size());
+    id.lwk_user = have <= 2000000000 ? static_cast<MUMPS_INT>(have) : -static_cast<MUMPS_INT>(have / 1000000);
+  }
 
   int& icntl(int k) { return id.icntl[k - 1]; }
   int infog(int k) const { return id.infog[k - 1]; }
@@ -159,6 +190,8 @@ void SparseSolver::setThreads(int ncores) {
   gProductThreads = threads_;
 }
 
+void SparseSolver::setOrdering(Ordering o) { impl_->ordering = o; }
+
 void SparseSolver::release() {
   if (impl_) impl_->end();
 }
@@ -195,6 +228,7 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
       m.irn[p - 1] = i;
       m.jcn[p - 1] = JA(p);
     }
+  m.icntl(7) = m.ordering == Ordering::PORD && N >= PORD_FROM ? ORDERING_PORD : ORDERING_QAMD;
   m.id.n = N;
   m.id.nnz = nnz;
   m.id.irn = m.irn.data();
@@ -223,6 +257,7 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
   gProductThreads = threads_;
   m.id.a = const_cast<double*>(A.data());  // read only by the solver
   for (int attempt = 0;; ++attempt) {
+    m.lendWorkspace();
     m.id.job = JOB_FACTORISE;
     dmumps_c(&m.id);
     info1_ = m.infog(1);

@@ -33,6 +33,14 @@ class SparseSolver {
   // (NCORES of the header; below 1 means 1). The results do not depend on it.
   void setThreads(int ncores);
 
+  // Fill-reducing ordering of the next analyses. QAMD (approximate minimum
+  // degree with quasi-dense rows) serves every model; PORD (nested
+  // dissection and minimum degree) orders the meshes of 3D bodies for a
+  // factorisation about a third cheaper. Both give the same factor, bit for
+  // bit, from one run to the next.
+  enum class Ordering { QAMD, PORD };
+  void setOrdering(Ordering o);
+
   // Extra workspace (percent above the analysis estimate) that the next
   // factorisation starts from; a shortage doubles it and factorises again.
   void setWorkspaceMargin(int percent);
