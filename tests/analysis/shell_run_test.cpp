@@ -643,3 +643,44 @@ TEST(ShellRun, BeamsAndShellsTogetherBalanceTheLoad) {
   ASSERT_FALSE(d.empty());
   EXPECT_NEAR(d.back().at(16)[2], -w, 0.03 * w);
 }
+
+// A plain concrete strip 1 m x 1 m x 100 mm (SILCONC2D, fc = 30 N/mm2)
+// squashed along x by an imposed shortening of its end, free across: the
+// reaction at the end rises to the squash load fc h b and falls off past the
+// peak strain.
+TEST(ShellRun, ConcreteStripCarriesItsSquashLoad) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = 2;
+  s.ny = 1;
+  s.materials = "SILCONC2D\n 0.2 30.E6 3.E6 0.\n";
+  s.comeback = "COMEBACK 0.01";
+  s.fix = {fixed(1, "F0 F0 F0 F0 F0 F0"), fixed(4, "F0 NO F0 F0 F0 F0"), fixed(2, "NO NO F0 F0 F0 F0"),
+           fixed(5, "NO NO F0 F0 F0 F0"), fixed(3, "dimp NO F0 F0 F0 F0"), fixed(6, "dimp NO F0 F0 F0 F0")};
+  dir.write("dimp", "0. 0.\n40. -0.004\n");
+  s.time = " 1. 40.";
+  s.print = " 1. 40.";
+  s.precision = "1.0E-4";
+  s.options = {"PRINTREACT"};
+  dir.write(s.sectionFile, coldSection(0.1));
+  dir.write("Q.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"Q"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // The x reactions of the two end nodes, at every printed step.
+  std::vector<double> force;
+  for (std::size_t at = r.listing.find(" TOTAL REACTIONS."); at != std::string::npos;
+       at = r.listing.find(" TOTAL REACTIONS.", at + 1)) {
+    std::istringstream in(r.listing.substr(at, 2000));
+    std::string line;
+    double sum = 0.0;
+    for (int k = 0; k < 12 && std::getline(in, line); ++k)
+      if (line.rfind("    3 ", 0) == 0 || line.rfind("    6 ", 0) == 0) sum += std::strtod(line.substr(6, 11).c_str(), nullptr);
+    force.push_back(sum);
+  }
+  ASSERT_GE(force.size(), 40u);
+  const double squash = 30.0e6 * 0.1 * 1.0;
+  const auto peak = std::min_element(force.begin(), force.end());
+  EXPECT_NEAR(-*peak, squash, 0.01 * squash);
+  EXPECT_GT(peak - force.begin(), 20);              // near 0.25 % of shortening
+  EXPECT_GT(force.back(), *peak + 0.05 * squash);   // and softening beyond
+}
