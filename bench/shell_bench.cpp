@@ -1,8 +1,9 @@
 // Benchmark of structural runs of layered shells (not a test): square slabs
 // of N x N shells, 4 m a side, 100 mm of siliceous concrete in plane stress
 // at eight points through the thickness with two layers of steel bars near
-// the lower face, clamped on their edges, under a pressure growing over two
-// steps. Each run is the program itself (MAIN2 in a child process, in a
+// the lower face, clamped on their edges (the drilling rotations free inside,
+// so that the imposed equations stay those of the edges), under a pressure
+// growing over two steps. Each run is the program itself (MAIN2 in a child process, in a
 // scratch directory), with NCORES threads; the table gives per iteration
 // the time of the element pass (the shells formed in parallel, then
 // assembled in element order) and of the solution (factorisation, solution
@@ -53,8 +54,8 @@ std::string slab(int n, int ncores, int& neq) {
   for (int j = 0; j < m; ++j)
     for (int i = 0; i < m; ++i) {
       const bool edge = i == 0 || j == 0 || i == n || j == n;
-      s << "BLOCK " << id(i, j) << (edge ? " F0 F0 F0 F0 F0 F0\n" : " NO NO NO NO NO F0\n");
-      if (!edge) neq += 5;
+      s << "BLOCK " << id(i, j) << (edge ? " F0 F0 F0 F0 F0 F0\n" : " NO NO NO NO NO NO\n");
+      if (!edge) neq += 6;
     }
   s << "END_FIX\nNODOFSHELL\nslab.tsh\nTRANSLATE 1 1\nTRANSLATE 2 2\nEND_TRANS\n";
   int e = 0;
@@ -62,8 +63,8 @@ std::string slab(int n, int ncores, int& neq) {
     for (int i = 0; i < n; ++i)
       s << "ELEM " << ++e << ' ' << id(i, j) << ' ' << id(i + 1, j) << ' ' << id(i + 1, j + 1) << ' ' << id(i, j + 1)
         << " 1\n";
-  s << "PRECISION 1.0E-4\nLOADS\nFUNCTION F1PS\nDISTRSH 1 0. 0. -2500.\nGDISTRSH " << n * n
-    << " 0. 0. -2500. 1\nEND_LOAD\nMATERIALS\nSILCONC2D\n 0.2 30.E6 3.E6 0.\nSTEELEC3\n 2.1E11 0.3 500.E6 1200. 0.\n"
+  s << "PRECISION 1.0E-4\nLOADS\nFUNCTION F1PS\nDISTRSH 1 0. 0. -1000.\nGDISTRSH " << n * n
+    << " 0. 0. -1000. 1\nEND_LOAD\nMATERIALS\nSILCONC2D\n 0.2 30.E6 3.E6 0.\nSTEELEC3\n 2.1E11 0.3 500.E6 1200. 0.\n"
        "TIME\n 1. 2.\nEND_TIME\nNOEPSTH\nOUTPUT\nTIMEPRINT\n 2. 2.\nEND_TIMEPR\n";
   return s.str();
 }

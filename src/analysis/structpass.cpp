@@ -134,13 +134,56 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
     em.NODES = f.NODES;
     em.NNE = f.NNE;
     em.IDOFACTF = idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), f.family);
+    const std::vector<ElementSlot>* slots = f.family == FAMILY_BEAM    ? &sw.beam
+                                            : f.family == FAMILY_SHELL ? &sw.shell
+                                            : f.family == FAMILY_TRUSS ? &sw.truss
+                                                                       : &sw.soil;
+    const int ndofe = slots->empty() ? 0 : slots->front().NDOFE;
+    // Entries (position, element, code) in element order, then by position.
+    struct Entry {
+      long pos;
+      int32_t elem, code;
+    };
+    std::vector<Entry> entries;
+    bool fits = true;
     int32_t buf[56 * 57 / 2];
+    std::vector<std::pair<int32_t, int32_t>> dofs;  // equation and node of each active freedom
     for (int e = 1; e <= f.n; ++e) {
       em.IEL = e;
       const int k = ADDRESSES(em, NDDL, neqdof(c), st, buf);
       addr.insert(addr.end(), buf, buf + k);
       start[static_cast<std::size_t>(e)] = static_cast<long>(addr.size());
+      dofs.clear();
+      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e,
+                        [&](int p, int32_t eq) { dofs.emplace_back(eq, f.NODES(p, e)); });
+      const int nd = static_cast<int>(dofs.size());
+      if (nd > ndofe) fits = false;  // ASSEMBLE reports it
+      if (!fits) continue;
+      int q = 0;
+      for (int r = 0; r < nd; ++r)
+        for (int cc = r; cc < nd; ++cc, ++q) {
+          if (buf[q] == 0) continue;
+          const bool twice = dofs[static_cast<std::size_t>(r)].first == dofs[static_cast<std::size_t>(cc)].first &&
+                             dofs[static_cast<std::size_t>(r)].second != dofs[static_cast<std::size_t>(cc)].second;
+          entries.push_back({buf[q], e, 2 * (r + ndofe * cc) + (twice ? 1 : 0)});
+        }
     }
+    StructWork::Gather& G = sw.gather[static_cast<std::size_t>(f.family)];
+    G = StructWork::Gather{};
+    if (!fits) continue;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
+    G.elem.reserve(entries.size());
+    G.code.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i == 0 || entries[i].pos != entries[i - 1].pos) {
+        G.pos.push_back(entries[i].pos);
+        G.start.push_back(static_cast<long>(i));
+      }
+      G.elem.push_back(entries[i].elem);
+      G.code.push_back(entries[i].code);
+    }
+    G.start.push_back(static_cast<long>(entries.size()));
+    G.ready = true;
   }
 }
 
@@ -179,6 +222,7 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   const Mat2<const int32_t> IDOFACTF =
       idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), fam.family);
   double* vfi = c.W.vforcesinternes.data();
+  const bool gathered = sw.gather[static_cast<std::size_t>(fam.family)].ready;
 
   for (int e = 1; e <= n; ++e) {
     ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
@@ -197,10 +241,34 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
       em.NODES = fam.NODES;
       em.NNE = fam.NNE;
       em.IDOFACTF = IDOFACTF;
+      if (gathered) {
+        // The free-free entries come after the loop, over the positions.
+        ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
+        continue;
+      }
       const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
       if (start.size() == static_cast<std::size_t>(n) + 1)
         em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
       ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
+    }
+  }
+  if (assemble && gathered) {
+    // Every position of the global matrix takes its entries in element order,
+    // as the element by element assembly would: the same sums, formed in
+    // parallel over the positions.
+    const StructWork::Gather& G = sw.gather[static_cast<std::size_t>(fam.family)];
+    double* vkg = c.S.VKG.data();
+    const long ng = static_cast<long>(G.pos.size());
+#pragma omp parallel for schedule(static) num_threads(sw.threads)
+    for (long q = 0; q < ng; ++q) {
+      double v = vkg[G.pos[static_cast<std::size_t>(q)] - 1];
+      for (long k = G.start[static_cast<std::size_t>(q)]; k < G.start[static_cast<std::size_t>(q) + 1]; ++k) {
+        const int32_t code = G.code[static_cast<std::size_t>(k)];
+        const double x = slots[static_cast<std::size_t>(G.elem[static_cast<std::size_t>(k)] - 1)]
+                             .KE[static_cast<std::size_t>(code >> 1)];
+        v += (code & 1) ? 2.0 * x : x;
+      }
+      vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
     }
   }
   return {};

@@ -75,6 +75,17 @@ struct StructWork {
   // addrStart[f][e] - 1 are element e's, in the order ASSEMBLE visits them.
   std::array<std::vector<int32_t>, 6> addr;
   std::array<std::vector<long>, 6> addrStart;
+  // The same entries gathered by position, for the assembly in parallel
+  // over the positions of VKG: position pos[g] (1-based) takes, in element
+  // order, the entries start[g] .. start[g + 1] - 1, each the entry
+  // code / 2 of the KE of element elem (doubled when code is odd: one
+  // equation reached from two nodes of the element).
+  struct Gather {
+    bool ready = false;
+    std::vector<long> pos, start;
+    std::vector<int32_t> elem, code;
+  };
+  std::array<Gather, 6> gather;
   void size(const RunContext& c);
 };
 
