@@ -43,6 +43,7 @@ struct Slab {
   std::vector<std::string> options = {"PRINTDEPL"};
   std::string thermal = "NOEPSTH";
   std::string function = "F1";           // the function of time of the loads
+  std::string mass;                      // a MASS block, or nothing
 
   int node(int i, int j) const { return j * (nx + 1) + i + 1; }
   int nnode() const { return (nx + 1) * (ny + 1); }
@@ -73,7 +74,7 @@ struct Slab {
           << node(i, j + 1) << " 1\n";
     s << "PRECISION " << precision << "\nLOADS\nFUNCTION " << function << "\n";
     for (const auto& l : loads) s << l << "\n";
-    s << "END_LOAD\nMATERIALS\n" << materials << "TIME\n" << time << "\nEND_TIME\n" << thermal
+    s << "END_LOAD\n" << mass << "MATERIALS\n" << materials << "TIME\n" << time << "\nEND_TIME\n" << thermal
       << "\nOUTPUT\nTIMEPRINT\n" << print << "\nEND_TIMEPR\n";
     for (const auto& o : options) s << o << "\n";
     return s.str();
@@ -683,4 +684,47 @@ TEST(ShellRun, ConcreteStripCarriesItsSquashLoad) {
   EXPECT_NEAR(-*peak, squash, 0.01 * squash);
   EXPECT_GT(peak - force.begin(), 20);              // near 0.25 % of shortening
   EXPECT_GT(force.back(), *peak + 0.05 * squash);   // and softening beyond
+}
+
+// A dynamic run: the cantilever strip 1 m x 0.1 m x 0.1 m (nu = 0, no mass
+// of its own) carries 100 kg at each tip node and takes a tip load of 1 kN
+// at once. The tip oscillates about the static deflection P L^3 / 3EI with
+// the period 2 pi sqrt(m / k), k = 3EI / L^3 (steps of a fortieth of it).
+TEST(ShellRun, DynamicTipMassOscillatesWithThePeriodOfTheCantilever) {
+  ScratchDir dir;
+  Slab s;
+  s.nx = 4;
+  s.ny = 1;
+  s.a = 1.0;
+  s.b = 0.1;
+  s.kind = "DYNAMIC PURE_NR";
+  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
+  s.loads = {"NODELOAD 5 0. 0. -500. 0. 0. 0.", "NODELOAD 10 0. 0. -500. 0. 0. 0."};
+  s.mass = "MASS\nM_NODE 5 100. 100. 100. 0. 0. 0.\nM_NODE 10 100. 100. 100. 0. 0. 0.\nEND_MASS\n";
+  s.time = " 0.001 0.1";
+  s.print = " 0.001 0.1";
+  dir.write(s.sectionFile, coldSection(0.1));
+  dir.write("D.IN", s.text());
+  const auto r = testkit::runTorva(dir, {"D"}, "", testkit::StdErr::Apart);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto d = displacements(r.listing);
+  ASSERT_GE(d.size(), 100u);
+  const double EI = 2.1e11 * 0.1 * 0.1 * 0.1 * 0.1 / 12, k = 3 * EI, T = 2 * std::acos(-1.0) * std::sqrt(200.0 / k);
+  const double wst = 1000.0 / k;
+  // The times (s) of the first two deepest points of the tip.
+  std::vector<double> w;
+  for (std::size_t i = 0; i < 100; ++i) w.push_back(d[i].at(5)[2]);
+  std::vector<double> troughs;
+  for (std::size_t i = 1; i + 1 < w.size() && troughs.size() < 2; ++i)
+    if (w[i] < w[i - 1] && w[i] <= w[i + 1]) troughs.push_back(0.001 * static_cast<double>(i + 1));
+  ASSERT_EQ(troughs.size(), 2u);
+  EXPECT_NEAR(troughs[1] - troughs[0], T, 0.002);
+  // The first swing goes to about twice the static deflection and the
+  // motion is about it.
+  const double deepest = *std::min_element(w.begin(), w.begin() + 40);
+  EXPECT_LT(deepest, -1.6 * wst);
+  EXPECT_GT(deepest, -2.05 * wst);
 }
