@@ -19,6 +19,10 @@ PassEnd TIMELOOP(RunContext& ctx) {
   const bool elements = G.NBEAM > 0 || G.NSHELL > 0 || G.NSOLID > 0 || G.NTRUSS > 0 || G.NSOIL > 0;
   if (!elements) return PassEnd::FinalTime;
   if (G.STATIC || G.DYNAMIC) {
+    // The shell element works in space: its frame comes from the three
+    // coordinates of its corners.
+    if (G.NSHELL > 0 && G.NDIM != 3)
+      fatal({" ERROR from subr. CALCUL.", "   SHELL elements are only usable in 3D: NDIM is" + fmtI(G.NDIM, 2) + "."});
     // Solid elements stop the run in the first element pass.
     return STRUCTLOOP(ctx);
   }

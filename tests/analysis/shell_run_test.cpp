@@ -728,3 +728,23 @@ TEST(ShellRun, DynamicTipMassOscillatesWithThePeriodOfTheCantilever) {
   EXPECT_LT(deepest, -1.6 * wst);
   EXPECT_GT(deepest, -2.05 * wst);
 }
+
+// Shells need the three coordinates of their corners: a structural model of
+// shells in a plane (NDIM 2) ends before its first step, with a message and
+// status 1.
+TEST(ShellRun, ShellsInAPlaneModelEndTheRun) {
+  ScratchDir dir;
+  Slab s;
+  std::string data = s.text();
+  data.replace(data.find("NDIM 3"), 6, "NDIM 2");
+  for (std::size_t at = data.find(" 0.0\nNODE"); at != std::string::npos; at = data.find(" 0.0\nNODE", at))
+    data.erase(at, 4);
+  data.replace(data.rfind(" 0.0\nFIXATIONS"), 4, "");
+  dir.write(s.sectionFile, coldSection(0.1));
+  dir.write("N.IN", data);
+  const auto r = testkit::runTorva(dir, {"N"}, "", testkit::StdErr::Apart);
+  EXPECT_EQ(r.status, 1) << r.listing;
+  EXPECT_NE(r.listing.find(" ERROR from subr. CALCUL.\n   SHELL elements are only usable in 3D: NDIM is 2.\n"),
+            std::string::npos)
+      << r.listing.substr(r.listing.size() > 2000 ? r.listing.size() - 2000 : 0);
+}
