@@ -1,6 +1,8 @@
 #include "analysis/convergence.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,17 +38,34 @@ void normLines(double anormeforce, double TOTENERGY, double criterion, bool list
   if (listing) listingLines(lines);
 }
 
+bool workAtRoundOff(double anormeforce, double fmax, double dsum) {
+  // The increment moves only degrees of freedom whose forces are a few units
+  // of round-off of the largest force of the state (|d| weighted mean of
+  // |f| / fmax at most 16 eps): equilibrium holds as closely as double
+  // precision can tell. The energy ratio cannot see it when the true
+  // displacement of the step is zero (a member held at both ends and heated:
+  // large reactions, no motion): every increment is then round-off, and so is
+  // the total energy it is compared with. Converging iterations of loaded or
+  // moving structures stay many orders of magnitude above this bound.
+  constexpr double roundOff = 16.0 * std::numeric_limits<double>::epsilon();
+  return !std::isnan(anormeforce) && anormeforce <= roundOff * fmax * dsum;
+}
+
 ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, int32_t NEQ,
                               int32_t ITER, double& TOTENERGY) {
   const GlobPar& g = GLOBPAR;
   const std::string fname = g.TEMPERAT && !g.STATIC && !g.DYNAMIC ? "dfor" : "vforcesinternes";
   ConvergenceResult r;
   double sum = 0.0;
+  double fmax = 0.0;  // the largest force of the state, reactions included
+  double dsum = 0.0;  // sum of |increment|
   for (long nu = 1; nu <= g.NDDLTOT; ++nu) {
     const double d = DDEPL(nu), f = F(nu);
     if (std::isnan(d)) listingLine(freeLine("depl(nu) is NaN. Nu=" + fmtI(nu, 12)));
     if (std::isnan(f)) listingLine(freeLine(fname + "(nu) is NaN. Nu=" + fmtI(nu, 12)));
     sum += std::fabs(d * f);
+    fmax = std::max(fmax, std::fabs(f));
+    dsum += std::fabs(d);
   }
   r.anormeforce = sum;
   TOTENERGY += sum;
@@ -63,6 +82,8 @@ ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, in
   normLines(sum, TOTENERGY, r.criterion, g.PRINTFHE, NEQ > 2500);
   // A criterion that is not a number never converges.
   r.converged = !std::isnan(r.criterion) && r.criterion <= g.PRECISION;
+  if (!r.converged && ITER >= 2 && (g.STATIC || g.DYNAMIC))
+    r.converged = workAtRoundOff(sum, fmax, dsum);
   return r;
 }
 

@@ -40,11 +40,19 @@ struct ConvergenceResult {
   bool energyNaN = false;    // anormeforce is not a number: the reaction follows
 };
 
+// True when the work of an iteration's increment is at round-off level: at
+// most a few units of round-off of the largest force of the state (`fmax`,
+// reactions included) times the sum of |increment| (`dsum`). A structural
+// iteration from the second on that passes this test has converged even when
+// the energy ratio has not: with no true motion in the step the ratio only
+// compares round-off with round-off.
+bool workAtRoundOff(double anormeforce, double fmax, double dsum);
+
 // Norms after an element pass: the NaN lines of DDEPL and of the force-like
 // vector F (vforcesinternes in a structural run, dfor in a thermal run) over
 // the NDDLTOT degrees of freedom, TOTENERGY += the incremental energy, the
 // criterion, the norm lines (console when NEQ > 2500, listing with PRINTFHE),
-// and the test against PRECISION.
+// and the test against PRECISION (or, in a structural run, workAtRoundOff).
 ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, int32_t NEQ,
                               int32_t ITER, double& TOTENERGY);
 

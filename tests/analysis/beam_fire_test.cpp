@@ -2,7 +2,8 @@
 // against closed forms: the free elongation of a beam and of a bar by the
 // carbon-steel thermal strain of EN 1993-1-2, the force of a restrained beam,
 // the bowing of a beam under a gradient through its depth and the moment of
-// the same beam held against rotation, and the runaway of a simply supported
+// the same beam held against rotation, a column held at both ends that does
+// not move at all, and the runaway of a simply supported
 // beam where the standard's yield-strength reduction factor meets its load
 // ratio.
 #include <gtest/gtest.h>
@@ -170,6 +171,63 @@ TEST(BeamFire, RestrainedBeamCarriesEATimesTheThermalStrain) {
   // The supports push the bar's ends inwards.
   EXPECT_NEAR(run.steps.back().react.at(a)[0], N, 1e-3 * N);
   EXPECT_NEAR(run.steps.back().react.at(b)[0], -N, 1e-3 * N);
+}
+
+// A column of 1 m pinned at both ends and held there axially, heated uniformly to
+// 40, 70 and 100 °C: nothing moves, so every increment of every iteration is
+// round-off, and so is the energy the increments add up to. Each step still
+// converges and the column carries N = -E A eps_th in every beam, the ends
+// pushed apart by as much (steel linear with its 20 °C modulus up to 100 °C).
+// With step control, on both solvers.
+TEST(BeamFire, ColumnHeldAtBothEndsConvergesWithNoMotion) {
+  const auto sec = rectangle(0.05, 0.05, 10);
+  const double temps[] = {40.0, 70.0, 100.0};
+  const std::string section = hotSection(sec, {{0.0, uniform(sec, 20)}, {1.0, uniform(sec, temps[0])},
+                                               {2.0, uniform(sec, temps[1])}, {3.0, uniform(sec, temps[2])}});
+  for (int ncores : {0, 2}) {
+    SCOPED_TRACE(ncores ? "sparse solver" : "skyline");
+    Model m;
+    m.nfiber = 10;
+    m.ncores = ncores;
+    m.comeback = true;
+    m.dtmin = 1e-4;
+    m.materials = {"STEELEC3", STEEL};
+    m.precision = 1e-8;
+    m.steps = "0.5 3.";
+    m.tend = 3.0;
+    m.print = "1. 3.";
+    m.output = {"PRINTDEPL", "PRINTREACT", "PRINTMN"};
+    // 1 m: the Euler load of the pinned column, pi^2 E I / L^2 = 1.08 MN, is
+    // twice the force at 100 °C.
+    const int a = m.node(0, 0, 3), b = m.node(0, 1.0, 3);
+    m.member(a, b, 8);
+    m.fix = {"BLOCK " + std::to_string(a) + " F0 F0 NO", "BLOCK " + std::to_string(b) + " F0 F0 NO"};
+    m.loads = {"NODELOAD " + std::to_string(a) + " 0. 0. 0."};
+    FireRun run(m, section, {}, true);
+    ASSERT_EQ(run.r.status, 0) << run.r.console;
+    EXPECT_EQ(run.r.console.find("NO CONVERGENCE"), std::string::npos);
+    EXPECT_EQ(run.r.listing.find("NO CONVERGENCE"), std::string::npos);
+    ASSERT_EQ(run.steps.size(), 3u) << run.r.console;  // printed at 1, 2 and 3 s
+    for (int i = 0; i < 3; ++i) {
+      const Step& st = run.steps[static_cast<std::size_t>(i)];
+      SCOPED_TRACE(temps[i]);
+      EXPECT_EQ(st.time, i + 1.0);
+      const double N = E * area(sec) * steelThermalStrain(temps[i]);
+      // Forces and reactions are listed with four digits (E11.4): half a unit
+      // of the last one.
+      const double tol = 0.5e-4 * std::pow(10.0, std::floor(std::log10(N)) + 1) * (1 + 1e-9);
+      ASSERT_EQ(st.beamNMV.size(), 16u);  // 8 beams, 2 points
+      for (const auto& nmv : st.beamNMV) {
+        EXPECT_NEAR(nmv[0], -N, tol);
+        EXPECT_LT(std::fabs(nmv[1]), 1e-6 * N);
+      }
+      EXPECT_NEAR(st.react.at(a)[1], N, tol);
+      EXPECT_NEAR(st.react.at(b)[1], -N, tol);
+      ASSERT_EQ(st.disp.size(), m.xy.size());
+      for (const auto& [node, d] : st.disp)
+        for (double v : d) EXPECT_EQ(std::fabs(v), 0.0) << "node " << node;
+    }
+  }
 }
 
 // A gradient of 400 °C/m through the depth of a 0.2 m rectangle (20 to
