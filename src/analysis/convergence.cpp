@@ -48,7 +48,9 @@ bool workAtRoundOff(double anormeforce, double fmax, double dsum) {
   // the total energy it is compared with. Converging iterations of loaded or
   // moving structures stay many orders of magnitude above this bound.
   constexpr double roundOff = 16.0 * std::numeric_limits<double>::epsilon();
-  return !std::isnan(anormeforce) && anormeforce <= roundOff * fmax * dsum;
+  // An infinite force or increment is a failure, never convergence.
+  if (!std::isfinite(anormeforce) || !std::isfinite(fmax) || !std::isfinite(dsum)) return false;
+  return anormeforce <= roundOff * fmax * dsum;
 }
 
 ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, int32_t NEQ,
