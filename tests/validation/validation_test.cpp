@@ -797,6 +797,41 @@ Case caseEulerColumns() {
   return c;
 }
 
+Case caseRestrainedColumn() {
+  Case c{"Steel column held at both ends and heated",
+         "A straight steel column of 1 m in 8 beams (STEELEC3, square 0.05 m in 10 layers), pinned at both "
+         "ends and held there along its axis, heated uniformly by 1 °C per second; nothing moves.",
+         "`column_restrained.IN` with `square_50_heated.tem` (steps of 10 s, step control on)",
+         "N = −E·A·ε_th(θ) in every beam and at both ends, no displacement, ε_th of EN 1993-1-2 §3.4.1.1; up "
+         "to 100 °C kE,θ = 1 and the stress stays below the proportional limit (the Euler load, 1.07 MN, is "
+         "twice the force at 100 °C). TORVA's force is the one of the 16 beam points farthest from the "
+         "reference. Tolerance 0.1 % and 0.05 kN (forces printed to four digits); the displacements "
+         "within the listing's last digit (0.01 mm)."};
+  c.unit = "";
+  const auto st = steps(runWith("column_restrained", {"square_50_heated.tem"}).listing);
+  const double A = 0.05 * 0.05;
+  for (double t : {20.0, 40.0, 60.0, 80.0}) {
+    const double T = 20.0 + t, r = -kE20 * A * steelThermalStrain(T) / 1e3;
+    const std::string at = " at " + fixed(T, 0) + " °C";
+    double N = std::nan(""), u = std::nan("");
+    for (const Step& s : st) {
+      if (std::fabs(s.time - t) > 1e-6 || s.beamNMV.size() != 16) continue;
+      N = r;
+      for (const auto& nmv : s.beamNMV)
+        if (!(std::fabs(nmv[0] / 1e3 - r) <= std::fabs(N - r))) N = nmv[0] / 1e3;
+      u = 0.0;
+      for (const auto& [node, d] : s.disp)
+        for (double v : d) u = std::max(u, std::fabs(v) * 1e3);
+      break;
+    }
+    c.rows.push_back({"axial force" + at + " (kN)", r, N, tol(r, 1e-3, 0.05)});
+    c.rows.push_back({"reaction at the foot" + at + " (kN)", -r, stepValue(st, t, 1, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
+    c.rows.push_back({"reaction at the top" + at + " (kN)", r, stepValue(st, t, 17, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
+    c.rows.push_back({"largest displacement" + at + " (mm)", 0.0, u, 0.01});
+  }
+  return c;
+}
+
 Case casePlasticMoments() {
   Case c{"Moment-curvature of a rectangle and an I-section up to the plastic moment",
          "Two cantilevers of 1 m of elastic-perfectly plastic steel (BILIN, fy = 355 N/mm²), a rectangle "
@@ -878,7 +913,8 @@ using Builder = std::function<Case()>;
                                          caseWarrenTruss, caseSteelModulus, caseSteelRunaway, caseFireChain,
                                          caseEulerColumns, casePlasticMoments, caseSteelStressStrain,
                                          caseConcreteCompression, caseRectangleTorsion, caseISectionWarping,
-                                         caseSpaceCantilevers, caseShellPlates, caseMassSpring, caseBeamVibration};
+                                         caseSpaceCantilevers, caseShellPlates, caseMassSpring, caseBeamVibration,
+                                         caseRestrainedColumn};
   return b;
 }
 
