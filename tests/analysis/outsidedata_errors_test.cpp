@@ -4,6 +4,8 @@
 // the texts of the messages.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,8 @@ struct Stop {
   std::string data, structure, cfd;
   std::string message;  // the end of the listing
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.what; }
 
 const std::string M2 = " ERROR from subr. MAIN2.\n";
 const std::string MODIFY = "   PLEASE MODIFY THE FILE cfd.txt\n";

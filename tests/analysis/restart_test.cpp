@@ -11,6 +11,8 @@
 // errors that stop a restart.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -167,6 +169,8 @@ struct WholeRun {
   bool bricks;
   const char* mode;
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const WholeRun& c, std::ostream* os) { *os << c.name; }
 
 class RestartWholeRun : public ::testing::TestWithParam<WholeRun> {};
 

@@ -4,6 +4,8 @@
 // in the listing and on the console, and status 1, before any step.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,8 @@ struct BadModel {
   std::vector<std::pair<std::string, std::string>> edits;  // text of STRIP -> replacement
   std::vector<std::string> message;                          // last lines of the listing
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const BadModel& c, std::ostream* os) { *os << c.name; }
 
 const std::string ELEM1 = "ELEM 1 1 4 5 2 1 0.0";
 

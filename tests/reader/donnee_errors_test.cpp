@@ -2,6 +2,8 @@
 // (status 1) with its message as the last lines of the listing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct BadInput {
   std::vector<std::string> message;  // the last lines of the listing
   int noblique = 0;
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 std::string repeated(const char* line, int n) {
   std::string s;

@@ -4,6 +4,8 @@
 // free ones.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "blockfixture.h"
@@ -25,6 +27,8 @@ struct NumberingCase {
   std::vector<int32_t> neqdof;       // (NDOF, NNODE), node after node
   std::vector<std::pair<int, const char*>> names;  // FCTFIX(e) = name
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<double> line(int n) {
   std::vector<double> c;

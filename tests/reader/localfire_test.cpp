@@ -3,6 +3,8 @@
 // that stops a run on the structure file or Hasemi.txt.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -212,6 +214,8 @@ struct Stop {
   std::string message;  // lines of the listing, byte for byte
   std::string typeLine = "";
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.what; }
 
 std::vector<Stop> stops() {
   using Case = Stop;

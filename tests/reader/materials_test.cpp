@@ -2,6 +2,8 @@
 // written by hand from the listing texts, and the errors of the block.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct EchoCase {
   const char* records;             // the material's records after MATERIALS
   std::vector<std::string> echo;   // lines after the head line
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string HOT = "        CONVECTION COEFF. ON HOT  SURF.  :";
 const std::string COLD = "        CONVECTION COEFF. ON COLD SURF.  :";
@@ -231,6 +235,8 @@ struct MaterialError {
   const char* userSteel;  // content of user_steel.txt, or null
   std::vector<std::string> message;
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const MaterialError& c, std::ostream* os) { *os << c.name; }
 
 const MaterialError ERRORS[] = {
     {"ELASTIC in a thermal run", Run::Thermal, "ELASTIC\n 2.1E11 0.3\n", nullptr,

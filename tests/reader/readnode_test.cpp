@@ -2,6 +2,8 @@
 // the head of a shell-section temperature file, and the refusals.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <vector>
 
@@ -165,6 +167,8 @@ struct NodeError {
   const char* body;
   std::vector<std::string> message;
 };
+// The case as the test list and a failure show it: its name.
+void PrintTo(const NodeError& c, std::ostream* os) { *os << c.name; }
 
 const NodeError NODE_ERRORS[] = {
     {"GNODE first", false, "NODES\nGNODE 3 1. 0.\n",
