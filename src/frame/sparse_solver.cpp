@@ -41,6 +41,7 @@ using GemmFn = void (*)(const char*, const char*, const int*, const int*, const 
 std::atomic<int> gProductThreads{1};
 constexpr int TILE_ROWS = 256, TILE_COLS = 256;
 constexpr double SMALL_PRODUCT = 64.0 * 64.0 * 64.0;
+constexpr double TEAM_PRODUCT = 1.0e8;  // multiply-adds, several milliseconds on one core
 
 // OpenBLAS's C entry reaches its kernels without passing through dgemm_.
 constexpr int CBLAS_COL_MAJOR = 102, CBLAS_NO_TRANS = 111, CBLAS_TRANS = 112;
@@ -81,7 +82,13 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
   const int colTiles = (N + TILE_COLS - 1) / TILE_COLS;
   const int tiles = rowTiles * colTiles;
   const long LDA = *lda, LDB = *ldb, LDC = *ldc;
-#pragma omp parallel for schedule(static) num_threads(gProductThreads.load())
+  // The tiles are the same either way; only a product large enough repays
+  // waking the sleeping threads of the team (each parallel region wakes
+  // them: on blocks of 20^3 bricks, products of every size on 16 threads
+  // made the factorisation three times slower than on one).
+  const int threads = gProductThreads.load();
+  const bool together = threads > 1 && static_cast<double>(M) * N * *k >= TEAM_PRODUCT;
+#pragma omp parallel for schedule(static) num_threads(threads) if (together)
   for (int t = 0; t < tiles; ++t) {
     const int i0 = (t % rowTiles) * TILE_ROWS, j0 = (t / rowTiles) * TILE_COLS;
     const int mb = std::min(TILE_ROWS, M - i0), nb = std::min(TILE_COLS, N - j0);
