@@ -10,6 +10,7 @@
 #include "materials/planestress.h"
 #include "materials/principalreturn.h"
 #include "materials/small3.h"
+#include "materials/twosurface.h"
 
 namespace torva {
 
@@ -17,10 +18,8 @@ namespace {
 
 using namespace small3;
 
-// Rankine matrix: s' P s = 2 R², R the radius of Mohr's circle.
-constexpr M PR = {0.5, -0.5, 0, -0.5, 0.5, 0, 0, 0, 2};
-// von Mises matrix: s' Q s = 2 (sx² - sx sy + sy² + 3 txy²).
-constexpr M QV = {2, -1, 0, -1, 2, 0, 0, 0, 6};
+using twosurface::PR;
+using twosurface::QV;
 
 // The compressive curve before the peak, as a fraction of fc: a sixth root
 // that starts at 0.305 and reaches 1 with zero slope at K = eps_c1 / 3.
@@ -29,13 +28,27 @@ double compressionRise(double K, double epsc1) {
   return std::pow(1.0 - u * u, 1.0 / 6.0);
 }
 
-// Square-root guard: false (with the message in log) when X cannot be
-// rooted.
-bool rootable(double X, const char* var, const char* sub, LawLog& log) {
-  auto msg = checkSqrtLines(X, var, sub);
-  if (msg.empty()) return true;
-  log.listingThenConsole(msg);
-  return false;
+// The tension curve at K, shared by its value and its slope: the branch
+// (0 no tensile strength, 1 a negative K, with its warning, 2 the quarter
+// ellipse up to kt1, 3 the softening line to kt2, 4 beyond), kt1, kt2, and
+// on the ellipse u and v = 1 - u² (flag: the guard of v fired).
+int tensionBranch(double K, double EPSC1, double EPSCU1, double FC, double FT, double E, const char* routine,
+                  const char* guardLabel, double& kt1, double& kt2, double& u, double& v, bool& flag, LawLog& log) {
+  flag = false;
+  if (FT == 0.0) return 0;
+  kt1 = EPSC1 * FT / FC - FT / E;
+  kt2 = EPSCU1 * FT / FC;
+  if (K < 0.0) {
+    log.listing(std::string(" WARNING from subr. ") + routine + ". Hardening parameter < 0. :" + fmtG(K, 10, 3));
+    return 1;
+  }
+  if (K <= kt1) {
+    u = (K - kt1) / (1.0001 * kt1);
+    v = 1.0 - u * u;
+    if (!rootable(v, "rloc2", guardLabel, log)) flag = true;
+    return 2;
+  }
+  return K <= kt2 ? 3 : 4;
 }
 
 void notThreeComponents(const char* heading, LawLog& log) {
@@ -93,48 +106,34 @@ double DFHARDENING_CONCEC2_C(double K, double EPSC1, double EPSCU1, double FC) {
 
 double FHARDENING_CONCEC2_T(double K, double EPSC1, double EPSCU1, double FC, double FT, double E, bool& flag,
                             LawLog& log) {
-  flag = false;
-  if (FT == 0.0) return 0.0;
-  const double kt1 = EPSC1 * FT / FC - FT / E;
-  const double kt2 = EPSCU1 * FT / FC;
-  if (K < 0.0) {
-    log.listing(" WARNING from subr. FHARDENING_CONCEC2_T. Hardening parameter < 0. :" + fmtG(K, 10, 3));
-    return FT * std::sqrt(1.0 - 1.0 / (1.0001 * 1.0001));
-  }
-  if (K <= kt1) {
-    const double u = (K - kt1) / (1.0001 * kt1);
-    const double v = 1.0 - u * u;
-    if (!rootable(v, "rloc2", "fhardening_concec2_t", log)) {
-      flag = true;
+  double kt1 = 0.0, kt2 = 0.0, u = 0.0, v = 0.0;
+  switch (tensionBranch(K, EPSC1, EPSCU1, FC, FT, E, "FHARDENING_CONCEC2_T", "fhardening_concec2_t", kt1, kt2, u, v,
+                        flag, log)) {
+    case 1:
+      return FT * std::sqrt(1.0 - 1.0 / (1.0001 * 1.0001));
+    case 2:
+      return flag ? 0.0 : FT * std::sqrt(v);
+    case 3:
+      return FT * (1.0 - (K - kt1) / (kt2 - kt1));
+    default:
       return 0.0;
-    }
-    return FT * std::sqrt(v);
   }
-  if (K <= kt2) return FT * (1.0 - (K - kt1) / (kt2 - kt1));
-  return 0.0;
 }
 
 double DFHARDENING_CONCEC2_T(double K, double EPSC1, double EPSCU1, double FC, double FT, double E, bool& flag,
                              LawLog& log) {
-  flag = false;
-  if (FT == 0.0) return 0.0;
-  const double kt1 = EPSC1 * FT / FC - FT / E;
-  const double kt2 = EPSCU1 * FT / FC;
-  if (K < 0.0) {
-    log.listing(" WARNING from subr. DFHARDENING_CONCEC2_T. Hardening parameter < 0. :" + fmtG(K, 10, 3));
-    return FT / (kt1 * 1.0001 * 1.0001 * std::sqrt(1.0 - 1.0 / (1.0001 * 1.0001)));
-  }
-  if (K <= kt1) {
-    const double u = (K - kt1) / (1.0001 * kt1);
-    const double v = 1.0 - u * u;
-    if (!rootable(v, "rloc2", "dfhardening_concec2t", log)) {
-      flag = true;
+  double kt1 = 0.0, kt2 = 0.0, u = 0.0, v = 0.0;
+  switch (tensionBranch(K, EPSC1, EPSCU1, FC, FT, E, "DFHARDENING_CONCEC2_T", "dfhardening_concec2t", kt1, kt2, u, v,
+                        flag, log)) {
+    case 1:
+      return FT / (kt1 * 1.0001 * 1.0001 * std::sqrt(1.0 - 1.0 / (1.0001 * 1.0001)));
+    case 2:
+      return flag ? 0.0 : -FT * u / (1.0001 * kt1 * std::sqrt(v));
+    case 3:
+      return -FT / (kt2 - kt1);
+    default:
       return 0.0;
-    }
-    return -FT * u / (1.0001 * kt1 * std::sqrt(v));
   }
-  if (K <= kt2) return -FT / (kt2 - kt1);
-  return 0.0;
 }
 
 double SIGMAEQRANKINE(std::span<const double, 3> S, int N, bool& flag, LawLog& log) {
@@ -374,15 +373,7 @@ void broydenIterate(double RKT, double RKC, std::span<const double, 3> SIGE, con
       F[0] *= RKT;
       F[1] *= RKC;
       const double y[2] = {F[0] - f[0], F[1] - f[1]};
-      const double u[2] = {Bi[0] * y[0] + Bi[2] * y[1], Bi[1] * y[0] + Bi[3] * y[1]};
-      const double den = dx[0] * u[0] + dx[1] * u[1];
-      // Broyden's update of the inverse, skipped when its denominator is
-      // zero or lost in the rounding of its terms.
-      if (std::fabs(den) > 1e-12 * (std::fabs(dx[0] * u[0]) + std::fabs(dx[1] * u[1]))) {
-        const double dB[2] = {dx[0] * Bi[0] + dx[1] * Bi[1], dx[0] * Bi[2] + dx[1] * Bi[3]};  // dx' Binv
-        for (int j = 0; j < 2; ++j)
-          for (int i = 0; i < 2; ++i) Bi[i + 2 * j] += (dx[i] - u[i]) * dB[j] / den;
-      }
+      twosurface::broydenInverseUpdate(Bi, dx, y);
     }
     X[0] = xn[0];
     X[1] = xn[1];
@@ -441,27 +432,12 @@ bool concreteTangent(const Concrete2D& c, const M& D, std::span<const double, 3>
     fill(DTAN, 0.0);
     return true;
   }
-  // Curvatures of both surfaces times their multipliers. For a surface
-  // sqrt(s' A s / 2) the second derivative is (A - (As)(As)' / (2 r²)) / (2
-  // r), r its value (psi for the Rankine radius, fck for von Mises).
-  const V p = mul(PR, s), q = mul(QV, s);
-  M Curv{};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const int k = i + 3 * j;
-      Curv[k] = lt * (PR[k] - p[i] * p[j] / (2.0 * psi * psi)) / (2.0 * psi) +
-                lc / (2.0 * fck) * QV[k] - lc * q[i] * q[j] / (4.0 * fck * fck * fck);
-    }
-  M A = mul(D, Curv);
-  for (int k = 0; k < 9; ++k) A[k] += IDENTITY[k];
-  double det = 0.0;
-  DET3(A, det);
-  if (det == 0.0) {
+  // Curvatures of both surfaces at psi (the Rankine radius) and fck.
+  M H{};
+  if (!twosurface::consistentH(D, s, lt, psi, lc, fck, H)) {
     log.listing(freeWithInt(" VCONC2D. The plastic stiffness matrix cannot be inverted. NTOT =", NTOT));
     return false;
   }
-  INV3(A, det);
-  const M H = mul(A, D);
   const double ht = DFHARDENING_CONCEC2_T(kt, c.epsc1, c.epscu1, c.fc, c.ft, c.E, fl, log);
   if (fl) return false;
   const double hc = DFHARDENING_CONCEC2_C(kc, c.epsc1, c.epscu1, c.fc);
@@ -474,21 +450,10 @@ bool concreteTangent(const Concrete2D& c, const M& D, std::span<const double, 3>
     DSIGMAEQVONMISES(s, nc, 3, fl, log);
     if (fl) return false;
   }
-  const V gt = mul(H, nt), gc = mul(H, nc);
-  const double G11 = dot(nt, gt) - (1.0 - rkt * (ht + 1.0));
-  const double G22 = dot(nc, gc) - (1.0 - rkc * (hc + 1.0));
-  const double G12 = dot(nt, gc);
-  const double delta = G11 * G22 - G12 * G12;
-  if (delta == 0.0) {
+  if (!twosurface::projectTangent(H, nt, nc, rkt, rkc, ht, hc, DTAN)) {
     log.listing(freeWithInt(" VCONC2D. Singular consistency matrix of the tangent. NTOT =", NTOT));
     return false;
   }
-  // DTAN = H - [gt gc] G^-1 [gt gc]'.
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const double X = G22 * gt[i] * gt[j] + G11 * gc[i] * gc[j] - G12 * (gt[i] * gc[j] + gc[i] * gt[j]);
-      DTAN[i + 3 * j] = H[i + 3 * j] - X / delta;
-    }
   return true;
 }
 
@@ -560,31 +525,20 @@ void VCONC2D(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG
       tc = FHARDENING_CONCEC2_C(rkc0 + xx[1], c.epsc1, c.epscu1, c.fc, f, log);
     };
     const PrincipalReturn<decltype(strengths)> pr(se, c.E, c.nu, strengths);
-    double rk[2] = {rkt, rkc}, g[2];
-    const double all[2] = {1.0, 1.0};
-    bool kept = !Lerror;
-    if (kept) {
-      pr.residuals(x, rkt != 0.0, g);
-      kept = conditionsMet(x, g, rk, 10.0) && conditionsMet(x, g, all, 10.0);
-    }
-    if (kept) {
+    double rk[2] = {rkt, rkc};
+    bool kept = false;
+    const bool found = checkedMultipliers(pr, Lerror, rk, x, kept);
+    if (kept) appendLawLog(log, blog);
+    if (!found) {
       appendLawLog(log, blog);
-    } else {
-      Lerror = false;
-      if (!principalReturn(pr, rk, x)) {
-        appendLawLog(log, blog);
-        log.listing(freeWithInt("lerror is returned from BROYDEN to VCONC2D. Ntot =", NTOT));
-        Lerror = true;
-        return;
-      }
-      rkt = rk[0];
-      rkc = rk[1];
+      log.listing(freeWithInt("lerror is returned from BROYDEN to VCONC2D. Ntot =", NTOT));
+      Lerror = true;
+      return;
     }
-    // A surface without multiplier that the stress lies inside does not
-    // constrain the tangent.
-    pr.residuals(x, rkt != 0.0, g);
-    if (x[0] == 0.0 && g[0] < -10.0) rkt = 0.0;
-    if (x[1] == 0.0 && g[1] < -10.0) rkc = 0.0;
+    Lerror = false;
+    tangentActiveSet(pr, x, rk);
+    rkt = rk[0];
+    rkc = rk[1];
     const double kt = rkt0 + x[0], kc = rkc0 + x[1];
     V s{};
     SIGF2D(se, x[0], x[1], s, rkt0, rkc0, c, NTOT, fl, log);

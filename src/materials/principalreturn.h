@@ -148,4 +148,32 @@ bool principalReturn(const PrincipalReturn<Strengths>& pr, double rk[2], double 
   return false;
 }
 
+// The multipliers x of a law's own solver (solverFailed: it gave none) are
+// kept when they meet the conditions of their surfaces rk within 10 N/m²
+// and leave the stress inside the other one (kept = true); otherwise they
+// are found again by principalReturn, which may change rk. False when
+// neither gives them.
+template <class Strengths>
+bool checkedMultipliers(const PrincipalReturn<Strengths>& pr, bool solverFailed, double rk[2], double x[2],
+                        bool& kept) {
+  const double all[2] = {1.0, 1.0};
+  kept = !solverFailed;
+  if (kept) {
+    double g[2];
+    pr.residuals(x, rk[0] != 0.0, g);
+    kept = conditionsMet(x, g, rk, 10.0) && conditionsMet(x, g, all, 10.0);
+  }
+  return kept || principalReturn(pr, rk, x);
+}
+
+// A surface taken as active without a multiplier, the stress inside it by
+// more than 10 N/m², does not constrain the tangent: its flag goes to 0.
+template <class Strengths>
+void tangentActiveSet(const PrincipalReturn<Strengths>& pr, const double x[2], double rk[2]) {
+  double g[2];
+  pr.residuals(x, rk[0] != 0.0, g);
+  if (x[0] == 0.0 && g[0] < -10.0) rk[0] = 0.0;
+  if (x[1] == 0.0 && g[1] < -10.0) rk[1] = 0.0;
+}
+
 }  // namespace torva

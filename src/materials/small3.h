@@ -1,6 +1,6 @@
 // Small fixed-size helpers of the plane-stress laws: 3-vectors and 3 x 3
-// column-major matrices on the stack, and the free-format numbers of their
-// messages.
+// column-major matrices on the stack, the square-root guard, and the
+// free-format numbers of their messages.
 #pragma once
 
 #include <array>
@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "frame/guards.h"
 #include "frame/io.h"
+#include "materials/lawlog.h"
 
 namespace torva::small3 {
 
@@ -38,6 +40,15 @@ inline double dot(std::span<const double, 3> a, std::span<const double, 3> b) {
 inline double quad(std::span<const double, 3> a, const M& A, std::span<const double, 3> b) {
   const V Ab = mul(A, b);
   return dot(a, Ab);
+}
+
+// Square-root guard: false (with the guard's message in log) when X cannot
+// be rooted.
+inline bool rootable(double X, const char* var, const char* sub, LawLog& log) {
+  auto msg = checkSqrtLines(X, var, sub);
+  if (msg.empty()) return true;
+  log.listingThenConsole(msg);
+  return false;
 }
 
 // Free-format numbers of the messages.

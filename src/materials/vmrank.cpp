@@ -11,6 +11,7 @@
 #include "materials/planestress.h"
 #include "materials/principalreturn.h"
 #include "materials/small3.h"
+#include "materials/twosurface.h"
 
 namespace torva {
 
@@ -18,17 +19,10 @@ namespace {
 
 using namespace small3;
 
-// Rankine matrix: sqrt(s' PR s / 2) is the radius of Mohr's circle.
-constexpr M PR = {0.5, -0.5, 0, -0.5, 0.5, 0, 0, 0, 2};
-// von Mises matrix: sqrt(s' PVM s / 2) is the von Mises stress.
-constexpr M PVM = {2, -1, 0, -1, 2, 0, 0, 0, 6};
-
-bool rootable(double X, const char* var, const char* sub, LawLog& log) {
-  auto msg = checkSqrtLines(X, var, sub);
-  if (msg.empty()) return true;
-  log.listingThenConsole(msg);
-  return false;
-}
+// Rankine matrix: sqrt(s' PR s / 2) is the radius of Mohr's circle; von
+// Mises matrix: sqrt(s' PVM s / 2) is the von Mises stress.
+using twosurface::PR;
+constexpr const M& PVM = twosurface::QV;
 
 void parabolicSoftening(const char* fn, LawLog& log) {
   log.fatal({freeLine(" Parabolic softening in compression"), freeLine(std::string(" Not yet foressen in function ") + fn)},
@@ -247,15 +241,7 @@ restart:
         Fn[0] *= c1;
         Fn[1] *= c2;
         const double y[2] = {Fn[0] - F[0], Fn[1] - F[1]};
-        const double By[2] = {B[0] * y[0] + B[2] * y[1], B[1] * y[0] + B[3] * y[1]};
-        const double den = dx[0] * By[0] + dx[1] * By[1];
-        // Broyden's update of the inverse, skipped when its denominator is
-        // zero or lost in the rounding of its terms.
-        if (std::fabs(den) > 1e-12 * (std::fabs(dx[0] * By[0]) + std::fabs(dx[1] * By[1]))) {
-          const double dB[2] = {dx[0] * B[0] + dx[1] * B[1], dx[0] * B[2] + dx[1] * B[3]};
-          for (int jj = 0; jj < 2; ++jj)
-            for (int i = 0; i < 2; ++i) B[i + 2 * jj] += (dx[i] - By[i]) * dB[jj] / den;
-        }
+        twosurface::broydenInverseUpdate(B, dx, y);
       }
       x[0] = xn[0];
       x[1] = xn[1];
@@ -277,7 +263,7 @@ bool vmRankTangent(const VMRankPoint& p, const M& De, std::span<const double, 3>
   const double k1 = p.kappa1 + x[0], k2 = p.kappa2 + x[1];
   const double st = SIGMAEQ1(k1, p.ft, p.N1, p.kappau, log);
   const double sc = sigmaeq2(k2, p.fc, p.N2, p.epsc1, p.epscu, log);
-  if (sc == 0.0 || std::fabs(sc) < sp(0.1f)) {
+  if (std::fabs(sc) < sp(0.1f)) {
     // Exhausted compression strength: zero stress, no stiffness.
     std::fill(DTAN.begin(), DTAN.end(), 0.0);
     return true;
@@ -288,27 +274,12 @@ bool vmRankTangent(const VMRankPoint& p, const M& De, std::span<const double, 3>
     std::fill(DTAN.begin(), DTAN.end(), 0.0);
     return true;
   }
-  // Curvatures of both surfaces times their multipliers: for sqrt(s' A s /
-  // 2) the second derivative is (A - (As)(As)' / (2 f²)) / (2 f), f its value
-  // (the Rankine radius r, the von Mises stress sc).
-  const V pr = mul(PR, s), pv = mul(PVM, s);
-  M Curv{};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const int k = i + 3 * j;
-      Curv[k] = x[0] * (PR[k] / (2.0 * r) - pr[i] * pr[j] / (4.0 * r * r * r)) + x[1] / (2.0 * sc) * PVM[k] -
-                x[1] * pv[i] * pv[j] / (4.0 * sc * sc * sc);
-    }
-  M A = mul(De, Curv);
-  for (int k = 0; k < 9; ++k) A[k] += IDENTITY[k];
-  double d = 0.0;
-  DET3(A, d);
-  if (d == 0.0) {
+  // Curvatures of both surfaces at the Rankine radius r and the strength sc.
+  M H{};
+  if (!twosurface::consistentH(De, s, x[0], r, x[1], sc, H)) {
     log.listing(freeLine("problem to invert the plastic stiffness matrix"));
     return false;
   }
-  INV3(A, d);
-  const M H = mul(A, De);
   V nR{}, nV{};
   DFRANKINE(s, st, nR);
   DFVONMISES2(s, sc, nV);
@@ -317,20 +288,10 @@ bool vmRankTangent(const VMRankPoint& p, const M& De, std::span<const double, 3>
     nR[i] *= c1;
     nV[i] *= c2;
   }
-  const V a = mul(H, nR), b = mul(H, nV);
-  const double E11 = dot(nR, a) + c1 * h1 + c1 - 1.0, E12 = dot(nR, b), E21 = dot(nV, a);
-  const double E22 = dot(nV, b) + c2 * h2 + c2 - 1.0;
-  const double det = E11 * E22 - E21 * E12;
-  if (det == 0.0) {
+  if (!twosurface::projectTangent(H, nR, nV, c1, c2, h1, h2, DTAN)) {
     log.listing(freeLine("VMRANK: singular consistency matrix of the tangent."));
     return false;
   }
-  // DTAN = H - [a b] E^-1 [a b]' (H symmetric, so a and b are also H' n).
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const double Mij = E11 * b[i] * b[j] - E12 * b[i] * a[j] - E21 * a[i] * b[j] + E22 * a[i] * a[j];
-      DTAN[i + 3 * j] = H[i + 3 * j] - Mij / det;
-    }
   return true;
 }
 
@@ -400,31 +361,20 @@ void VMRANK(Vec1<double> r, std::span<double, 9> DTAN, std::span<double, 3> SIG,
     tc = sigmaeq2(p.kappa2 + xx[1], p.fc, p.N2, p.epsc1, p.epscu, log);
   };
   const PrincipalReturn<decltype(strengths)> pr(str, p.E, p.nu, strengths);
-  double rk[2] = {c1, c2}, g[2];
-  const double all[2] = {1.0, 1.0};
-  bool kept = !Lerror;
-  if (kept) {
-    pr.residuals(x, c1 != 0.0, g);
-    kept = conditionsMet(x, g, rk, 10.0) && conditionsMet(x, g, all, 10.0);
-  }
-  if (kept) {
+  double rk[2] = {c1, c2};
+  bool kept = false;
+  const bool found = checkedMultipliers(pr, Lerror, rk, x, kept);
+  if (kept) appendLawLog(log, blog);
+  if (!found) {
     appendLawLog(log, blog);
-  } else {
-    Lerror = false;
-    if (!principalReturn(pr, rk, x)) {
-      appendLawLog(log, blog);
-      log.listing(freeLine("VMRANK: no plastic multipliers put the stress on the surfaces."));
-      Lerror = true;
-      return;
-    }
-    c1 = rk[0];
-    c2 = rk[1];
+    log.listing(freeLine("VMRANK: no plastic multipliers put the stress on the surfaces."));
+    Lerror = true;
+    return;
   }
-  // A surface without multiplier that the stress lies inside does not
-  // constrain the tangent.
-  pr.residuals(x, c1 != 0.0, g);
-  if (x[0] == 0.0 && g[0] < -10.0) c1 = 0.0;
-  if (x[1] == 0.0 && g[1] < -10.0) c2 = 0.0;
+  Lerror = false;
+  tangentActiveSet(pr, x, rk);
+  c1 = rk[0];
+  c2 = rk[1];
   V s{};
   RESVMRK(p, str, x[0], x[1], s, log);
   for (int i = 0; i < 3; ++i) {
