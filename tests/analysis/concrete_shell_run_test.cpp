@@ -55,23 +55,31 @@ std::vector<double> endForces(const std::string& listing) {
   return f;
 }
 
+// Runs the strip of `material` for `steps` steps of dt with the end moved by
+// the function `end` of time, and returns the end force of every step.
+std::vector<double> runStrip(const char* material, int steps, double dt, const char* end) {
+  ScratchDir dir;
+  dir.write("strip.tsh", "Strip section\nwritten by hand\n\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\n      COLD\n");
+  dir.write("S.IN", stripData(material, steps, dt, end));
+  const auto r = testkit::runTorva(dir, {"S"}, "", testkit::StdErr::Apart);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  // Step k + 1 ends at the displacement (k + 1) dt (the time table may end
+  // with one more step, by the rounding of its last time).
+  const auto f = endForces(r.listing);
+  EXPECT_GE(f.size(), static_cast<std::size_t>(steps));
+  return f;
+}
+
 }  // namespace
 
 TEST(ConcreteShellRun, StripInCompressionFollowsTheConcreteCurve) {
   const double fc = 30e6, h = 0.2, ec1 = 0.0025, ecu = 0.02, E = 1.5 * fc / ec1;
   for (const char* material : {"SILCONC2D", "VMRANK2D"}) {
     SCOPED_TRACE(material);
-    ScratchDir dir;
-    dir.write("strip.tsh", "Strip section\nwritten by hand\n\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\n      COLD\n");
     const int steps = 120;
     const double dt = 1e-4;
-    dir.write("S.IN", stripData(material, steps, dt));
-    const auto r = testkit::runTorva(dir, {"S"}, "", testkit::StdErr::Apart);
-    ASSERT_EQ(r.status, 0) << r.errors;
-    // Step k + 1 ends at the shortening (k + 1) dt (the time table may end
-    // with one more step, by the rounding of its last time).
-    const auto f = endForces(r.listing);
-    ASSERT_GE(f.size(), static_cast<std::size_t>(steps)) << r.listing.substr(r.listing.size() - 3000);
+    const auto f = runStrip(material, steps, dt, "MOINSF1PS");
+    ASSERT_GE(f.size(), static_cast<std::size_t>(steps));
     // The shell strains by Green's measure, and the end force is the
     // stress times the section of the deformed strip: at the shortening e
     // the law sees e - e²/2, and the force is sigma h (1 - e).
@@ -105,14 +113,9 @@ TEST(ConcreteShellRun, StripInTensionCracksAndSoftens) {
   for (const char* material : {"SILCONC2D", "VMRANK2D"}) {
     SCOPED_TRACE(material);
     const bool vm = std::string(material) == "VMRANK2D";
-    ScratchDir dir;
-    dir.write("strip.tsh", "Strip section\nwritten by hand\n\nTHICKNESS 0.2\nMATERIAL 1\nREBARS 0\n      COLD\n");
     const int steps = 80;
     const double dt = 2.5e-5;
-    dir.write("T.IN", stripData(material, steps, dt, "F1PS"));
-    const auto r = testkit::runTorva(dir, {"T"}, "", testkit::StdErr::Apart);
-    ASSERT_EQ(r.status, 0) << r.errors;
-    const auto f = endForces(r.listing);
+    const auto f = runStrip(material, steps, dt, "F1PS");
     ASSERT_GE(f.size(), static_cast<std::size_t>(steps));
     std::size_t peak = 0;
     for (std::size_t k = 0; k < f.size(); ++k)

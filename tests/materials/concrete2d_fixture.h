@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,88 @@ inline double maxAbsDiff(const std::array<double, 9>& a, const std::array<double
   double m = 0;
   for (int k = 0; k < 9; ++k) m = std::max(m, std::fabs(a[k] - b[k]));
   return m;
+}
+
+// The compression curve of both plane-stress concretes (fc 30e6, eps_c1
+// 0.0025, eps_cu 0.02, as ConcretePoint's defaults): a sixth root up to fc
+// at eps_c1 / 3, then linear to zero at eps_cu.
+inline double concreteCompressionCurve(double k, double fc = 30e6, double ec1 = 0.0025, double ecu = 0.02) {
+  const double a = ec1 / 3;
+  if (k <= a) {
+    const double u = (3 * std::max(k, 0.0) / ec1 - 1) / 1.0004;
+    return fc * std::pow(1 - u * u, 1.0 / 6);
+  }
+  return k <= ecu ? fc * (ecu - k) / (ecu - a) : 0.0;
+}
+
+// One committed step of a uniaxial stress path (sigma_y within tol of 0,
+// no shear): the stress sigma_x of the step.
+inline double committedUniaxialStep(ConcretePoint& p, double dex, double& dey, double tol) {
+  const auto o = p.uniaxialStep(dex, dey, tol);
+  EXPECT_FALSE(o.lerror);
+  EXPECT_NEAR(o.sig[1], 0.0, tol);
+  EXPECT_NEAR(o.sig[2], 0.0, 1e-6);
+  p.commit();
+  return o.sig[0];
+}
+
+// The largest principal stress and the von Mises stress of (sx, sy, txy).
+inline double rankineStress(const std::array<double, 3>& s) {
+  return (s[0] + s[1]) / 2 + std::hypot((s[0] - s[1]) / 2, s[2]);
+}
+inline double vonMisesStress(const std::array<double, 3>& s) {
+  return std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3 * s[2] * s[2]);
+}
+
+// The tangent of a virgin point of law `name` at the increment e: central
+// differences within 3e-3 of its largest term, symmetric to 1e-12.
+inline void expectConsistentTangent(const std::string& name, const std::array<double, 3>& e) {
+  ConcretePoint p(name);
+  const auto o = p.stress(e);
+  ASSERT_FALSE(o.lerror);
+  const auto cd = p.centralDifferences(e, 1e-8);
+  double big = 0;
+  for (double v : o.tan) big = std::max(big, std::fabs(v));
+  EXPECT_LT(maxAbsDiff(o.tan, cd), 3e-3 * big) << name << " " << e[0] << " " << e[1] << " " << e[2];
+  EXPECT_NEAR(o.tan[1], o.tan[3], 1e-12 * big);
+  EXPECT_NEAR(o.tan[2], o.tan[6], 1e-12 * big);
+  EXPECT_NEAR(o.tan[5], o.tan[7], 1e-12 * big);
+}
+
+// Sweeps of law `name`: random increments of four sizes after random
+// histories of up to five committed steps (n points), then four paths of
+// 300 steps (far past the ultimate strain, equibiaxial tension, pure
+// shear, a mixed direction: loading, then cycles). Every result is finite
+// and without Lerror; check(point, out) tests it before the commit.
+template <class Check>
+void sweepConcrete(const std::string& name, int n, uint64_t seed, Check check) {
+  auto uniform = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  auto verify = [&](ConcretePoint& p, const ConcretePoint::Out& o) {
+    for (double v : o.sig) ASSERT_TRUE(std::isfinite(v));
+    for (double v : o.tan) ASSERT_TRUE(std::isfinite(v));
+    ASSERT_FALSE(o.lerror);
+    check(p, o);
+  };
+  for (int t = 0; t < n; ++t) {
+    ConcretePoint p(name);
+    const double scale = std::array<double, 4>{2e-4, 5e-4, 2e-3, 6e-3}[t % 4];
+    for (int h = 0; h <= t % 5; ++h) {
+      verify(p, p.stress({scale * (2 * uniform() - 1), scale * (2 * uniform() - 1), scale * (2 * uniform() - 1)}));
+      p.commit();
+    }
+  }
+  const std::array<std::array<double, 3>, 4> dirs = {{{-1, 0.1, 0}, {1, 1, 0}, {0, 0, 1}, {1, -0.5, 0.3}}};
+  for (const auto& d : dirs) {
+    ConcretePoint p(name);
+    for (int k = 0; k < 300; ++k) {
+      const double a = k < 150 ? 4e-4 : 4e-4 * std::sin(k * 0.3);
+      verify(p, p.stress({a * d[0], a * d[1], a * d[2]}));
+      p.commit();
+    }
+  }
 }
 
 }  // namespace torva::testing

@@ -26,14 +26,7 @@ constexpr double E0 = 1.5 * FC / EC1;
 // compression, a sixth root up to the peak at eps_c1 / 3, then linear to
 // zero at eps_cu1; tension, a quarter ellipse up to ft at kt1, then linear
 // to zero at kt2.
-double compressionCurve(double k) {
-  const double a = EC1 / 3;
-  if (k <= a) {
-    const double u = (3 * std::max(k, 0.0) / EC1 - 1) / 1.0004;
-    return FC * std::pow(1 - u * u, 1.0 / 6);
-  }
-  return k <= ECU1 ? FC * (ECU1 - k) / (ECU1 - a) : 0.0;
-}
+double compressionCurve(double k) { return concreteCompressionCurve(k, FC, EC1, ECU1); }
 const double KT1 = EC1 * FT / FC - FT / E0, KT2 = ECU1 * FT / FC;
 double tensionCurve(double k) {
   if (k <= KT1) {
@@ -43,12 +36,8 @@ double tensionCurve(double k) {
   return k <= KT2 ? FT * (KT2 - k) / (KT2 - KT1) : 0.0;
 }
 
-double rankine(const std::array<double, 3>& s) {
-  return (s[0] + s[1]) / 2 + std::hypot((s[0] - s[1]) / 2, s[2]);
-}
-double vonMises(const std::array<double, 3>& s) {
-  return std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3 * s[2] * s[2]);
-}
+double rankine(const std::array<double, 3>& s) { return rankineStress(s); }
+double vonMises(const std::array<double, 3>& s) { return vonMisesStress(s); }
 
 TEST(Concrete2DCurves, EndValuesJoinsAndSlopes) {
   LawLog log;
@@ -174,14 +163,7 @@ TEST(Concrete2DReturn, ExhaustedStrengthApexAndFlowRule) {
 }
 
 // One committed uniaxial step of dex; returns the stress of the step.
-double uniaxial(ConcretePoint& p, double dex, double& dey) {
-  const auto o = p.uniaxialStep(dex, dey);
-  EXPECT_FALSE(o.lerror);
-  EXPECT_NEAR(o.sig[1], 0.0, 20.0);
-  EXPECT_NEAR(o.sig[2], 0.0, 1e-6);
-  p.commit();
-  return o.sig[0];
-}
+double uniaxial(ConcretePoint& p, double dex, double& dey) { return committedUniaxialStep(p, dex, dey, 20.0); }
 
 TEST(Concrete2DPaths, UniaxialCompressionPeaksSoftensAndSwitchesOff) {
   for (const char* name : {"SILCONC2D", "CALCONC2D"}) {
@@ -291,16 +273,8 @@ TEST(Concrete2DPaths, CrackedPointCarriesCompressionAlongTheCrack) {
 }
 
 TEST(Concrete2DPaths, SweepsStayFiniteAndOnTheSurfaces) {
-  uint64_t seed = 7;
-  auto uniform = [&seed] {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(seed >> 11) / 9007199254740992.0;
-  };
   long plastic = 0;
-  auto check = [&](ConcretePoint& p, const ConcretePoint::Out& o) {
-    for (double v : o.sig) ASSERT_TRUE(std::isfinite(v));
-    for (double v : o.tan) ASSERT_TRUE(std::isfinite(v));
-    ASSERT_FALSE(o.lerror);
+  sweepConcrete("SILCONC2D", 4000, 7, [&](ConcretePoint& p, const ConcretePoint::Out& o) {
     if (p(9) == 1.0) return;
     const double R = rankine(o.sig) - tensionCurve(p(11)), V = vonMises(o.sig) - compressionCurve(p(23));
     // Never outside a surface; on each surface whose parameter moved.
@@ -313,32 +287,8 @@ TEST(Concrete2DPaths, SweepsStayFiniteAndOnTheSurfaces) {
       EXPECT_NEAR(V, 0.0, 20.0);
       ++plastic;
     }
-  };
-  // Random increments of four sizes after random histories.
-  for (int t = 0; t < 4000; ++t) {
-    ConcretePoint p("SILCONC2D", FC, FT, EC1, ECU1);
-    const double scale = std::array<double, 4>{2e-4, 5e-4, 2e-3, 6e-3}[t % 4];
-    for (int h = 0; h <= t % 5; ++h) {
-      const auto o = p.stress({scale * (2 * uniform() - 1), scale * (2 * uniform() - 1), scale * (2 * uniform() - 1)});
-      check(p, o);
-      p.commit();
-    }
-  }
+  });
   EXPECT_GT(plastic, 1000);
-  // Far past eps_cu1, equibiaxial tension to the apex and beyond, pure
-  // shear, and load cycles.
-  const std::array<std::array<double, 3>, 4> dirs = {
-      {{-1, 0.1, 0}, {1, 1, 0}, {0, 0, 1}, {1, -0.5, 0.3}}};
-  for (const auto& d : dirs) {
-    ConcretePoint p("SILCONC2D", FC, FT, EC1, ECU1);
-    for (int k = 0; k < 300; ++k) {
-      const double a = k < 150 ? 4e-4 : 4e-4 * std::sin(k * 0.3);
-      const auto o = p.stress({a * d[0], a * d[1], a * d[2]});
-      check(p, o);
-      p.commit();
-    }
-  }
-  EXPECT_TRUE(true);
 }
 
 TEST(Concrete2DTangent, MatchesCentralDifferencesAndIsSymmetric) {
@@ -352,18 +302,7 @@ TEST(Concrete2DTangent, MatchesCentralDifferencesAndIsSymmetric) {
       {-0.002, -0.0025, 0.0003},   // biaxial compression
       {0.0, 0.0, 0.002},           // pure shear (corner)
   }};
-  for (const auto& e : cases) {
-    ConcretePoint p("SILCONC2D", FC, FT, EC1, ECU1);
-    const auto o = p.stress(e);
-    ASSERT_FALSE(o.lerror);
-    const auto cd = p.centralDifferences(e, 1e-8);
-    double big = 0;
-    for (double v : o.tan) big = std::max(big, std::fabs(v));
-    EXPECT_LT(maxAbsDiff(o.tan, cd), 3e-3 * big) << e[0] << " " << e[1] << " " << e[2];
-    EXPECT_NEAR(o.tan[1], o.tan[3], 1e-12 * big);
-    EXPECT_NEAR(o.tan[2], o.tan[6], 1e-12 * big);
-    EXPECT_NEAR(o.tan[5], o.tan[7], 1e-12 * big);
-  }
+  for (const auto& e : cases) expectConsistentTangent("SILCONC2D", e);
   // Elastic: the plane-stress matrix; at the tension apex: zero.
   ConcretePoint p("SILCONC2D", FC, FT, EC1, ECU1);
   EXPECT_NEAR(p.stress({-1e-4, 0, 0}).tan[0], E0 / 0.96, 1e-6);

@@ -26,18 +26,9 @@ constexpr double E0 = 1.5 * FC / EC1;
 const double KU = static_cast<double>(0.01f);
 
 double tension(double k) { return k <= KU ? FT * (1 - k / KU) : 0.0; }
-double compression(double k) {
-  const double a = EC1 / 3;
-  if (k <= a) {
-    const double u = (3 * std::max(k, 0.0) / EC1 - 1) / 1.0004;
-    return FC * std::pow(1 - u * u, 1.0 / 6);
-  }
-  return k < ECU ? FC * (ECU - k) / (ECU - a) : 0.0;
-}
-double rankine(const std::array<double, 3>& s) { return (s[0] + s[1]) / 2 + std::hypot((s[0] - s[1]) / 2, s[2]); }
-double vonMises(const std::array<double, 3>& s) {
-  return std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3 * s[2] * s[2]);
-}
+double compression(double k) { return concreteCompressionCurve(k, FC, EC1, ECU); }
+double rankine(const std::array<double, 3>& s) { return rankineStress(s); }
+double vonMises(const std::array<double, 3>& s) { return vonMisesStress(s); }
 
 TEST(VMRankCurves, StrengthsSlopesAndTheJoinAtThePeak) {
   LawLog log;
@@ -97,13 +88,7 @@ TEST(VMRankReturn, WrittenOutInverseAndSpecialPoints) {
   EXPECT_EQ(s, (std::array<double, 3>{0, 0, 0}));
 }
 
-double uniaxial(ConcretePoint& p, double dex, double& dey) {
-  const auto o = p.uniaxialStep(dex, dey, 2.0);
-  EXPECT_FALSE(o.lerror);
-  EXPECT_NEAR(o.sig[1], 0.0, 2.0);
-  p.commit();
-  return o.sig[0];
-}
+double uniaxial(ConcretePoint& p, double dex, double& dey) { return committedUniaxialStep(p, dex, dey, 2.0); }
 
 TEST(VMRankPaths, UniaxialCompressionAndTensionAgainstTheClosedForms) {
   {
@@ -159,53 +144,21 @@ TEST(VMRankPaths, CornersSweepsAndTangents) {
     EXPECT_NEAR(rankine(o.sig), tension(p(23)), 2.0) << ratio;
     EXPECT_NEAR(vonMises(o.sig), compression(p(10)), 2.0) << ratio;
   }
-  uint64_t seed = 11;
-  auto uniform = [&seed] {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(seed >> 11) / 9007199254740992.0;
-  };
   long plastic = 0;
-  for (int t = 0; t < 4000; ++t) {
-    ConcretePoint p("VMRANK2D", FC, FT, EC1, ECU);
-    const double scale = std::array<double, 4>{2e-4, 5e-4, 2e-3, 6e-3}[t % 4];
-    for (int h = 0; h <= t % 5; ++h) {
-      const auto o = p.stress({scale * (2 * uniform() - 1), scale * (2 * uniform() - 1), scale * (2 * uniform() - 1)});
-      for (double v : o.sig) ASSERT_TRUE(std::isfinite(v));
-      for (double v : o.tan) ASSERT_TRUE(std::isfinite(v));
-      if (o.lerror) { for (auto& l : p.log.lines) std::printf("%s\n", l.text.c_str()); }
-      ASSERT_FALSE(o.lerror) << t << " " << h;
-      const double R = rankine(o.sig) - tension(p(23)), V = vonMises(o.sig) - compression(p(10));
-      if (compression(p(10)) >= 0.1) {
-        EXPECT_LE(R, 10.0);
-        EXPECT_LE(V, 10.0);
-        if (p(23) != p(16)) {
-          EXPECT_NEAR(R, 0.0, 10.0);
-        }
-        if (p(10) != p(11)) {
-          EXPECT_NEAR(V, 0.0, 10.0);
-          ++plastic;
-        }
-      }
-      p.commit();
+  sweepConcrete("VMRANK2D", 4000, 11, [&](ConcretePoint& p, const ConcretePoint::Out& o) {
+    if (compression(p(10)) < 0.1) return;  // crushed: nothing left
+    const double R = rankine(o.sig) - tension(p(23)), V = vonMises(o.sig) - compression(p(10));
+    EXPECT_LE(R, 10.0);
+    EXPECT_LE(V, 10.0);
+    if (p(23) != p(16)) {
+      EXPECT_NEAR(R, 0.0, 10.0);
     }
-  }
+    if (p(10) != p(11)) {
+      EXPECT_NEAR(V, 0.0, 10.0);
+      ++plastic;
+    }
+  });
   EXPECT_GT(plastic, 1000);
-  // Far past eps_cu, equibiaxial tension, pure shear, and load cycles.
-  for (const auto& d : std::array<std::array<double, 3>, 4>{{{-1, 0.1, 0}, {1, 1, 0}, {0, 0, 1}, {1, -0.5, 0.3}}}) {
-    ConcretePoint p("VMRANK2D", FC, FT, EC1, ECU);
-    for (int k = 0; k < 300; ++k) {
-      const double a = k < 150 ? 4e-4 : 4e-4 * std::sin(k * 0.3);
-      const auto o = p.stress({a * d[0], a * d[1], a * d[2]});
-      ASSERT_FALSE(o.lerror);
-      for (double v : o.sig) ASSERT_TRUE(std::isfinite(v));
-      for (double v : o.tan) ASSERT_TRUE(std::isfinite(v));
-      if (compression(p(10)) >= 0.1) {
-        EXPECT_LE(rankine(o.sig) - tension(p(23)), 10.0);
-        EXPECT_LE(vonMises(o.sig) - compression(p(10)), 10.0);
-      }
-      p.commit();
-    }
-  }
   // Tangents: central differences and symmetry.
   const std::array<std::array<double, 3>, 6> cases = {{{-0.0008, 0.0001, 0.0002},
                                                        {-0.004, 0.0003, 0.0004},
@@ -213,18 +166,7 @@ TEST(VMRankPaths, CornersSweepsAndTangents) {
                                                        {0.0004, -0.0012, 0.0001},
                                                        {-0.002, -0.0025, 0.0003},
                                                        {0.0, 0.0, 0.002}}};
-  for (const auto& e : cases) {
-    ConcretePoint p("VMRANK2D", FC, FT, EC1, ECU);
-    const auto o = p.stress(e);
-    ASSERT_FALSE(o.lerror);
-    const auto cd = p.centralDifferences(e, 1e-8);
-    double big = 0;
-    for (double v : o.tan) big = std::max(big, std::fabs(v));
-    EXPECT_LT(maxAbsDiff(o.tan, cd), 3e-3 * big) << e[0] << " " << e[1] << " " << e[2];
-    EXPECT_NEAR(o.tan[1], o.tan[3], 1e-12 * big);
-    EXPECT_NEAR(o.tan[2], o.tan[6], 1e-12 * big);
-    EXPECT_NEAR(o.tan[5], o.tan[7], 1e-12 * big);
-  }
+  for (const auto& e : cases) expectConsistentTangent("VMRANK2D", e);
 }
 
 TEST(VMRankState, ConvergedStateAndThermalIncrementOverSeveralSteps) {
