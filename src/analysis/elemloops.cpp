@@ -93,6 +93,11 @@ void ThermalWork::size(const RunContext& c) {
 
 namespace {
 
+// Sizes from which the solid loop and the sums of the stored entries wake
+// the team of threads (the results are the same either way).
+constexpr int PARALLEL_SOLIDS = 64;
+constexpr long PARALLEL_ENTRIES = 16384;
+
 template <class T>
 void clear(std::vector<T>& v) {
   std::fill(v.begin(), v.end(), T{});
@@ -352,8 +357,9 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
 
     // The section's fibre records go to the temperature file as the
     // elements are formed: that pass keeps the element order on one thread.
+    // A few elements are formed faster than the sleeping threads wake.
     const int nsolid = g.NSOLID;
-    const int threads = fibreRecordsDue() ? 1 : tw.threads;
+    const int threads = fibreRecordsDue() || nsolid < PARALLEL_SOLIDS ? 1 : tw.threads;
     if (threads <= 1) {
       for (int e = 1; e <= nsolid; ++e)
         if (form(e)) break;
@@ -389,7 +395,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       const long* terms = tw.gather.data();
       const double *ke = tw.ke.data(), *ce = tw.ce.data(), *keb = tw.keb.data();
       double *vkg = S.VKG.data(), *capa = S.CAPA.data(), *kbound = S.KBOUND.data();
-#pragma omp parallel for schedule(static) num_threads(tw.threads) if (tw.threads > 1)
+#pragma omp parallel for schedule(static) num_threads(tw.threads) if (tw.threads > 1 && nstore >= PARALLEL_ENTRIES)
       for (long p = 0; p < nstore; ++p) {
         double a = 0.0, b = 0.0, d = 0.0;
         for (long i = start[p]; i < start[p + 1]; ++i) {

@@ -83,7 +83,7 @@ Outcome runWith(int threads, std::string data) {
 
 // Whole runs, 1 against 16 threads: a 2D section that makes a beam-section
 // file (its first pass writes the fibres in element order), a 3D block of
-// 512 bricks, and a steel section started below 0 °C, whose every
+// 512 bricks, and a steel section of 81 elements started below 0 °C, whose every
 // integration point writes the steel functions' warnings at every pass.
 TEST(ThermalThreads, SameListingAndTemperatureFileForOneAndSixteenThreads) {
   struct Case {
@@ -96,7 +96,7 @@ TEST(ThermalThreads, SameListingAndTemperatureFileForOneAndSixteenThreads) {
       {"2D section, MAKE.TEM", section(20, 20.0, "MAKE.TEM\n", "SILCONC_EN\n2300. 46. 25. 4. 0.7 0.0\n", 120.0),
        "    TIME =   120.00000"},
       {"3D block of bricks", block, "    TIME =  1800.00000"},
-      {"steel section below 0 degrees", section(6, -10.0, "", "STEELEC3\n25. 9. 0.5\n", 20.0),
+      {"steel section below 0 degrees", section(9, -10.0, "", "STEELEC3\n25. 9. 0.5\n", 20.0),
        " WARNING from FUNCTION RLAMBDA_STEELEC3."},
   };
   for (const Case& c : cases) {
