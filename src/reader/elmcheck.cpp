@@ -1,5 +1,7 @@
 #include "reader/elmcheck.h"
 
+#include "reader/checks.h"
+
 #include <cctype>
 
 namespace torva {
@@ -15,11 +17,9 @@ void blockValueError(std::string_view routine, std::string_view keyword, std::st
   fatal(lines);
 }
 
-void blockRangeError(std::string_view routine, std::string_view keyword, std::string_view what,
+void blockRangeError(std::string_view routine, std::string_view keyword, std::string_view /*what*/,
                      long long value, long long lo, long long hi, const RecordReader& r) {
-  std::string rule = hi < lo ? "but there is none to refer to."
-                             : "is outside " + std::to_string(lo) + " .. " + std::to_string(hi) + ".";
-  blockValueError(routine, keyword, what, std::to_string(value), rule, r);
+  indexError(routine, keyword, value, lo, hi, r);
 }
 
 void blockDofError(std::string_view routine, std::string_view keyword, long long elem,

@@ -19,6 +19,10 @@ namespace torva {
 [[noreturn]] void blockValueError(std::string_view routine, std::string_view keyword,
                                   std::string_view what, std::string_view value,
                                   std::string_view rule, const RecordReader& r);
+// A number outside lo..hi (none to refer to when hi < lo): the message of
+// every out-of-range number read from a file (indexError, reader/checks.h),
+// naming the keyword, the record and the file of `r`; `what` says in the
+// code which number it is.
 [[noreturn]] void blockRangeError(std::string_view routine, std::string_view keyword,
                                   std::string_view what, long long value, long long lo,
                                   long long hi, const RecordReader& r);

@@ -383,7 +383,7 @@ TEST_F(ElmBeam, ErrorMessages) {
       {"NODOFBEAM\na.tem\nTRANSLATE 1 4\n", "",
        lines({" ERROR from subr. ELEMBEAM.", "   The global material number is      =  4",
               "   It should not be greater than NMAT =  3"})},
-      {"NODOFBEAM\na.tem\nTRANSLATE 1 0\n", "", "   TRANSLATE line: global material number = 0 is outside 1 .. 3.\n"},
+      {"NODOFBEAM\na.tem\nTRANSLATE 1 0\n", "", "   In the TRANSLATE command, record 3 of the data file T.IN,\n   the number 0 lies outside 1..3.\n"},
       {"NODOFBEAM\na.tem\nEND_TRAN\n", "",
        lines({" ERROR from subr. ELMBEAM.",
               "   \"END_TRAN  \" command encountered instead of \"TRANSLATE\" or\"END_TRANS\"."})},
@@ -455,13 +455,13 @@ TEST_F(ElmBeam, ErrorMessages) {
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 4 2 3 1\n", good.c_str(),
        "   ELEM line: element 1, node = 4 has 2 degree(s) of freedom, the element needs 3.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nGELEM 2 1 2 3 1 1\n", good.c_str(),
-       "   GELEM line: element to generate from = 0 but there is none to refer to.\n"},
+       "   In the GELEM command, record 5 of the data file T.IN,\n   the number 0 lies outside 1..0.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 1\nGELEM 2 1 2 3 1 4\n", good.c_str(),
-       "   GELEM line: node of element 2 = 7 is outside 1 .. 5.\n"},
+       "   In the GELEM command, record 6 of the data file T.IN,\n   the number 7 lies outside 1..5.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 1\nREPEAT 2 1 0 1\n", good.c_str(),
-       "   REPEAT line: element repeated = 0 is outside 1 .. 1.\n"},
+       "   In the REPEAT command, record 6 of the data file T.IN,\n   the number 0 lies outside 1..1.\n"},
       {"NODOFBEAM\na.tem\nTRANSLATE 1 1\nEND_TRANS\nELEM 1 1 2 3 1\nREPEAT 1 2 0 2\n", good.c_str(),
-       "   REPEAT line: generated element number = 3 is outside 1 .. 2.\n"},
+       "   In the REPEAT command, record 6 of the data file T.IN,\n   the number 3 lies outside 1..2.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);

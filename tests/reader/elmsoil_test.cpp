@@ -190,12 +190,12 @@ TEST_F(ElmSoil, ErrorMessages) {
               "   The norm of the vector defining the direction of a SOIL element is 0.00"})},
       // Refusals of what the data model cannot hold.
       {2, "NODOFSOIL\nELEM 1 1 0 1 1 0 1 0 0\n", "   ELEM line: stiffness K = 0 is not allowed"},
-      {2, "NODOFSOIL\nELEM 3 1 0 1 1 1 1 0 0\n", "   ELEM line: element number = 3 is outside 1 .. 2.\n"},
-      {2, "NODOFSOIL\nELEM 1 5 0 1 1 1 1 0 0\n", "   ELEM line: node of element 1 = 5 is outside 1 .. 4.\n"},
+      {2, "NODOFSOIL\nELEM 3 1 0 1 1 1 1 0 0\n", "   In the ELEM command, record 2 of the data file T.IN,\n   the number 3 lies outside 1..2.\n"},
+      {2, "NODOFSOIL\nELEM 1 5 0 1 1 1 1 0 0\n", "   In the ELEM command, record 2 of the data file T.IN,\n   the number 5 lies outside 1..4.\n"},
       {2, "NODOFSOIL\nGELEM 2 1 0 1 1 1 1 0 0 1\n",
-       "   GELEM line: element to generate from = 0 but there is none to refer to.\n"},
+       "   In the GELEM command, record 2 of the data file T.IN,\n   the number 0 lies outside 1..0.\n"},
       {2, "NODOFSOIL\nELEM 1 1 0 1 1 1 1 0 0\nGELEM 3 0 0 1 1 1 1 0 0 1\n",
-       "   GELEM line: generated element number = 3 is outside 1 .. 2.\n"},
+       "   In the GELEM command, record 3 of the data file T.IN,\n   the number 3 lies outside 1..2.\n"},
       // GELEM 1 is not above element 2: it defines nothing and becomes the
       // previous element, whose axes the next GELEM would copy though no record
       // has given them (a spring along no direction).

@@ -162,8 +162,8 @@ TEST_F(ElmTruss, ErrorMessages) {
       // Refusals of what the data model cannot hold.
       {g + "ELEM 1 1 3 1\n", "   ELEM line: element = 1 has its two nodes at the same place (length 0).\n"},
       {g + "ELEM 1 1 4 1\n", "   ELEM line: element 1, node = 4 has 1 degree(s) of freedom, the element needs 2.\n"},
-      {g + "ELEM 1 2 1 1\nGELEM 2 1 2 1 3\n", "   GELEM line: node of element 2 = 5 is outside 1 .. 4.\n"},
-      {g + "GELEM 2 1 2 1 1\n", "   GELEM line: element to generate from = 0 but there is none to refer to.\n"},
+      {g + "ELEM 1 2 1 1\nGELEM 2 1 2 1 3\n", "   In the GELEM command, record 4 of the data file T.IN,\n   the number 5 lies outside 1..4.\n"},
+      {g + "GELEM 2 1 2 1 1\n", "   In the GELEM command, record 3 of the data file T.IN,\n   the number 0 lies outside 1..0.\n"},
       {g + "ELEM 1 1 2 1\nELEM 2 2 1 1\nELEM 3 1 2 1\n", ""},  // ends after two definitions
       {g + "ELEM 1 1 2 1\nELEM 1 1 2 1\n",
        "   ELEM line: truss element = 1 is defined a second time: every element is defined once.\n"},

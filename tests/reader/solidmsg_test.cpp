@@ -48,17 +48,17 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
        " ERROR from subr. ELMSOLID.\n   A node # is found equal to     0\n"
        "   whereas it should be > 0 and <=    20\n   This happened in elem. #     2\n\n"},
       {"elem_number_high", false, 0, "NODOFSOLID\nELEM 5 1 2 3 4 1 0.0\n",
-       "ELEM line: element # = 5 is outside 1 .. 4."},
+       "   In the ELEM command, record 2 of the data file {T.IN},\n   the number 5 lies outside 1..4.\n"},
       {"elem_number_zero", false, 0, "NODOFSOLID\nELEM 0 1 2 3 4 1 0.0\n",
-       "ELEM line: element # = 0 is outside 1 .. 4."},
+       "   In the ELEM command, record 2 of the data file {T.IN},\n   the number 0 lies outside 1..4.\n"},
       {"gelem_beyond", false, 0, "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nGELEM 6 0 0 0 0 1 0.0 1\n",
-       "GELEM line: element # = 6 is outside 1 .. 4."},
+       "   In the GELEM command, record 3 of the data file {T.IN},\n   the number 6 lies outside 1..4.\n"},
       {"gelem_first", false, 0, "NODOFSOLID\nGELEM 4 1 2 3 4 1 0.0 1\n",
        "GELEM line: element to generate from = none"},
       {"repeat_beyond", false, 0, "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nREPEAT 1 1 4\n",
-       "REPEAT line: element # made = 5 is outside 1 .. 4."},
+       "   In the REPEAT command, record 3 of the data file {T.IN},\n   the number 5 lies outside 1..4.\n"},
       {"repeat_source", false, 0, "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nREPEAT 2 1 1\n",
-       "REPEAT line: element # copied = 0 is outside 1 .. 1."},
+       "   In the REPEAT command, record 3 of the data file {T.IN},\n   the number 0 lies outside 1..1.\n"},
       // Every element is defined once, whichever record defines it again.
       {"elem_twice", false, 0,
        "NODOFSOLID\nELEM 1 1 2 3 4 1 0.0\nELEM 1 1 2 3 4 1 0.0\nREPEAT 1 1 1\nELEM 3 1 2 3 4 1 0.0\n",
@@ -71,9 +71,9 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
       {"node_twice", false, 0, "NODOFSOLID\nELEM 1 1 2 3 1 1 0.0\n",
        "ELEM line: element 1, node = 1 is given twice: the nodes of an element must be distinct."},
       {"newmat_element", false, 0, ELEMS "NEW_MAT 9 1\n",
-       "NEW_MAT line: element # = 9 is outside 1 .. 4."},
+       "   In the NEW_MAT command, record 4 of the data file {T.IN},\n   the number 9 lies outside 1..4.\n"},
       {"newmat_material", false, 0, ELEMS "NEW_MAT 2 0\n",
-       "NEW_MAT line: material # = 0 is outside 1 .. 2."},
+       "   In the NEW_MAT command, record 4 of the data file {T.IN},\n   the number 0 lies outside 1..2.\n"},
       {"frontier_word", true, 0, ELEMS "END_FRONT\n",
        " ERROR from subr. ELMSOLID.\n"
        "   \"END_FRONT \" command encountered instead of \"FRONTIER\" or \"NEW_MAT\".\n"},
@@ -93,7 +93,7 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
       {"boundary_element_high", true, 0, FRONT "F 5 A NO NO NO\n",
        " ERROR: NPL NUMBER .GT. Nsolid IN FRONTIER COMMAND.\n"},
       {"boundary_element_zero", true, 0, FRONT "FLUX 0 A NO NO NO\n",
-       "FLUX line: element # = 0 is outside 1 .. 4."},
+       "   In the FLUX command, record 5 of the data file {T.IN},\n   the number 0 lies outside 1..4.\n"},
       {"cavity_opening", true, 1, FRONT "END_FRONT\nELEM 1 1\nEND_VOID\n",
        " ERROR from subr. ELMSOLID.\n   \"ELEM      \" command encountered instead of \"VOID\"\n"},
       {"cavity_end", true, 1, FRONT "END_FRONT\nVOID\nELEM 1 1\nEND_SYM\n",
@@ -102,9 +102,9 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
        " ERROR from subr. ELMSOLID.\n   Attempt to define   4 frontiers to a void.\n"
        "   The max. # as defined in the .IN file is  3\n"},
       {"cavity_element", true, 1, FRONT "END_FRONT\nVOID\nELEM 7 1\nEND_VOID\n",
-       "ELEM line: element # = 7 is outside 1 .. 4."},
+       "   In the ELEM command, record 7 of the data file {T.IN},\n   the number 7 lies outside 1..4.\n"},
       {"cavity_face", true, 1, FRONT "END_FRONT\nVOID\nELEM 2 5\nEND_VOID\n",
-       "ELEM line: face # = 5 is outside 1 .. 4."},
+       "   In the ELEM command, record 7 of the data file {T.IN},\n   the number 5 lies outside 1..4.\n"},
       {"cavity_gelem_first", true, 1, FRONT "END_FRONT\nVOID\nGELEM 3 1 1\nEND_VOID\n",
        "GELEM line: element to generate from = none"},
       {"symmetry_opening", false, 0, ELEMS "ENDSYM\n",
@@ -115,17 +115,17 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
              "REALSYM 1 2\nREALSYM 1 2\nEND_SYM\n",
        "  ERROR IN ELMSOLID. MORE THAN 6 SYM. AXES\n"},
       {"realsym_node", false, 0, ELEMS "SYMMETRY\nREALSYM 1 21\nEND_SYM\n",
-       "REALSYM line: node # = 21 is outside 1 .. 20."},
+       "   In the REALSYM command, record 5 of the data file {T.IN},\n   the number 21 lies outside 1..20.\n"},
       {"symvoid_no_cavity", false, 0, ELEMS "SYMMETRY\nSYMVOID 1 2 1\nEND_SYM\n",
        "\n ERROR from subr. ELMSOLID.\n   In the command 'SYMVOID',   NOVOID is equal to     1\n"
        "   whereas it should be > 0 and not bigger than   0.\n"},
       {"symvoid_fifth", true, 1,
        FRONT "END_FRONT\nVOID\nELEM 1 1\nEND_VOID\nSYMMETRY\nSYMVOID 1 2 1\nSYMVOID 1 2 1\n"
              "SYMVOID 1 2 1\nSYMVOID 1 2 1\nSYMVOID 1 2 1\nEND_SYM\n",
-       "SYMVOID line: symmetry axis # of the cavity = 5 is outside 1 .. 4."},
+       "   In the SYMVOID command, record 14 of the data file {T.IN},\n   the number 5 lies outside 1..4.\n"},
       {"symvoid_node", true, 1,
        FRONT "END_FRONT\nVOID\nELEM 1 1\nEND_VOID\nSYMMETRY\nSYMVOID 0 2 1\nEND_SYM\n",
-       "SYMVOID line: node # = 0 is outside 1 .. 20."},
+       "   In the SYMVOID command, record 10 of the data file {T.IN},\n   the number 0 lies outside 1..20.\n"},
       {"symmetry_word", false, 0, ELEMS "SYMMETRY\nXSYM\nEND_SYM\n",
        " ERROR in subr. ELMSOLID.\n"
        " Unauthorized command between \"SYMMETRY\" and \"END_SYM\". COMMAND: XSYM      \n"},
@@ -158,7 +158,11 @@ TEST(SolidMessages, EveryRefusalEndsTheRunWithItsMessage) {
     GLOBPAR.TEMPERAT = c.thermal;
     st.open(c.body);
     const std::string out = st.runFatal();
-    EXPECT_NE(out.find(c.expect), std::string::npos) << "listing:\n" << out;
+    // Messages that name the data file name it as it was opened.
+    std::string expect = c.expect;
+    if (const auto at = expect.find("{T.IN}"); at != std::string::npos)
+      expect.replace(at, 6, st.file("T.IN").string());
+    EXPECT_NE(out.find(expect), std::string::npos) << "listing:\n" << out;
   }
 }
 
