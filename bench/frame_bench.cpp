@@ -16,8 +16,6 @@
 // update and the 15 x 15 element matrix with its geometric terms).
 //
 //   frame_bench [plane list [space list]]   e.g. frame_bench 2x2,5x5,10x10,20x20 2x2x2,4x4x4,6x6x6
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -31,8 +29,7 @@
 #include <vector>
 
 #include "analysis/structural.h"
-#include "frame/io.h"
-#include "frame/main2.h"
+#include "childrun.h"
 
 namespace {
 
@@ -103,40 +100,38 @@ std::string frame(const Frame& f, int threads, long& nbeam) {
   return s.str();
 }
 
-// Runs the program on NAME.IN in a child process (the program runs once per
-// process: its work vectors start zero-filled), with the console silenced;
-// the child hands back the clock of its structural iterations. False when
-// the run did not end normally.
+// Runs the program on NAME.IN in a child process; the child hands back the
+// clock of its structural iterations. False when the run did not end
+// normally.
 bool runOnce(const std::string& name, torva::StaticProfile& clock) {
-  int fd[2];
-  if (pipe(fd) != 0) return false;
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    int status = 0;
-    std::string arg0 = "torva", arg1 = name;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    try {
-      torva::MAIN2(2, argv);
-    } catch (const torva::FatalError& e) {
-      status = e.status;
-    } catch (const torva::NormalEnd&) {
+  const auto r = torva::bench::runMain2(name, torva::staticProfile);
+  if (r.got) clock = r.clock;
+  return r.got && r.status == 0;
+}
+
+// Runs the frame that `data(threads, nbeam)` writes, as NAME.IN, once per
+// thread count, and prints a row for each, headed by `label`: per iteration
+// the element pass and the solution, and the speed-up of the pass over one
+// thread.
+template <class Data>
+void timeThreads(const char* label, const std::string& name, Data data) {
+  double pass1 = 0.0;
+  for (int threads : {1, 2, 4, 8, 16}) {
+    long nbeam = 0;
+    std::ofstream(name + ".IN") << data(threads, nbeam);
+    torva::StaticProfile c;
+    const bool ok = runOnce(name, c);
+    const long it = c.passes, is = c.iterations;
+    if (!ok || it == 0 || is == 0) {
+      std::printf("%s %6ld %7d  run failed\n", label, nbeam, threads);
+      continue;
     }
-    torva::UNITS.closeAll();
-    const torva::StaticProfile c = torva::staticProfile();
-    if (status == 0 && write(fd[1], &c, sizeof c) != static_cast<ssize_t>(sizeof c)) status = 1;
-    _exit(status);
+    const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
+    if (threads == 1) pass1 = pass;
+    std::printf("%s %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", label, nbeam, threads, it, 1e3 * pass, 1e3 * sol,
+                pass1 / pass, 1e6 * pass / nbeam);
+    std::fflush(stdout);
   }
-  close(fd[1]);
-  const bool got = read(fd[0], &clock, sizeof clock) == static_cast<ssize_t>(sizeof clock);
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<Frame> frames(const char* arg) {
@@ -260,46 +255,18 @@ int main(int argc, char** argv) {
   std::printf("Plane steel frames, STEELEC3, members in 4 beams of 18 fibres x 2 points, one static step\n");
   std::printf("frame    beams threads iters  pass[ms/it]  solution[ms/it]  pass speed-up  pass[us/it/beam]\n");
   for (const Frame& f : frames(argc > 1 ? argv[1] : nullptr)) {
-    double pass1 = 0.0;
-    for (int threads : {1, 2, 4, 8, 16}) {
-      long nbeam = 0;
-      std::ofstream("B.IN") << frame(f, threads, nbeam);
-      torva::StaticProfile c;
-      const bool ok = runOnce("B", c);
-      const long it = c.passes, is = c.iterations;
-      if (!ok || it == 0 || is == 0) {
-        std::printf("%3dx%-3d %6ld %7d  run failed\n", f.bays, f.storeys, nbeam, threads);
-        continue;
-      }
-      const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
-      if (threads == 1) pass1 = pass;
-      std::printf("%3dx%-3d %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", f.bays, f.storeys, nbeam, threads, it,
-                  1e3 * pass, 1e3 * sol, pass1 / pass, 1e6 * pass / nbeam);
-      std::fflush(stdout);
-    }
+    char label[32];
+    std::snprintf(label, sizeof label, "%3dx%-3d", f.bays, f.storeys);
+    timeThreads(label, "B", [&](int threads, long& nbeam) { return frame(f, threads, nbeam); });
   }
 
   std::ofstream("bench3d.tem") << section3D();
   std::printf("\nSpace steel frames, STEELEC3, members in 4 beams of 20 fibres x 2 points with warping, one static step\n");
   std::printf("frame      beams threads iters  pass[ms/it]  solution[ms/it]  pass speed-up  pass[us/it/beam]\n");
   for (const Frame3D& f : frames3D(argc > 2 ? argv[2] : nullptr)) {
-    double pass1 = 0.0;
-    for (int threads : {1, 2, 4, 8, 16}) {
-      long nbeam = 0;
-      std::ofstream("S.IN") << frame3D(f, threads, nbeam);
-      torva::StaticProfile c;
-      const bool ok = runOnce("S", c);
-      const long it = c.passes, is = c.iterations;
-      if (!ok || it == 0 || is == 0) {
-        std::printf("%2dx%dx%-2d %6ld %7d  run failed\n", f.bx, f.by, f.storeys, nbeam, threads);
-        continue;
-      }
-      const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
-      if (threads == 1) pass1 = pass;
-      std::printf("%2dx%dx%-2d %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", f.bx, f.by, f.storeys, nbeam, threads, it,
-                  1e3 * pass, 1e3 * sol, pass1 / pass, 1e6 * pass / nbeam);
-      std::fflush(stdout);
-    }
+    char label[32];
+    std::snprintf(label, sizeof label, "%2dx%dx%-2d", f.bx, f.by, f.storeys);
+    timeThreads(label, "S", [&](int threads, long& nbeam) { return frame3D(f, threads, nbeam); });
   }
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);

@@ -9,12 +9,8 @@
 // whole ordinary run, which reads the data file and sets up its matrices.
 //
 //   localfire_bench [N] [M list]      e.g. localfire_bench 10 1,8,32
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +18,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "childrun.h"
+
+namespace bench = torva::bench;
 
 namespace {
 
@@ -83,32 +83,6 @@ std::string fires(int beams) {
   return s.str();
 }
 
-struct Timing {
-  int status = -1;
-  double seconds = 0.0;
-  double peakMB = 0.0;
-};
-
-Timing run(const std::string& torva, const std::string& name) {
-  Timing t;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execl(torva.c_str(), torva.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  t.peakMB = ru.ru_maxrss / 1024.0;
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,12 +93,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int n = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 10;
-  std::vector<int> counts;
-  {
-    std::stringstream s(argc > 2 ? argv[2] : "1,8,32");
-    for (std::string item; std::getline(s, item, ',');)
-      if (std::atoi(item.c_str()) > 0) counts.push_back(std::atoi(item.c_str()));
-  }
+  std::vector<int> counts = bench::sizeList(argc > 2 ? argv[2] : "1,8,32");
   if (counts.empty() || counts.front() != 1) counts.insert(counts.begin(), 1);
   const fs::path dir = fs::temp_directory_path() / ("torva_localfire_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -134,7 +103,7 @@ int main(int argc, char** argv) {
   std::printf("%g s in steps of 10 s (%d steps per pass), sparse solver\n", TEND, STEPS);
   std::printf("run                 passes  total[s]  s/pass  ms/step  peak[MB]\n");
   std::ofstream("O.IN") << section(n, false);
-  const Timing ordinary = run(torva, "O");
+  const bench::ChildRun ordinary = bench::runProgram(torva, "O");
   std::printf("ordinary (ISO 834)       1 %9.3f %7.3f %8.3f %9.1f\n", ordinary.seconds, ordinary.seconds,
               1000.0 * ordinary.seconds / STEPS, ordinary.peakMB);
   std::ofstream("L.IN") << section(n, true);
@@ -142,7 +111,7 @@ int main(int argc, char** argv) {
   for (int beams : counts) {
     std::ofstream("S.IN") << structure(beams);
     std::ofstream("Hasemi.txt") << fires(beams);
-    const Timing t = run(torva, "L");
+    const bench::ChildRun t = bench::runProgram(torva, "L");
     const int passes = 2 * beams;
     if (t.status != 0) {
       std::printf("local fire, %3d beams run failed (status %d)\n", beams, t.status);

@@ -12,9 +12,6 @@
 //    driver does); the two give the same bits.
 //
 //   outsidedata_bench [repeats]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,8 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "childrun.h"
 #include "thermal/edgeangles.h"
 #include "thermal/fluxcfd.h"
+
+namespace bench = torva::bench;
 
 namespace {
 
@@ -40,20 +40,11 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// The wall clock of a run of the executable `torva` on NAME.IN; -1 when it
+// failed.
 double run(const std::string& torva, const std::string& name) {
-  const auto t0 = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execl(torva.c_str(), torva.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double s = since(t0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1.0;
+  const auto r = bench::runProgram(torva, name);
+  return r.status == 0 ? r.seconds : -1.0;
 }
 
 std::string readText(const fs::path& p) {

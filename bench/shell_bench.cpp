@@ -11,15 +11,9 @@
 // of the pass over the run of the same slab on one thread.
 //
 //   shell_bench [sizes] [threads]      e.g. shell_bench 10,20,40,80 1,2,4,8,16
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,8 +21,9 @@
 #include <vector>
 
 #include "analysis/structural.h"
-#include "frame/io.h"
-#include "frame/main2.h"
+#include "childrun.h"
+
+namespace bench = torva::bench;
 
 namespace {
 
@@ -69,68 +64,19 @@ std::string slab(int n, int ncores, int& neq) {
   return s.str();
 }
 
-struct Result {
-  torva::StaticProfile p;
-  double total = 0.0, peakMB = 0.0;
-  int status = -1;
-};
-
-Result run(const std::filesystem::path& dir, const std::string& data) {
+// Writes the slab and its section file in `dir` and runs them there.
+bench::Main2Run<torva::StaticProfile> run(const std::filesystem::path& dir, const std::string& data) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "S.IN") << data;
   std::ofstream(dir / "slab.tsh") << SECTION;
-  Result r;
-  int fds[2];
-  if (pipe(fds) != 0) return r;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (chdir(dir.c_str()) != 0) _exit(2);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    char prog[] = "shell_bench", name[] = "S";
-    char* argv[] = {prog, name, nullptr};
-    int status = 0;
-    try {
-      torva::MAIN2(2, argv);
-    } catch (const torva::FatalError&) {
-      status = 1;
-    } catch (...) {
-      status = 1;
-    }
-    torva::UNITS.closeAll();
-    const torva::StaticProfile p = torva::staticProfile();
-    if (write(fds[1], &p, sizeof p) != static_cast<ssize_t>(sizeof p)) status = 3;
-    _exit(status);
-  }
-  close(fds[1]);
-  if (read(fds[0], &r.p, sizeof r.p) != static_cast<ssize_t>(sizeof r.p)) r.p = {};
-  close(fds[0]);
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  r.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.peakMB = ru.ru_maxrss / 1024.0;
-  return r;
-}
-
-std::vector<int> list(const char* arg) {
-  std::vector<int> v;
-  std::stringstream s(arg);
-  std::string item;
-  while (std::getline(s, item, ','))
-    if (!item.empty() && std::atoi(item.c_str()) > 0) v.push_back(std::atoi(item.c_str()));
-  return v;
+  return bench::runMain2("S", torva::staticProfile, dir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<int> ns = list(argc > 1 ? argv[1] : "10,20,40,80");
-  const std::vector<int> threads = list(argc > 2 ? argv[2] : "1,2,4,8,16");
+  const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80");
+  const std::vector<int> threads = bench::sizeList(argc > 2 ? argv[2] : "1,2,4,8,16");
   const auto root = std::filesystem::temp_directory_path() / ("torva_shell_bench_" + std::to_string(getpid()));
   std::printf("Shell runs (build of this benchmark): concrete slabs N x N with two layers of bars, 8 points through "
               "the thickness, edges clamped, 2 load steps, sparse solver\n");
@@ -141,14 +87,15 @@ int main(int argc, char** argv) {
     for (int t : threads) {
       int neq = 0;
       const std::string data = slab(n, t, neq);
-      const Result r = run(root / (std::to_string(n) + "_" + std::to_string(t)), data);
-      const double it = r.p.iterations > 0 ? static_cast<double>(r.p.iterations) : 1.0;
-      const double pass = r.p.passes > 0 ? r.p.pass / static_cast<double>(r.p.passes) : 0.0;
-      const double solve = (r.p.factor + r.p.solve + r.p.eigen) / it;
+      const auto r = run(root / (std::to_string(n) + "_" + std::to_string(t)), data);
+      const torva::StaticProfile& p = r.clock;
+      const double it = p.iterations > 0 ? static_cast<double>(p.iterations) : 1.0;
+      const double pass = p.passes > 0 ? p.pass / static_cast<double>(p.passes) : 0.0;
+      const double solve = (p.factor + p.solve + p.eigen) / it;
       if (t == threads.front()) pass1 = pass;
       std::printf("%5d %7d %7d %4d %5ld | %9.3f %9.3f %9.3f | %8.2f %8.3f %7.1f%s\n", n, n * n, neq, t,
-                  r.p.iterations, 1e3 * pass, 1e3 * solve, 1e6 * pass / (n * n), pass > 0.0 ? pass1 / pass : 0.0,
-                  r.total, r.peakMB, r.status == 0 ? "" : "  (run failed)");
+                  p.iterations, 1e3 * pass, 1e3 * solve, 1e6 * pass / (n * n), pass > 0.0 ? pass1 / pass : 0.0,
+                  r.seconds, r.peakMB, r.status == 0 ? "" : "  (run failed)");
       std::fflush(stdout);
     }
   }

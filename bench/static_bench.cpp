@@ -13,12 +13,9 @@
 // and the cost of a dynamic iteration over that of a static one.
 //
 //   static_bench [sizes] [NCORES]      e.g. static_bench 10,20,40,80 1
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +25,9 @@
 #include <vector>
 
 #include "analysis/structural.h"
-#include "frame/io.h"
-#include "frame/main2.h"
+#include "childrun.h"
+
+namespace bench = torva::bench;
 
 namespace {
 
@@ -71,66 +69,16 @@ std::string trussGrid(int n, int ncores, int& nnode, int& nbar, int& nimp, bool 
   return s.str();
 }
 
-struct Result {
-  torva::StaticProfile p;
-  double total = 0.0, peakMB = 0.0;
-  int status = -1;
-};
-
-Result run(const std::filesystem::path& dir, const std::string& data) {
+bench::Main2Run<torva::StaticProfile> run(const std::filesystem::path& dir, const std::string& data) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "G.IN") << data;
-  Result r;
-  int fds[2];
-  if (pipe(fds) != 0) return r;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (chdir(dir.c_str()) != 0) _exit(2);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    char prog[] = "static_bench", name[] = "G";
-    char* argv[] = {prog, name, nullptr};
-    int status = 0;
-    try {
-      torva::MAIN2(2, argv);
-    } catch (const torva::FatalError&) {
-      status = 1;
-    } catch (...) {
-      status = 1;
-    }
-    torva::UNITS.closeAll();
-    const torva::StaticProfile p = torva::staticProfile();
-    if (write(fds[1], &p, sizeof p) != static_cast<ssize_t>(sizeof p)) status = 3;
-    _exit(status);
-  }
-  close(fds[1]);
-  if (read(fds[0], &r.p, sizeof r.p) != static_cast<ssize_t>(sizeof r.p)) r.p = {};
-  close(fds[0]);
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  r.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.peakMB = ru.ru_maxrss / 1024.0;
-  return r;
-}
-
-std::vector<int> sizes(const char* arg) {
-  std::vector<int> v;
-  std::stringstream s(arg);
-  std::string item;
-  while (std::getline(s, item, ','))
-    if (!item.empty() && std::atoi(item.c_str()) > 0) v.push_back(std::atoi(item.c_str()));
-  return v;
+  return bench::runMain2("G", torva::staticProfile, dir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<int> ns = sizes(argc > 1 ? argv[1] : "10,20,40,80,120");
+  const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80,120");
   const int ncores = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const auto root = std::filesystem::temp_directory_path() / ("torva_static_bench_" + std::to_string(getpid()));
   std::printf("Static and dynamic runs (build of this benchmark): truss grids N x N, bottom row pinned, 3 load "
@@ -144,15 +92,16 @@ int main(int argc, char** argv) {
     for (bool dynamic : {false, true}) {
       int nnode = 0, nbar = 0, nimp = 0;
       const std::string data = trussGrid(n, ncores, nnode, nbar, nimp, dynamic);
-      const Result r = run(root / (std::to_string(n) + (dynamic ? "d" : "s")), data);
-      const double it = r.p.iterations > 0 ? static_cast<double>(r.p.iterations) : 1.0;
-      const double pass = r.p.passes > 0 ? r.p.pass / static_cast<double>(r.p.passes) : 0.0;
-      const double perIter = pass + (r.p.load + r.p.effective + r.p.factor + r.p.solve + r.p.eigen) / it;
+      const auto r = run(root / (std::to_string(n) + (dynamic ? "d" : "s")), data);
+      const torva::StaticProfile& p = r.clock;
+      const double it = p.iterations > 0 ? static_cast<double>(p.iterations) : 1.0;
+      const double pass = p.passes > 0 ? p.pass / static_cast<double>(p.passes) : 0.0;
+      const double perIter = pass + (p.load + p.effective + p.factor + p.solve + p.eigen) / it;
       if (!dynamic) staticIter = perIter;
       std::printf("%5d %4s %7d %7d %5d %5ld | %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f | %9.3f %8.3f %8.3f %7.1f %6.2f%s\n",
-                  n, dynamic ? "dyn" : "stat", nbar, 2 * nnode - nimp, nimp, r.p.iterations, 1e3 * pass,
-                  1e3 * r.p.load / it, 1e3 * r.p.effective / it, 1e3 * r.p.factor / it, 1e3 * r.p.solve / it,
-                  1e3 * r.p.eigen / it, 1e3 * perIter, 1e6 * perIter / nbar, r.total, r.peakMB,
+                  n, dynamic ? "dyn" : "stat", nbar, 2 * nnode - nimp, nimp, p.iterations, 1e3 * pass,
+                  1e3 * p.load / it, 1e3 * p.effective / it, 1e3 * p.factor / it, 1e3 * p.solve / it,
+                  1e3 * p.eigen / it, 1e3 * perIter, 1e6 * perIter / nbar, r.seconds, r.peakMB,
                   staticIter > 0.0 ? perIter / staticIter : 0.0, r.status == 0 ? "" : "  (run failed)");
       std::fflush(stdout);
     }

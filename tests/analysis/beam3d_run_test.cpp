@@ -101,11 +101,8 @@ TEST(Beam3DRun, SameListingForOneAndSixteenThreads) {
     s.write("C.IN", data);
     const auto r = testkit::runTorva(s, {"C"}, "", testkit::StdErr::Apart);
     ASSERT_EQ(r.status, 0) << r.errors;
-    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
-    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    outs[t] = r.listing.substr(from, to - from);
+    outs[t] = testkit::listingBody(r.listing);
+    ASSERT_FALSE(outs[t].empty());
   }
   EXPECT_EQ(outs[0], outs[1]);
   EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);

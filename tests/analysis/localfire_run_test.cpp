@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../common/scratch.h"
+#include "../common/section_file.h"
 
 using namespace torva;
 
@@ -39,21 +40,6 @@ const char* FIRE =
     "NFIRE 1\nFIRE_POS 1.0 0.0 0.0\nHEIGHT 3.0\nDIAMETER\n0. 2.0\n3600. 2.0\nEND_DIAM\nRHR\n0. 2.0E6\n"
     "3600. 2.0E6\nEND_RHR\n";
 
-// The (time, temperature of fibre 1) of every block of a per-point file.
-std::vector<std::pair<double, double>> blocks(const std::string& text) {
-  std::vector<std::pair<double, double>> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(" TIME=", 0) != 0) continue;
-    const double t = std::stod(line.substr(6, 12));
-    std::getline(in, line);  // rule
-    std::getline(in, line);  // fibre 1: I5, F7.1
-    out.emplace_back(t, std::stod(line.substr(5, 7)));
-  }
-  return out;
-}
-
 }  // namespace
 
 // Steady balance by hand: the flux of the fire (EN 1991-1-2, Annex C) at
@@ -73,7 +59,8 @@ TEST(LocalFireRun, ThinPlateReachesTheSteadyBalanceOfItsFlux) {
     s.write("Hasemi.txt", FIRE);
     const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
     ASSERT_EQ(r.status, 0) << c.flux << r.errors;
-    const auto p1 = blocks(s.read("b0001_1.tem")), p2 = blocks(s.read("b0001_2.tem"));
+    const auto p1 = testkit::firstFibreBlocks(s.read("b0001_1.tem"));
+    const auto p2 = testkit::firstFibreBlocks(s.read("b0001_2.tem"));
     ASSERT_EQ(p1.size(), 4u) << c.flux;  // 600, 1200 and 1800 s, and the final step once more
     EXPECT_NEAR(p1.back().second, c.steady, 1.0) << c.flux;
     // Both points see the same fire at the same distance: the second pass

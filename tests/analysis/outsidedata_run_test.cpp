@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../common/scratch.h"
+#include "../common/section_file.h"
 
 using namespace torva;
 
@@ -71,21 +72,6 @@ std::string cfd(const std::vector<double>& times, Gas gas, Second second, Intens
   return o.str();
 }
 
-// The (time, temperature of fibre 1) of every block of a per-point file.
-std::vector<std::pair<double, double>> blocks(const std::string& text) {
-  std::vector<std::pair<double, double>> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(" TIME=", 0) != 0) continue;
-    const double t = std::stod(line.substr(6, 12));
-    std::getline(in, line);  // rule
-    std::getline(in, line);  // fibre 1: I5, F7.1
-    out.emplace_back(t, std::stod(line.substr(5, 7)));
-  }
-  return out;
-}
-
 // Every "intensities" table of the listing: rows of (earlier, later, now).
 std::vector<std::vector<std::array<double, 3>>> tables(const std::string& listing, int J) {
   std::vector<std::vector<std::array<double, 3>>> out;
@@ -118,7 +104,7 @@ TEST(OutsideDataRun, UniformDataBringThePlateToTheSteadyRootOfItsBalance) {
   const auto r = testkit::runTorva(s, {"T"}, "", testkit::StdErr::Apart);
   ASSERT_EQ(r.status, 0) << r.errors << r.console;
   for (const char* file : {"b0001_1.tem", "b0001_2.tem"}) {
-    const auto b = blocks(s.read(file));
+    const auto b = testkit::firstFibreBlocks(s.read(file));
     ASSERT_EQ(b.size(), 4u) << file;  // 600, 1200, 1800 s and the final step once more
     EXPECT_NEAR(b.back().second, 409.24, 1.0) << file;
   }

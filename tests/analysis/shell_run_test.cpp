@@ -161,6 +161,29 @@ std::vector<double> lastBlockValues(const std::string& listing, const std::strin
 
 std::string fixed(int n, const char* dofs) { return "BLOCK " + std::to_string(n) + " " + dofs; }
 
+// Writes the slab's section file and the slab as NAME.IN in `dir`, and runs
+// it there.
+testkit::RunResult runSlab(const ScratchDir& dir, const Slab& s, const std::string& name, const std::string& section) {
+  dir.write(s.sectionFile, section);
+  dir.write(name + ".IN", s.text());
+  return testkit::runTorva(dir, {name}, "", testkit::StdErr::Apart);
+}
+
+// A strip of nx x 1 shells, a x b, elastic with nu = 0, clamped at x = 0;
+// every other node free but for its drilling rotation.
+Slab clampedStrip(int nx, double a, double b) {
+  Slab s;
+  s.nx = nx;
+  s.ny = 1;
+  s.a = a;
+  s.b = b;
+  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
+  for (int i = 1; i <= nx; ++i)
+    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
+  return s;
+}
+
 }  // namespace
 
 // A strip cantilever, 10 m x 1 m x 0.5 m, nu = 0, clamped at x = 0, with a
@@ -172,24 +195,14 @@ TEST(ShellRun, CantileverStripGivesPL3Over3EI) {
   for (const char* kind : {"STATIC PURE_NR", "STATICCOLD PURE_NR", "STATIC APPR_NR"}) {
     SCOPED_TRACE(kind);
     ScratchDir dir;
-    Slab s;
+    Slab s = clampedStrip(10, 10.0, 1.0);
     s.kind = kind;
-    s.nx = 10;
-    s.ny = 1;
-    s.a = 10.0;
-    s.b = 1.0;
-    s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
-    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
-    for (int i = 1; i <= 10; ++i)
-      for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
     const double EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0, P = 3.0e5;
     s.function = "F1PS";
     s.loads = {"NODELOAD 11 0. 0. -0.75E5 0. 0. 0.", "NODELOAD 22 0. 0. -0.75E5 0. 0. 0."};
     s.time = " 1. 2.";
     s.print = " 1. 2.";
-    dir.write(s.sectionFile, coldSection(0.5));
-    dir.write("C.IN", s.text());
-    const auto r = testkit::runTorva(dir, {"C"}, "", testkit::StdErr::Apart);
+    const auto r = runSlab(dir, s, "C", coldSection(0.5));
     ASSERT_EQ(r.status, 0) << r.errors << r.listing;
     const auto d = displacements(r.listing);
     ASSERT_GE(d.size(), 2u);
@@ -211,16 +224,8 @@ TEST(ShellRun, CantileverStripGivesPL3Over3EI) {
 // tolerance.)
 TEST(ShellRun, EndMomentRollsTheStripIntoACircularArc) {
   ScratchDir dir;
-  Slab s;
-  s.nx = 20;
-  s.ny = 1;
-  s.a = 10.0;
-  s.b = 1.0;
-  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
+  Slab s = clampedStrip(20, 10.0, 1.0);
   s.kind = "STATIC PURE_NR";
-  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
-  for (int i = 1; i <= 20; ++i)
-    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
   const double pi = std::acos(-1.0), EI = 2.1e11 * 0.5 * 0.5 * 0.5 / 12, L = 10.0;
   const double M = EI * pi / (2 * L);
   char buf[128];
@@ -234,9 +239,7 @@ TEST(ShellRun, EndMomentRollsTheStripIntoACircularArc) {
   s.function = "F1PS";
   s.time = " 0.2 10.";
   s.print = " 10. 10.";
-  dir.write(s.sectionFile, coldSection(0.5));
-  dir.write("A.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"A"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "A", coldSection(0.5));
   ASSERT_EQ(r.status, 0) << r.errors;
   const auto d = displacements(r.listing);
   ASSERT_FALSE(d.empty()) << r.listing;
@@ -281,9 +284,7 @@ TEST(ShellRun, SimplySupportedPlateMatchesTheKirchhoffSeries) {
     std::snprintf(l, sizeof l, "GDISTRSH %d 0. 0. %.10E 1", n * n, -q);
     s.loads = {"DISTRSH 1 0. 0. -5.0E6", l};
     s.solver = "SOLVER PARDISO";
-    dir.write(s.sectionFile, coldSection(h));
-    dir.write("P.IN", s.text());
-    const auto r = testkit::runTorva(dir, {"P"}, "", testkit::StdErr::Apart);
+    const auto r = runSlab(dir, s, "P", coldSection(h));
     ASSERT_EQ(r.status, 0) << r.errors;
     const auto d = displacements(r.listing);
     ASSERT_FALSE(d.empty());
@@ -306,9 +307,7 @@ TEST(ShellRun, RestrainedHeatedPlateCarriesTheThermalForce) {
   s.options = {"PRNNXSHELL"};
   s.thermal = "EPSTH";
   const double h = 0.1;
-  dir.write(s.sectionFile, hotSection(h, {-0.05, 0.05}, {{1.0, {30.0, 30.0}}, {2.0, {30.0, 30.0}}}));
-  dir.write("H.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"H"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "H", hotSection(h, {-0.05, 0.05}, {{1.0, {30.0, 30.0}}, {2.0, {30.0, 30.0}}}));
   ASSERT_EQ(r.status, 0) << r.errors << r.listing;
   const double N = -2.1e11 * h * 1.2e-5 * 10.0 / (1 - 0.3) / 1000.0;
   const auto nx = lastBlockValues(r.listing, " MEMBRANE FORCES", "Nx:");
@@ -339,9 +338,8 @@ TEST(ShellRun, FreePlateWithAGradientBowsWithCurvatureAlphaDTOverH) {
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 4; ++i) s.fix.push_back(fixed(s.node(i, j), i == 2 && j == 2 ? "F0 F0 F0 F0 F0 F0" : "NO NO NO NO NO F0"));
   s.thermal = "EPSTH";
-  dir.write(s.sectionFile, hotSection(h, {-1.0, 0.0, 1.0}, {{1.0, {-30.0, 20.0, 70.0}}, {2.0, {-30.0, 20.0, 70.0}}}));
-  dir.write("G.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"G"}, "", testkit::StdErr::Apart);
+  const auto r =
+      runSlab(dir, s, "G", hotSection(h, {-1.0, 0.0, 1.0}, {{1.0, {-30.0, 20.0, 70.0}}, {2.0, {-30.0, 20.0, 70.0}}}));
   ASSERT_EQ(r.status, 0) << r.errors << r.listing;
   const auto d = displacements(r.listing);
   ASSERT_FALSE(d.empty());
@@ -369,10 +367,8 @@ TEST(ShellRun, ResidualStressesEnterOnce) {
   s.time = " 1. 2.";
   s.print = " 1. 2.";
   s.options = {"PRINTSHELL"};
-  dir.write(s.sectionFile, coldSection(0.1));
   dir.write("resi_str_shell.txt", "ELEM 1\nP 1 10.E6 0. 0.\nGpg 12 1\nGELEM 4 1\n");
-  dir.write("R.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"R"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "R", coldSection(0.1));
   ASSERT_EQ(r.status, 0) << r.errors << r.listing;
   int blocks = 0;
   for (std::size_t at = r.listing.find(" MECHANICAL STRAINS"); at != std::string::npos;
@@ -446,9 +442,7 @@ TEST(ShellRun, StepRetriedFromTheRestoredStateEndsLikeTheUninterruptedRun) {
       s.time = " 1. 3.\n 0.5 3.5";
       s.print = " 0.0001 10.";
     }
-    dir.write(s.sectionFile, coldSection(0.01));
-    dir.write("S.IN", s.text());
-    const auto r = testkit::runTorva(dir, {"S"}, "", testkit::StdErr::Apart);
+    const auto r = runSlab(dir, s, "S", coldSection(0.01));
     ASSERT_EQ(r.status, 0) << r.errors;
     listing[k] = r.listing;
     blocks[k] = stepBlock(r.listing, "    TIME =     3.50000\n");
@@ -481,9 +475,7 @@ TEST(ShellRun, LawFailureGoesUpTheChainAndTheStepIsRetried) {
   s.time = " 1. 10.";
   s.print = " 0.0001 10.";
   s.options = {};
-  dir.write(s.sectionFile, coldSection(0.01));
-  dir.write("L.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"L"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "L", coldSection(0.01));
   ASSERT_EQ(r.status, 0) << r.errors;
   const std::string chain =
       " lerror is returned from MATER2 to FIN62B.\n"
@@ -541,15 +533,10 @@ TEST(ShellRun, SameListingForOneAndSixteenThreads) {
     s.time = " 1. 4.";
     s.print = " 1. 4.";
     s.options = {"PRINTDEPL", "PRINTSHELL", "PRNNXSHELL", "PRNMXSHELL", "PRNEASHELL", "PRNEISHELL", "PRINTREACT"};
-    dir.write(s.sectionFile, rebarSection(0.08));
-    dir.write("T.IN", s.text());
-    const auto r = testkit::runTorva(dir, {"T"}, "", testkit::StdErr::Apart);
+    const auto r = runSlab(dir, s, "T", rebarSection(0.08));
     ASSERT_EQ(r.status, 0) << r.errors << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
-    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
-    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    outs[t] = r.listing.substr(from, to - from);
+    outs[t] = testkit::listingBody(r.listing);
+    ASSERT_FALSE(outs[t].empty());
   }
   EXPECT_EQ(outs[0], outs[1]);
   EXPECT_NE(outs[0].find(" TOTAL DISPLACEMENTS."), std::string::npos);
@@ -663,9 +650,7 @@ TEST(ShellRun, ConcreteStripCarriesItsSquashLoad) {
   s.print = " 1. 40.";
   s.precision = "1.0E-4";
   s.options = {"PRINTREACT"};
-  dir.write(s.sectionFile, coldSection(0.1));
-  dir.write("Q.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"Q"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "Q", coldSection(0.1));
   ASSERT_EQ(r.status, 0) << r.errors;
   // The x reactions of the two end nodes, at every printed step.
   std::vector<double> force;
@@ -692,23 +677,13 @@ TEST(ShellRun, ConcreteStripCarriesItsSquashLoad) {
 // the period 2 pi sqrt(m / k), k = 3EI / L^3 (steps of a fortieth of it).
 TEST(ShellRun, DynamicTipMassOscillatesWithThePeriodOfTheCantilever) {
   ScratchDir dir;
-  Slab s;
-  s.nx = 4;
-  s.ny = 1;
-  s.a = 1.0;
-  s.b = 0.1;
+  Slab s = clampedStrip(4, 1.0, 0.1);
   s.kind = "DYNAMIC PURE_NR";
-  s.materials = "ELPLANESTR\n 2.1E11 0.0 0.\n";
-  for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(0, j), "F0 F0 F0 F0 F0 F0"));
-  for (int i = 1; i <= 4; ++i)
-    for (int j = 0; j <= 1; ++j) s.fix.push_back(fixed(s.node(i, j), "NO NO NO NO NO F0"));
   s.loads = {"NODELOAD 5 0. 0. -500. 0. 0. 0.", "NODELOAD 10 0. 0. -500. 0. 0. 0."};
   s.mass = "MASS\nM_NODE 5 100. 100. 100. 0. 0. 0.\nM_NODE 10 100. 100. 100. 0. 0. 0.\nEND_MASS\n";
   s.time = " 0.001 0.1";
   s.print = " 0.001 0.1";
-  dir.write(s.sectionFile, coldSection(0.1));
-  dir.write("D.IN", s.text());
-  const auto r = testkit::runTorva(dir, {"D"}, "", testkit::StdErr::Apart);
+  const auto r = runSlab(dir, s, "D", coldSection(0.1));
   ASSERT_EQ(r.status, 0) << r.errors;
   const auto d = displacements(r.listing);
   ASSERT_GE(d.size(), 100u);

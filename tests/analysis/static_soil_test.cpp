@@ -407,11 +407,8 @@ TEST(StaticSoil, SameListingForOneAndSixteenThreads) {
     dir.write("S.IN", m.text());
     const RunResult r = runTorva(dir, {"S"});
     ASSERT_EQ(r.status, 0) << r.console;
-    const auto from = r.listing.find(" THE NUMBER OF INTEGRATION POINTS");
-    const auto to = r.listing.find("   ENDTIME OF THIS RUN");
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    outs[t] = r.listing.substr(from, to - from);
+    outs[t] = listingBody(r.listing);
+    ASSERT_FALSE(outs[t].empty());
     logs[t] = dir.read("S.LOG");
   }
   EXPECT_EQ(outs[0], outs[1]);

@@ -128,6 +128,17 @@ class ListingFile : public ScratchDir {
   }
 };
 
+// The body of a structural listing that the number of threads must leave
+// the same to the byte: from the line on the number of integration points
+// up to the clock lines at the end of the run (which hold times); "" when
+// either is missing.
+inline std::string listingBody(const std::string& listing) {
+  const auto from = listing.find(" THE NUMBER OF INTEGRATION POINTS");
+  const auto to = listing.find("   ENDTIME OF THIS RUN");
+  if (from == std::string::npos || to == std::string::npos) return "";
+  return listing.substr(from, to - from);
+}
+
 // A run of the built program.
 struct RunResult {
   int status = -1;      // exit status; -1 when it did not exit normally
