@@ -193,23 +193,26 @@ TEST(ShellStressStage, EdgeCasesOfTheStressStage) {
   auto stage = [&](ShellModel& m, int ITER, SHELLWORK& W, ShellStressIO& io, QscrbOut& out) {
     KSHELLSTAGE(m.args(1, ITER), W, io, out, m.log);
   };
-  // A stretch along x with a curvature about y, corner by corner.
-  auto load = [](ShellModel& m) {
+  // The element formed at the pass that opens the step, then given a
+  // stretch along x with a curvature about y, corner by corner, for the
+  // first iteration. False when the opening pass failed.
+  auto openAndLoad = [](ShellModel& m) {
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    const bool opened = m.element(1, 0, KE, F);
     for (int n = 0; n < 4; ++n) {
       const double x = m.X[static_cast<std::size_t>(n)][0];
       m.depl[static_cast<std::size_t>(6 * n)] = 1e-5 * x;
       m.depl[static_cast<std::size_t>(6 * n + 2)] = -0.5e-4 * x * x;
       m.depl[static_cast<std::size_t>(6 * n + 4)] = 1e-4 * x;  // theta_y = -dw/dx
     }
+    m.NTRIANG = 1;
+    return opened;
   };
   {
     SCOPED_TRACE("no rebars: the uniaxial points stay untouched");
     ShellModel m = flatSquare(mats);
-    std::array<double, 576> KE{};
-    std::array<double, 24> F{};
-    ASSERT_TRUE(m.element(1, 0, KE, F));
-    load(m);
-    m.NTRIANG = 1;
+    ASSERT_TRUE(openAndLoad(m));
     SHELLWORK W;
     ShellStressIO io;
     QscrbOut out;
@@ -232,11 +235,7 @@ TEST(ShellStressStage, EdgeCasesOfTheStressStage) {
     QscrbOut out[2];
     int k = 0;
     for (ShellModel* m : {&bare, &bars}) {
-      std::array<double, 576> KE{};
-      std::array<double, 24> F{};
-      ASSERT_TRUE(m->element(1, 0, KE, F));
-      load(*m);
-      m->NTRIANG = 1;
+      ASSERT_TRUE(openAndLoad(*m));
       stage(*m, 1, W[k], io[k], out[k]);
       ++k;
     }
@@ -257,11 +256,9 @@ TEST(ShellStressStage, EdgeCasesOfTheStressStage) {
   {
     SCOPED_TRACE("renewed start-of-step strains: no increment when nothing moved");
     ShellModel m = flatSquare(mats);
+    ASSERT_TRUE(openAndLoad(m));
     std::array<double, 576> KE{};
     std::array<double, 24> F{};
-    ASSERT_TRUE(m.element(1, 0, KE, F));
-    load(m);
-    m.NTRIANG = 1;
     ASSERT_TRUE(m.element(1, 1, KE, F));
     m.deplShell = m.depl;
     m.commit();
