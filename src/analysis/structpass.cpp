@@ -119,11 +119,7 @@ namespace {
 
 // The positions in VKG of every element entry of every family of the model.
 void elementAddresses(const RunContext& c, StructWork& sw) {
-  MatrixAddressing st;
-  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
-  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
-  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
-  st.NEQ = c.R.NEQ;
+  const MatrixAddressing st = matrixAddressing(c);
   const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
   for (const FamilyShape& f : familyShapes(c)) {
     auto& addr = sw.addr[static_cast<std::size_t>(f.family)];
@@ -212,11 +208,7 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   const GlobPar& g = GLOBPAR;
   const Mat2<const int32_t> NEQDOF = neqdof(c);
   const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
-  MatrixAddressing st;
-  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
-  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
-  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
-  st.NEQ = c.R.NEQ;
+  const MatrixAddressing st = matrixAddressing(c);
   Vec1<double> VKG(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
   Mat2<double> VKGI(c.S.VKGI.data(), c.R.NIMP, g.NDDLTOT);
   const Mat2<const int32_t> IDOFACTF =

@@ -7,6 +7,7 @@
 
 #include "analysis/calcul.h"
 #include "analysis/runstate.h"
+#include "frame/assemble.h"
 
 namespace torva {
 
@@ -25,6 +26,17 @@ struct RunContext {
   LoopState& L;
   int32_t& NTRIANG;
 };
+
+// Where the entries of the run's global matrix lie: the positions of the
+// skyline's diagonal, or the rows and columns of the sparse storage.
+inline MatrixAddressing matrixAddressing(const RunContext& c) {
+  MatrixAddressing st;
+  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
+  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
+  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
+  st.NEQ = c.R.NEQ;
+  return st;
+}
 
 // How the time loop of a pass ends.
 enum class PassEnd {

@@ -83,11 +83,7 @@ void TORSIONCALC(RunContext& c) {
   // 2. Assembly: the Laplace matrix of every element with G as conductivity
   // (the solid element writes the fibre records in this first pass) and its
   // right-hand side.
-  MatrixAddressing st;
-  st.MDIAG = Vec1<const int32_t>(W.MDIAG.data(), W.MDIAG.size());
-  st.IA = Vec1<const int32_t>(S.IA.data(), static_cast<long>(S.IA.size()));
-  st.JA = Vec1<const int32_t>(S.JA.data(), static_cast<long>(S.JA.size()));
-  st.NEQ = NEQ;
+  const MatrixAddressing st = matrixAddressing(c);
   Vec1<double> VKG(S.VKG.data(), static_cast<long>(S.VKG.size()));
   Mat2<double> VKGI(S.VKGI.data(), NIMP, g.NDDLTOT);
   const Mat2<const int32_t> IDOFACTF =

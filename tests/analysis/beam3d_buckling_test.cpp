@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../common/scratch.h"
+#include "torsion_file.h"
 #include "torsion_mesh.h"
 
 using namespace torva;
@@ -26,32 +27,6 @@ using namespace torva::torsiontest;
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-// Fibres, warping values and GJ of a torsion file.
-struct Section {
-  std::vector<double> y, z, A, w;
-  double GJ = 0.0;
-};
-
-Section readSection(const std::string& text) {
-  Section s;
-  const auto file = testkit::splitLines(text);
-  std::size_t k = 0;
-  for (; k < file.size() && file[k] != "         w"; ++k) {
-    std::istringstream in(file[k]);
-    std::vector<std::string> items;
-    for (std::string x; in >> x;) items.push_back(x);
-    if (items.size() == 5) {
-      s.y.push_back(std::stod(items[0]));
-      s.z.push_back(std::stod(items[1]));
-      s.A.push_back(std::stod(items[2]));
-    }
-  }
-  for (std::size_t i = 0; i < s.A.size(); ++i) s.w.push_back(std::stod(file.at(k + 1 + i)));
-  const auto at = text.find("GJ=");
-  if (at != std::string::npos) s.GJ = std::strtod(text.c_str() + at + 3, nullptr);
-  return s;
-}
 
 // A simply supported beam along x on fork supports (deflections and twist
 // held at both ends, warping and end rotations free, the axial displacement

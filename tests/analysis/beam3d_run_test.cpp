@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../common/scratch.h"
+#include "torsion_file.h"
 
 using namespace torva;
 
@@ -58,19 +59,10 @@ TEST(Beam3DRun, WarpingTorsionOfACantilever) {
   const auto r = testkit::runTorva(s, {"cantilever_warping"}, "", testkit::StdErr::Apart);
   ASSERT_EQ(r.status, 0) << r.errors;
 
-  const auto file = testkit::splitLines(s.read("isection_torsion.T0R"));
-  std::vector<double> area, w;
-  std::size_t k = 0;
-  for (; k < file.size() && file[k] != "         w"; ++k) {
-    std::istringstream in(file[k]);
-    std::vector<std::string> items;
-    for (std::string x; in >> x;) items.push_back(x);
-    if (items.size() == 5) area.push_back(std::stod(items[2]));
-  }
-  for (std::size_t i = 0; i < area.size(); ++i) w.push_back(std::stod(file[k + 1 + i]));
+  const auto sec = torsiontest::readSection(s.read("isection_torsion.T0R"));
   const double E = 2.1e11, L = 4.0, T = 100.0;
   double EIw = 0.0;
-  for (std::size_t i = 0; i < area.size(); ++i) EIw += E * area[i] * w[i] * w[i];
+  for (std::size_t i = 0; i < sec.A.size(); ++i) EIw += E * sec.A[i] * sec.w[i] * sec.w[i];
   const double GJ = std::strtod(r.listing.c_str() + r.listing.find("STIFNESS IN ROTATION :") + 22, nullptr);
   const double lambda = std::sqrt(GJ / EIw);
 
