@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "analysis/stepattempt.h"
+#include "childrun.h"
 #include "frame/io.h"
 #include "frame/main2.h"
 
@@ -128,87 +129,11 @@ std::string block(int n, bool cholesky, int& nnode) {
   return s.str();
 }
 
-struct Timing {
-  int status = -1;
-  double seconds = 0.0;
-  double cpu = 0.0;  // user + system time of the run
-  double peakMB = 0.0;
-};
+using torva::bench::ChildRun;
 
-// Runs the program on NAME.IN in the current directory.
-Timing run(const std::string& torva, const std::string& name) {
-  Timing t;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execl(torva.c_str(), torva.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  t.peakMB = ru.ru_maxrss / 1024.0;
-  t.cpu = ru.ru_utime.tv_sec + 1e-6 * ru.ru_utime.tv_usec + ru.ru_stime.tv_sec + 1e-6 * ru.ru_stime.tv_usec;
-  return t;
-}
-
+// The sizes of a command-line list, or the default when the argument is absent.
 std::vector<int> sizes(const char* arg, std::vector<int> def) {
-  if (!arg) return def;
-  std::vector<int> v;
-  std::stringstream s(arg);
-  for (std::string item; std::getline(s, item, ',');)
-    if (!item.empty() && std::atoi(item.c_str()) > 0) v.push_back(std::atoi(item.c_str()));
-  return v;
-}
-
-// What a run in a child process hands back.
-struct InProcess {
-  torva::ThermalProfile profile;
-  double cpu = 0.0;  // user + system time of the child
-  double wall = 0.0;
-};
-
-// Runs the program on NAME.IN in a child process (the program runs once per
-// process), console silenced. False when the run did not end normally.
-bool runInProcess(const std::string& name, InProcess& out) {
-  int fd[2];
-  if (pipe(fd) != 0) return false;
-  std::fflush(stdout);
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    int status = 0;
-    std::string arg0 = "torva", arg1 = name;
-    char* args[] = {arg0.data(), arg1.data(), nullptr};
-    try {
-      torva::MAIN2(2, args);
-    } catch (const torva::FatalError& e) {
-      status = e.status;
-    } catch (const torva::NormalEnd&) {
-    }
-    torva::UNITS.closeAll();
-    const torva::ThermalProfile p = torva::thermalProfile();
-    if (status == 0 && write(fd[1], &p, sizeof p) != static_cast<ssize_t>(sizeof p)) status = 1;
-    _exit(status);
-  }
-  close(fd[1]);
-  const bool got = read(fd[0], &out.profile, sizeof out.profile) == static_cast<ssize_t>(sizeof out.profile);
-  close(fd[0]);
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  out.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  out.cpu = ru.ru_utime.tv_sec + 1e-6 * ru.ru_utime.tv_usec + ru.ru_stime.tv_sec + 1e-6 * ru.ru_stime.tv_usec;
-  return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return arg ? torva::bench::sizeList(arg) : def;
 }
 
 // The listing without its clock lines and the echo of the thread count.
@@ -237,14 +162,14 @@ int threadsMode(int argc, char** argv) {
   std::printf("   N threads  wall ms/step  cpu ms/step  passes  pass[ms]  solutions  solution[ms]  pass x  solution x  "
               "wall x  same listing\n");
   for (int n : n3) {
-    InProcess first;
+    torva::bench::Main2Run<torva::ThermalProfile> first;
     std::string firstListing;
     for (std::size_t i = 0; i < counts.size(); ++i) {
       gThreads = counts[i];
       int nnode = 0;
       std::ofstream("B.IN") << block(n, false, nnode);
-      InProcess r;
-      if (!runInProcess("B", r) || r.profile.passes == 0 || r.profile.solutions == 0) {
+      const auto r = torva::bench::runMain2("B", torva::thermalProfile);
+      if (r.status != 0 || !r.got || r.clock.passes == 0 || r.clock.solutions == 0) {
         std::printf("%4d %7d  run failed\n", n, counts[i]);
         continue;
       }
@@ -253,12 +178,12 @@ int threadsMode(int argc, char** argv) {
         first = r;
         firstListing = listing;
       }
-      const double pass = r.profile.pass / r.profile.passes, sol = r.profile.solution / r.profile.solutions;
-      const double pass1 = first.profile.pass / first.profile.passes;
-      const double sol1 = first.profile.solution / first.profile.solutions;
+      const double pass = r.clock.pass / r.clock.passes, sol = r.clock.solution / r.clock.solutions;
+      const double pass1 = first.clock.pass / first.clock.passes;
+      const double sol1 = first.clock.solution / first.clock.solutions;
       std::printf("%4d %7d %13.2f %12.2f %7ld %9.2f %10ld %13.2f %7.2f %11.2f %7.2f  %s\n", n, counts[i],
-                  1e3 * r.wall / 60, 1e3 * r.cpu / 60, r.profile.passes, 1e3 * pass, r.profile.solutions, 1e3 * sol,
-                  pass1 / pass, sol1 / sol, first.wall / r.wall, listing == firstListing ? "yes" : "NO");
+                  1e3 * r.seconds / 60, 1e3 * r.cpu / 60, r.clock.passes, 1e3 * pass, r.clock.solutions, 1e3 * sol,
+                  pass1 / pass, sol1 / sol, first.seconds / r.seconds, listing == firstListing ? "yes" : "NO");
       std::fflush(stdout);
     }
   }
@@ -312,7 +237,7 @@ int main(int argc, char** argv) {
     int nnode = 0;
     const std::string text = kind[0] == '2' ? section(n, cholesky, nnode) : block(n, cholesky, nnode);
     std::ofstream("B.IN") << text;
-    const Timing t = run(torva, "B");
+    const ChildRun t = torva::bench::runProgram(torva, "B");
     if (t.status != 0) {
       std::printf("%-4s %5d %8d %-8s run failed (status %d)\n", kind, n, nnode, cholesky ? "skyline" : "sparse",
                   t.status);
@@ -323,7 +248,7 @@ int main(int argc, char** argv) {
                 1.0E6 * t.seconds / steps / nnode, t.peakMB, 1000.0 * t.cpu / steps);
     if (!earlier.empty()) {
       const std::string mine = slurp("B.OUT");
-      const Timing e = run(earlier, "B");
+      const ChildRun e = torva::bench::runProgram(earlier, "B");
       const std::string theirs = slurp("B.OUT");
       if (e.status != 0)
         std::printf("  earlier run failed (status %d)", e.status);

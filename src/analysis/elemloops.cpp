@@ -233,11 +233,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     Mat2<double> PROP(W.PROP.data(), 17, g.NMAT);
     const Mat2<const int32_t> IDOFACTF =
         idofactSlice(Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5), FAMILY_SOLID);
-    MatrixAddressing st;
-    st.MDIAG = Vec1<const int32_t>(W.MDIAG.data(), W.MDIAG.size());
-    st.IA = Vec1<const int32_t>(S.IA.data(), static_cast<long>(S.IA.size()));
-    st.JA = Vec1<const int32_t>(S.JA.data(), static_cast<long>(S.JA.size()));
-    st.NEQ = NEQ;
+    const MatrixAddressing st = matrixAddressing(c);
     Vec1<double> VKG(S.VKG.data(), static_cast<long>(S.VKG.size()));
     Vec1<double> CAPA(S.CAPA.data(), static_cast<long>(S.CAPA.size()));
     Vec1<double> KBOUND(S.KBOUND.data(), static_cast<long>(S.KBOUND.size()));

@@ -32,15 +32,6 @@ namespace {
 
 Mat2<int32_t> neqdof(RunContext& c) { return {c.W.NEQDOF.data(), GLOBPAR.NDOFMAX, GLOBPAR.NNODE}; }
 
-MatrixAddressing addressing(RunContext& c) {
-  MatrixAddressing st;
-  st.MDIAG = Vec1<const int32_t>(c.W.MDIAG.data(), c.W.MDIAG.size());
-  st.IA = Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size()));
-  st.JA = Vec1<const int32_t>(c.S.JA.data(), static_cast<long>(c.S.JA.size()));
-  st.NEQ = c.R.NEQ;
-  return st;
-}
-
 SkylineMatrix skyline(RunContext& c) {
   SkylineMatrix K;
   K.VKG = Vec1<double>(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
@@ -292,7 +283,7 @@ class StaticEngine {
   void penalty() {
     ASSOBLIQUE(L_.PENALOBL, Mat2<const int32_t>(c_.W.NEQOBL.data(), g_.NDIM, g_.NOBLIQUE),
                Mat2<const double>(c_.R.VECOBL.data(), g_.NDIM, g_.NOBLIQUE), vkg(),
-               Mat2<double>(c_.S.VKGI.data(), c_.R.NIMP, g_.NDDLTOT), addressing(c_));
+               Mat2<double>(c_.S.VKGI.data(), c_.R.NIMP, g_.NDDLTOT), matrixAddressing(c_));
   }
 
   // First lowest-eigenvalue estimate of the pass, on the matrix of the pass
@@ -340,7 +331,7 @@ class StaticEngine {
     if (g_.NOBLIQUE > 0) {
       if (L_.LFIRSTITER) {
         double s = 0.0;
-        const auto st = addressing(c_);
+        const auto st = matrixAddressing(c_);
         for (int32_t i = 1; i <= NEQ; ++i)
           s += c_.S.VKG[static_cast<std::size_t>(
                         (g_.PARDISO ? IADCSR(i, i, st.IA, st.JA) : IADSKY(i, i, st.MDIAG)) - 1)];
