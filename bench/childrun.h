@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "frame/io.h"
-#include "frame/main2.h"
+#include "main2.h"
 
 namespace torva::bench {
 

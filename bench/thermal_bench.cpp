@@ -40,7 +40,7 @@
 #include "analysis/stepattempt.h"
 #include "childrun.h"
 #include "frame/io.h"
-#include "frame/main2.h"
+#include "main2.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "frame/io.h"
-#include "frame/main2.h"
+#include "main2.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "frame/doftable.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
-#include "frame/main2.h"
+#include "frame/runframe.h"
 #include "reader/donnee.h"
 
 namespace torva {

@@ -8,7 +8,7 @@
 #include "frame/globpar.h"
 #include "frame/initgauss.h"
 #include "frame/io.h"
-#include "frame/main2.h"
+#include "frame/runframe.h"
 #include "frame/threads.h"
 
 namespace torva {

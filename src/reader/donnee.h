@@ -1,7 +1,7 @@
 // The body reader: everything of the data file after the dimensioning header.
 #pragma once
 
-#include "analysis/calcul.h"
+#include "model/runarrays.h"
 #include "frame/skyline.h"
 #include "frame/workvec.h"
 

@@ -1,7 +1,7 @@
 // Precision, time-step table, thermal-strain choice and output options.
 #pragma once
 
-#include "analysis/calcul.h"
+#include "model/runarrays.h"
 #include "frame/workvec.h"
 
 namespace torva {

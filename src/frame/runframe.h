@@ -1,4 +1,4 @@
-// The program's entry and the frame of every run.
+// The frame of every run: the names of its files and its last lines.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,6 @@ std::string NAFILE(std::string_view base, int baseLength, std::string_view ext, 
 
 // The name of a file as the system opens it: trailing blanks dropped.
 std::string trimName(std::string_view name);
-
-// Finds and opens the data file and the listing, writes the banner and the
-// copy of the data file, reads the header, partitions the work vectors and
-// calls the analysis driver once. Ends by returning (status 0) or through the
-// fatal path.
-void MAIN2(int argc, char** argv);
 
 // The last lines of a run: how many times the stiffness matrix was
 // factorised, in the listing and then on the console.

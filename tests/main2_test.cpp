@@ -5,8 +5,9 @@
 
 #include <regex>
 
-#include "frame/main2.h"
-#include "frame_fixture.h"
+#include "main2.h"
+#include "frame/runframe.h"
+#include "frame/frame_fixture.h"
 
 using namespace torva;
 using namespace torva::frametest;
