@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "frame/globpar.h"
 #include "materials/lawlog.h"
 #include "materials/laws.h"
@@ -38,6 +39,8 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const long npt = argc > 1 ? std::atol(argv[1]) : 20000;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 10;
   initGlobPar();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
 
@@ -247,6 +248,8 @@ std::vector<Frame3D> frames3D(const char* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("torva_frame_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "materials/lawlog.h"
@@ -43,6 +44,8 @@ struct Family {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const long npt = argc > 1 ? std::atol(argv[1]) : 200000;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 20;
   initGlobPar();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "childrun.h"
 
 namespace bench = torva::bench;
@@ -86,6 +87,8 @@ std::string fires(int beams) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   namespace fs = std::filesystem;
   const std::string torva = (fs::canonical("/proc/self/exe").parent_path() / "torva").string();
   if (!fs::exists(torva)) {

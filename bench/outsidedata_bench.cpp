@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "childrun.h"
 #include "thermal/edgeangles.h"
 #include "thermal/fluxcfd.h"
@@ -101,6 +102,8 @@ Section parse(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const int repeats = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 3;
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   const std::string torva = (bin / "torva").string();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "frame/globpar.h"
 #include "thermal/cavity.h"
 #include "thermal/propvoid.h"
@@ -55,6 +56,8 @@ bool sameBits(const CavityViewFactors& a, const CavityViewFactors& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const int threads = argc > 1 ? std::atoi(argv[1]) : 16;
   std::vector<int> pieces = {8, 16, 32, 64};
   if (argc > 2) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
 
@@ -75,6 +76,8 @@ bench::Main2Run<torva::StaticProfile> run(const std::filesystem::path& dir, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80");
   const std::vector<int> threads = bench::sizeList(argc > 2 ? argv[2] : "1,2,4,8,16");
   const auto root = std::filesystem::temp_directory_path() / ("torva_shell_bench_" + std::to_string(getpid()));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frame/threads.h"
 #include "frame/assemble.h"
 #include "frame/cholesky.h"
 #include "frame/globpar.h"
@@ -192,6 +193,8 @@ void run(int dim, int n, int threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const BlasInfo b = blasInfo();
   std::printf("BLAS: %s (%s, core %s); sparse solver threads: %d\n", b.library.c_str(),

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
 
@@ -78,6 +79,8 @@ bench::Main2Run<torva::StaticProfile> run(const std::filesystem::path& dir, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80,120");
   const int ncores = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const auto root = std::filesystem::temp_directory_path() / ("torva_static_bench_" + std::to_string(getpid()));

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/threads.h"
 #include "analysis/stepattempt.h"
 #include "childrun.h"
 #include "frame/io.h"
@@ -196,6 +197,8 @@ int threadsMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep in the timed runs, as in the program itself.
+  torva::restartWithSleepingThreads(argv);
   if (argc > 1 && std::string(argv[1]) == "threads") return threadsMode(argc, argv);
   namespace fs = std::filesystem;
   const std::string torva = (fs::canonical("/proc/self/exe").parent_path() / "torva").string();
