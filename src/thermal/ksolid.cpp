@@ -30,93 +30,108 @@ namespace {
          nl});
 }
 
-// Element state shared by the point loop.
+// Element state shared by the point loop, gathered once per element.
+// (No member initialisers: every field is set before the points read it.)
 struct Element {
-  const KSolidArgs* a = nullptr;
-  int nne = 0;
-  int ndim = 0;
-  bool wood = false;
-  const ThermalFamily* family = nullptr;
-  double temp[8][3] = {};  // nodal temperatures: iterate, start of step, highest
+  const KSolidArgs* a;
+  const ThermalFamily* family;
+  Mat2<const double> prop;  // the material parameters, as MATER4 reads them
+  double teta;              // TETA of the run
+  double oneMinusTeta;
+  bool anisotropic;  // timber with a grain ratio other than 1
+  double ratio;      // timber: conductivity along the grain / across it
+  double e[3][3];    // timber: the grain triad e1, e2, e3 (rows)
+  // Nodal temperatures of the element's nodes: iterate, start of step,
+  // highest.
+  double T[8], T0[8], Tmax[8];
+};
+
+// Accumulated matrices of the element, column-major NNE x NNE, each entry
+// summed over the points from 0 in point order (the first point sets them).
+template <int NNE>
+struct Sums {
+  double ke[NNE * NNE];
+  double ce[NNE * NNE];
 };
 
 // Adds the contribution of one integration point in thermal use:
 // KE += wD Bt k B and CE += wD rhoc N Nt, with the conductivity and the heat
-// capacity of the material over the step at the point's temperatures.
-void pointContribution(const Element& el, const double N[8], const double B[3][8], double wD) {
+// capacity of the material over the step at the point's temperatures. When
+// UPPER, only the entries on and above the diagonal are formed (the caller
+// mirrors them); FIRST for the first point of the element.
+template <int NNE, int ND, bool UPPER, bool FIRST>
+void pointContribution(const Element& el, const double (&N)[8], const double (&B)[3][8], double wD,
+                       Sums<NNE>& s) {
   const KSolidArgs& a = *el.a;
-  const GlobPar& g = GLOBPAR;
   double T = 0.0, T0 = 0.0, Tmax = 0.0;
-  for (int n = 0; n < el.nne; ++n) {
-    T += N[n] * el.temp[n][0];
-    T0 += N[n] * el.temp[n][1];
-    Tmax += N[n] * el.temp[n][2];
+  for (int n = 0; n < NNE; ++n) {
+    T += N[n] * el.T[n];
+    T0 += N[n] * el.T0[n];
+    Tmax += N[n] * el.Tmax[n];
   }
   // Temperature at the end of the step from the iterate at the weighted time.
-  const double T1 = (T - (1.0 - g.TETA) * T0) / g.TETA;
+  const double T1 = (T - el.oneMinusTeta * T0) / el.teta;
   double lambda = 0.0, rhoc = 0.0;
   if (a.properties)
     a.properties(T0, T, T1, Tmax, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
   else
-    MATER4(T0, T, T1, Tmax, *el.family, a.name, a.water, lambda, rhoc, a.IMAT, a.PROP);
+    MATER4(T0, T, T1, Tmax, *el.family, a.name, a.water, lambda, rhoc, a.IMAT, el.prop);
 
-  // Conductivity tensor.
-  double k[3][3] = {};
-  const int nd = el.ndim;
-  const double ratio = el.wood ? a.PROP(4, a.IMAT) : 1.0;
-  if (el.wood && ratio != 1.0) {
+  // k B (ND x NNE). The isotropic tensor is lambda on the diagonal: each row
+  // of k B is lambda times the row of B (the zero terms of the sum change no
+  // bit of the products below).
+  double kB[3][8];
+  if (el.anisotropic) {
     // Timber: K1 = r lambda along the grain e1, lambda across it (e2, e3).
-    // A ratio of exactly 1 is the isotropic tensor below, not the rounded
-    // sum over the triad.
-    const double r = ratio;
-    const double K[3] = {r * lambda, lambda, lambda};
-    double e[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int c = 0; c < 3; ++c) e[i][c] = a.PROP(9 + 3 * i + c, a.IMAT);
-    for (int p = 0; p < nd; ++p)
-      for (int q = 0; q < nd; ++q) {
-        double s = 0.0;
-        for (int i = 0; i < 3; ++i) s += K[i] * e[i][p] * e[i][q];
-        k[p][q] = s;
+    const double K[3] = {el.ratio * lambda, lambda, lambda};
+    double k[3][3];
+    for (int p = 0; p < ND; ++p)
+      for (int q = 0; q < ND; ++q) {
+        double t = 0.0;
+        for (int i = 0; i < 3; ++i) t += K[i] * el.e[i][p] * el.e[i][q];
+        k[p][q] = t;
+      }
+    for (int n = 0; n < NNE; ++n)
+      for (int p = 0; p < ND; ++p) {
+        double t = 0.0;
+        for (int q = 0; q < ND; ++q) t += k[p][q] * B[q][n];
+        kB[p][n] = t;
       }
   } else {
-    for (int p = 0; p < nd; ++p) k[p][p] = lambda;
+    for (int p = 0; p < ND; ++p)
+      for (int n = 0; n < NNE; ++n) kB[p][n] = lambda * B[p][n];
   }
 
-  // Bt k B with B and k B column-major (NDIM x NNE), formed here on the
-  // stack: direct loops over the few shape functions, no shared buffer.
-  const int nne = el.nne;
-  double Bc[3 * 8], kB[3 * 8], BtkB[8 * 8];
-  for (int n = 0; n < nne; ++n)
-    for (int p = 0; p < nd; ++p) {
-      Bc[p + nd * n] = B[p][n];
-      double s = 0.0;
-      for (int q = 0; q < nd; ++q) s += k[p][q] * B[q][n];
-      kB[p + nd * n] = s;
-    }
-  // Bt (k B), each sum over the axes in their order.
-  for (int j = 0; j < nne; ++j)
-    for (int i = 0; i < nne; ++i) {
+  // Bt (k B), each sum over the axes in their order, and wD rhoc N Nt.
+  const double wr = wD * rhoc;
+  double wrN[NNE];
+  for (int i = 0; i < NNE; ++i) wrN[i] = wr * N[i];
+  for (int j = 0; j < NNE; ++j) {
+    const int last = UPPER ? j + 1 : NNE;
+    for (int i = 0; i < last; ++i) {
       double t = 0.0;
-      for (int p = 0; p < nd; ++p) t += Bc[p + nd * i] * kB[p + nd * j];
-      BtkB[i + nne * j] = t;
+      for (int p = 0; p < ND; ++p) t += B[p][i] * kB[p][j];
+      if (FIRST) {
+        s.ke[i + NNE * j] = 0.0 + wD * t;
+        s.ce[i + NNE * j] = 0.0 + wrN[i] * N[j];
+      } else {
+        s.ke[i + NNE * j] += wD * t;
+        s.ce[i + NNE * j] += wrN[i] * N[j];
+      }
     }
-  for (int j = 0; j < nne; ++j)
-    for (int i = 0; i < nne; ++i) {
-      a.KE(i + 1, j + 1) += wD * BtkB[i + nne * j];
-      a.CE(i + 1, j + 1) += wD * rhoc * N[i] * N[j];
-    }
+  }
 }
 
 // A 3D point: Jacobian from the natural derivatives, its determinant, the
 // gradients, then the point's contribution.
-void solidPoint(const Element& el, const double x[8], const double y[8], const double z[8],
-                const double N[8], const double dN[3][8], double w) {
+template <int NNE>
+void solidPoint(const Element& el, const double (&x)[8], const double (&y)[8], const double (&z)[8],
+                const double (&N)[8], const double (&dN)[3][8], double w, bool first, Sums<NNE>& s) {
   // J(i, j) = d x_j / d xi_i, column-major.
   std::array<double, 9> J;
   for (int i = 0; i < 3; ++i) {
     double sx = 0.0, sy = 0.0, sz = 0.0;
-    for (int n = 0; n < el.nne; ++n) {
+    for (int n = 0; n < NNE; ++n) {
       sx += dN[i][n] * x[n];
       sy += dN[i][n] * y[n];
       sz += dN[i][n] * z[n];
@@ -131,9 +146,145 @@ void solidPoint(const Element& el, const double x[8], const double y[8], const d
   INV3(J, D);
   double B[3][8];
   for (int i = 0; i < 3; ++i)
-    for (int n = 0; n < el.nne; ++n)
+    for (int n = 0; n < NNE; ++n)
       B[i][n] = J[i] * dN[0][n] + J[i + 3] * dN[1][n] + J[i + 6] * dN[2][n];
-  pointContribution(el, N, B, w * D);
+  if (first)
+    pointContribution<NNE, 3, false, true>(el, N, B, w * D, s);
+  else
+    pointContribution<NNE, 3, false, false>(el, N, B, w * D, s);
+}
+
+// Stores the sums in KE and CE; with `mirror`, the upper triangle is copied
+// onto the lower one (exact symmetry).
+template <int NNE>
+void store(const KSolidArgs& a, const Sums<NNE>& s, bool mirror) {
+  for (int j = 0; j < NNE; ++j)
+    for (int i = 0; i < NNE; ++i) {
+      const int at = mirror && i > j ? j + NNE * i : i + NNE * j;
+      a.KE(i + 1, j + 1) = s.ke[at];
+      a.CE(i + 1, j + 1) = s.ce[at];
+    }
+}
+
+// Coordinates of the element's nodes.
+struct Geometry {
+  double x[8], y[8], z[8];
+};
+
+// 3-node triangle in thermal use: constant gradients, the points of the
+// triangle rule.
+void thermalTriangle(const Element& el, const Geometry& G, double AREA) {
+  const GlobPar& g = GLOBPAR;
+  const double* x = G.x;
+  const double* y = G.y;
+  const double D = 2.0 * AREA;
+  if (!(D > 0.0)) jacobianError(el.a->IEL);
+  double B[3][8];
+  B[0][0] = (y[2] - y[1]) / D;
+  B[0][1] = (y[0] - y[2]) / D;
+  B[0][2] = (y[1] - y[0]) / D;
+  B[1][0] = (x[1] - x[2]) / D;
+  B[1][1] = (x[2] - x[0]) / D;
+  B[1][2] = (x[0] - x[1]) / D;
+  const int ng = g.NGAUSSSOLID;
+  const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
+  Sums<3> s;
+  for (int p = 1; p <= npt; ++p) {
+    double N[8];
+    for (int c = 1; c <= 3; ++c) N[c - 1] = g.shapetri(c, p, ng);
+    if (p == 1)
+      pointContribution<3, 2, false, true>(el, N, B, g.wtri(p, ng) * D, s);
+    else
+      pointContribution<3, 2, false, false>(el, N, B, g.wtri(p, ng) * D, s);
+  }
+  store(*el.a, s, false);
+}
+
+// 4-node quadrilateral in thermal use: the ng x ng Gauss points; only the
+// upper triangles are formed, then mirrored.
+void thermalQuad(const Element& el, const Geometry& G, double AREA, double A1, double A2) {
+  const GlobPar& g = GLOBPAR;
+  const double* x = G.x;
+  const double* y = G.y;
+  const int ng = g.NGAUSSSOLID;
+  const double quarter = AREA / 4.0;
+  Sums<4> s;
+  for (int i = 1; i <= ng; ++i)
+    for (int j = 1; j <= ng; ++j) {
+      const double xi = g.xgauss(i, ng), eta = g.xgauss(j, ng);
+      const double D = quarter + A1 * xi + A2 * eta;
+      if (!(D > 0.0)) jacobianError(el.a->IEL);
+      const double* Nq = &g.SHAPEQUAD[GlobPar::ix3(1, i, j, 4, 3)];
+      const double* Nxi = &g.DSHQUADXI[GlobPar::ix3(1, i, j, 4, 3)];
+      const double* Neta = &g.DSHQUADETA[GlobPar::ix3(1, i, j, 4, 3)];
+      double N[8];
+      double xxi = 0.0, xeta = 0.0, yxi = 0.0, yeta = 0.0;
+      for (int n = 0; n < 4; ++n) {
+        N[n] = Nq[n];
+        xxi += Nxi[n] * x[n];
+        xeta += Neta[n] * x[n];
+        yxi += Nxi[n] * y[n];
+        yeta += Neta[n] * y[n];
+      }
+      double B[3][8];
+      for (int n = 0; n < 4; ++n) {
+        B[0][n] = (yeta * Nxi[n] - yxi * Neta[n]) / (-D);
+        B[1][n] = (xxi * Neta[n] - xeta * Nxi[n]) / (-D);
+      }
+      const double w = 4.0 * g.wgauss(i, ng) * g.wgauss(j, ng);
+      if (i == 1 && j == 1)
+        pointContribution<4, 2, true, true>(el, N, B, w * D, s);
+      else
+        pointContribution<4, 2, true, false>(el, N, B, w * D, s);
+    }
+  store(*el.a, s, true);
+}
+
+// 6-node prism: triangle rule in the base times the Gauss rule along the axis.
+void prism(const Element& el, const Geometry& G) {
+  const GlobPar& g = GLOBPAR;
+  const int ng = g.NGAUSSSOLID;
+  const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
+  Sums<6> s;
+  for (int p = 1; p <= npt; ++p)
+    for (int k = 1; k <= ng; ++k) {
+      double N[8], dN[3][8];
+      const double s1[2] = {g.shape1d(1, k), g.shape1d(2, k)};
+      const double ds1[2] = {g.dshape1d(1, k), g.dshape1d(2, k)};
+      for (int half = 0; half < 2; ++half)
+        for (int c = 1; c <= 3; ++c) {
+          const int n = c - 1 + 3 * half;
+          N[n] = g.shapetri(c, p, ng) * s1[half];
+          dN[0][n] = g.dshtrir(c, p, ng) * s1[half];
+          dN[1][n] = g.dshtris(c, p, ng) * s1[half];
+          dN[2][n] = g.shapetri(c, p, ng) * ds1[half];
+        }
+      solidPoint<6>(el, G.x, G.y, G.z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng),
+                    p == 1 && k == 1, s);
+    }
+  store(*el.a, s, false);
+}
+
+// 8-node brick: the ng x ng x ng Gauss points.
+void brick(const Element& el, const Geometry& G) {
+  const GlobPar& g = GLOBPAR;
+  const int ng = g.NGAUSSSOLID;
+  Sums<8> s;
+  for (int i = 1; i <= ng; ++i)
+    for (int j = 1; j <= ng; ++j)
+      for (int k = 1; k <= ng; ++k) {
+        const int at = GlobPar::ix4(1, i, j, k);
+        double N[8], dN[3][8];
+        for (int n = 0; n < 8; ++n) {
+          N[n] = g.SHAPEHEXA[at + n];
+          dN[0][n] = g.DSHHEXAXI[at + n];
+          dN[1][n] = g.DSHHEXAETA[at + n];
+          dN[2][n] = g.DSHHEXAZETA[at + n];
+        }
+        const double w = 8.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * g.wgauss(k, ng);
+        solidPoint<8>(el, G.x, G.y, G.z, N, dN, w, i == 1 && j == 1 && k == 1, s);
+      }
+  store(*el.a, s, false);
 }
 
 }  // namespace
@@ -147,38 +298,58 @@ void KSOLID(const KSolidArgs& a) {
   // Prisms and bricks are always formed as in thermal use.
   const bool thermal = !torsion || solid3d;
 
-  for (int i = 1; i <= nne; ++i)
-    for (int j = 1; j <= nne; ++j) {
-      a.KE(i, j) = 0.0;
-      if (thermal) a.CE(i, j) = 0.0;
-    }
-
   if (nne != 3 && nne != 4 && nne != 6 && nne != 8) {
+    for (int i = 1; i <= nne; ++i)
+      for (int j = 1; j <= nne; ++j) {
+        a.KE(i, j) = 0.0;
+        if (thermal) a.CE(i, j) = 0.0;
+      }
     const std::string msg = freeLine("Error from subroutine KSOLID. nsol is not correct");
     listingLine(msg);
     consoleLine(msg);
     return;
   }
 
+  if (thermal && !a.family) {
+    // The family found from the name for this call.
+    const ThermalFamily found = thermalFamily(a.name, a.water);
+    KSolidArgs b = a;
+    b.family = &found;
+    KSOLID(b);
+    return;
+  }
+
   Element el;
   el.a = &a;
-  el.nne = nne;
-  el.ndim = ndim;
-  ThermalFamily found;
-  if (thermal && !a.family) found = thermalFamily(a.name, a.water);
-  el.family = a.family ? a.family : &found;
-  el.wood = thermal && el.family->kind == ThermalFamily::Kind::Timber;
+  el.prop = a.PROP;
+  el.anisotropic = false;
+  el.ratio = 1.0;
+  el.teta = g.TETA;
+  el.oneMinusTeta = 1.0 - g.TETA;
+  el.family = a.family;
+  if (thermal && el.family->kind == ThermalFamily::Kind::Timber) {
+    el.ratio = a.PROP(4, a.IMAT);
+    // A ratio of exactly 1 is the isotropic tensor, not the rounded sum over
+    // the triad.
+    el.anisotropic = el.ratio != 1.0;
+    for (int i = 0; i < 3; ++i)
+      for (int c = 0; c < 3; ++c) el.e[i][c] = a.PROP(9 + 3 * i + c, a.IMAT);
+  }
 
   int nodes[8] = {};
-  double x[8] = {}, y[8] = {}, z[8] = {};
+  Geometry G;
+  double* x = G.x;
+  double* y = G.y;
   for (int n = 0; n < nne; ++n) {
     nodes[n] = a.NODSOLID(n + 1, a.IEL);
     x[n] = a.COORD(1, nodes[n]);
     y[n] = a.COORD(2, nodes[n]);
-    if (ndim == 3) z[n] = a.COORD(3, nodes[n]);
+    if (ndim == 3) G.z[n] = a.COORD(3, nodes[n]);
     if (thermal) {
       const int row = a.NEQDOF(1, nodes[n]);
-      for (int c = 0; c < 3; ++c) el.temp[n][c] = a.TEMPNODE(row, c + 1);
+      el.T[n] = a.TEMPNODE(row, 1);
+      el.T0[n] = a.TEMPNODE(row, 2);
+      el.Tmax[n] = a.TEMPNODE(row, 3);
     }
   }
 
@@ -197,21 +368,7 @@ void KSOLID(const KSolidArgs& a) {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) a.KE(i + 1, j + 1) = c * (b[i] * b[j] + d[i] * d[j]);
     } else {
-      const double D = 2.0 * AREA;
-      if (!(D > 0.0)) jacobianError(a.IEL);
-      double B[3][8] = {};
-      B[0][0] = (y[2] - y[1]) / D;
-      B[0][1] = (y[0] - y[2]) / D;
-      B[0][2] = (y[1] - y[0]) / D;
-      B[1][0] = (x[1] - x[2]) / D;
-      B[1][1] = (x[2] - x[0]) / D;
-      B[1][2] = (x[0] - x[1]) / D;
-      const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
-      for (int p = 1; p <= npt; ++p) {
-        double N[8] = {};
-        for (int c = 1; c <= 3; ++c) N[c - 1] = g.shapetri(c, p, ng);
-        pointContribution(el, N, B, g.wtri(p, ng) * D);
-      }
+      thermalTriangle(el, G, AREA);
     }
   } else if (nne == 4) {
     AREA = 0.5 * ((y[2] - y[0]) * (x[3] - x[1]) - (x[2] - x[0]) * (y[3] - y[1]));
@@ -220,73 +377,45 @@ void KSOLID(const KSolidArgs& a) {
     if (!(AREA > 0.0)) areaError(AREA, a.IEL, nodes);
     const double A1 = ((x[0] - x[1]) * (y[2] - y[3]) - (y[0] - y[1]) * (x[2] - x[3])) / 8.0;
     const double A2 = ((x[1] - x[2]) * (y[3] - y[0]) - (y[1] - y[2]) * (x[3] - x[0])) / 8.0;
-    for (int i = 1; i <= ng; ++i)
-      for (int j = 1; j <= ng; ++j) {
-        const double xi = g.xgauss(i, ng), eta = g.xgauss(j, ng);
-        const double D = AREA / 4.0 + A1 * xi + A2 * eta;
-        if (!(D > 0.0)) jacobianError(a.IEL);
-        double N[8] = {}, Nxi[4], Neta[4];
-        double xxi = 0.0, xeta = 0.0, yxi = 0.0, yeta = 0.0;
-        for (int n = 0; n < 4; ++n) {
-          N[n] = g.shapequad(n + 1, i, j);
-          Nxi[n] = g.dshquadxi(n + 1, i, j);
-          Neta[n] = g.dshquadeta(n + 1, i, j);
-          xxi += Nxi[n] * x[n];
-          xeta += Neta[n] * x[n];
-          yxi += Nxi[n] * y[n];
-          yeta += Neta[n] * y[n];
-        }
-        double B[3][8] = {};
-        for (int n = 0; n < 4; ++n) {
-          B[0][n] = (yeta * Nxi[n] - yxi * Neta[n]) / (-D);
-          B[1][n] = (xxi * Neta[n] - xeta * Nxi[n]) / (-D);
-        }
-        const double w = 4.0 * g.wgauss(i, ng) * g.wgauss(j, ng);
-        if (torsion) {
+    if (torsion) {
+      // The Laplace matrix times the shear modulus; the capacity is not formed.
+      for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) a.KE(i, j) = 0.0;
+      for (int i = 1; i <= ng; ++i)
+        for (int j = 1; j <= ng; ++j) {
+          const double xi = g.xgauss(i, ng), eta = g.xgauss(j, ng);
+          const double D = AREA / 4.0 + A1 * xi + A2 * eta;
+          if (!(D > 0.0)) jacobianError(a.IEL);
+          double Nxi[4], Neta[4];
+          double xxi = 0.0, xeta = 0.0, yxi = 0.0, yeta = 0.0;
+          for (int n = 0; n < 4; ++n) {
+            Nxi[n] = g.dshquadxi(n + 1, i, j);
+            Neta[n] = g.dshquadeta(n + 1, i, j);
+            xxi += Nxi[n] * x[n];
+            xeta += Neta[n] * x[n];
+            yxi += Nxi[n] * y[n];
+            yeta += Neta[n] * y[n];
+          }
+          double B[2][4];
+          for (int n = 0; n < 4; ++n) {
+            B[0][n] = (yeta * Nxi[n] - yxi * Neta[n]) / (-D);
+            B[1][n] = (xxi * Neta[n] - xeta * Nxi[n]) / (-D);
+          }
+          const double w = 4.0 * g.wgauss(i, ng) * g.wgauss(j, ng);
           for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
               a.KE(r + 1, c + 1) += w * D * a.COND * (B[0][r] * B[0][c] + B[1][r] * B[1][c]);
-        } else {
-          pointContribution(el, N, B, w * D);
         }
-      }
-    // Exact symmetry: the upper triangle is copied onto the lower one.
-    for (int r = 2; r <= 4; ++r)
-      for (int c = 1; c < r; ++c) {
-        a.KE(r, c) = a.KE(c, r);
-        if (thermal) a.CE(r, c) = a.CE(c, r);
-      }
+      // Exact symmetry: the upper triangle is copied onto the lower one.
+      for (int r = 2; r <= 4; ++r)
+        for (int c = 1; c < r; ++c) a.KE(r, c) = a.KE(c, r);
+    } else {
+      thermalQuad(el, G, AREA, A1, A2);
+    }
   } else if (nne == 6) {
-    const int npt = static_cast<int>(g.NPTTRI[ng - 1]);
-    for (int p = 1; p <= npt; ++p)
-      for (int k = 1; k <= ng; ++k) {
-        double N[8] = {}, dN[3][8] = {};
-        const double s1[2] = {g.shape1d(1, k), g.shape1d(2, k)};
-        const double ds1[2] = {g.dshape1d(1, k), g.dshape1d(2, k)};
-        for (int half = 0; half < 2; ++half)
-          for (int c = 1; c <= 3; ++c) {
-            const int n = c - 1 + 3 * half;
-            N[n] = g.shapetri(c, p, ng) * s1[half];
-            dN[0][n] = g.dshtrir(c, p, ng) * s1[half];
-            dN[1][n] = g.dshtris(c, p, ng) * s1[half];
-            dN[2][n] = g.shapetri(c, p, ng) * ds1[half];
-          }
-        solidPoint(el, x, y, z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng));
-      }
+    prism(el, G);
   } else {
-    for (int i = 1; i <= ng; ++i)
-      for (int j = 1; j <= ng; ++j)
-        for (int k = 1; k <= ng; ++k) {
-          double N[8], dN[3][8];
-          for (int n = 0; n < 8; ++n) {
-            N[n] = g.shapehexa(n + 1, i, j, k);
-            dN[0][n] = g.dshhexaxi(n + 1, i, j, k);
-            dN[1][n] = g.dshhexaeta(n + 1, i, j, k);
-            dN[2][n] = g.dshhexazeta(n + 1, i, j, k);
-          }
-          const double w = 8.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * g.wgauss(k, ng);
-          solidPoint(el, x, y, z, N, dN, w);
-        }
+    brick(el, G);
   }
 
   // Fibre records of a 2D element in the first pass of a run that makes a

@@ -27,18 +27,54 @@ double tableEnthalpy(std::span<const HeatInterval> table, double T) {
 
 EnthalpyTable::EnthalpyTable(std::span<const HeatInterval> t) : table(t.begin(), t.end()) {
   ENDS.assign(table.size(), 0.0);
+  tops.resize(table.size());
+  terms.resize(table.size());
+  rising = true;
   double acc = 0.0;
   for (std::size_t i = 0; i < table.size(); ++i) {
     ENDS[i] = acc;
     acc += intervalEnthalpy(table[i], table[i].Tb);
+    const HeatInterval& iv = table[i];
+    tops[i] = iv.Tb;
+    if (i > 0 && !(tops[i] >= tops[i - 1])) rising = false;
+    const double dT = iv.Tb - iv.Ta;
+    Terms& c = terms[i];
+    c.empty = !(dT > 0.0);
+    const double k = (iv.cb - iv.ca) / dT;
+    const double c0 = iv.ca - k * iv.Ta;
+    const double q = (iv.rb - iv.ra) / dT;
+    const double r0 = iv.ra - q * iv.Ta;
+    c.Ta = iv.Ta;
+    c.c1 = c0 * r0;
+    c.c2 = c0 * q + k * r0;
+    c.c3 = k * q;
+    c.Ta2 = iv.Ta * iv.Ta;
+    c.Ta3 = iv.Ta * iv.Ta * iv.Ta;
   }
 }
 
 double EnthalpyTable::eval(double T) const {
-  if (table.empty()) return 0.0;
+  const std::size_t n = terms.size();
+  if (n == 0) return 0.0;
+  // The first interval whose end is at or above T, else the last (a T that
+  // is not a number takes the first, as the scan from the first does).
   std::size_t i = 0;
-  while (i + 1 < table.size() && T > table[i].Tb) ++i;
-  return ENDS[i] + intervalEnthalpy(table[i], T);
+  if (rising) {
+    std::size_t lo = 0, hi = n - 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (T > tops[mid])
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    i = lo;
+  } else {
+    while (i + 1 < n && T > tops[i]) ++i;
+  }
+  const Terms& c = terms[i];
+  if (c.empty) return ENDS[i] + 0.0;
+  return ENDS[i] + (c.c1 * (T - c.Ta) + c.c2 * (T * T - c.Ta2) / 2.0 + c.c3 * (T * T * T - c.Ta3) / 3.0);
 }
 
 }  // namespace torva

@@ -35,13 +35,24 @@ double tableEnthalpy(std::span<const HeatInterval> table, double T);
 // ENDS[i] is the sum, in table order, of the closed forms of intervals 0 to
 // i - 1, exactly the running sum tableEnthalpy forms, so that eval(T) gives
 // the same bits as tableEnthalpy(table, T) without re-adding the intervals
-// below T at every call.
+// below T at every call. The coefficients of each closed form (c0 r0,
+// c0 q + k r0, k q, Ta², Ta³) are formed once as well, with the same
+// operations as intervalEnthalpy, so that only the powers of T remain.
 struct EnthalpyTable {
   std::vector<HeatInterval> table;
   std::vector<double> ENDS;
   EnthalpyTable() = default;
   explicit EnthalpyTable(std::span<const HeatInterval> t);
   double eval(double T) const;
+
+ private:
+  struct Terms {
+    double Ta, c1, c2, c3, Ta2, Ta3;
+    bool empty;  // an interval of no width: no heat
+  };
+  std::vector<double> tops;  // Tb of each interval
+  std::vector<Terms> terms;
+  bool rising = false;       // tops never fall: the interval is found by bisection
 };
 
 }  // namespace torva
