@@ -32,6 +32,11 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
   // nested-dissection order of PORD.
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
     S.solver->setOrdering(SparseSolver::Ordering::PORD);
+  // The matrix of heat conduction (conduction, capacity over the time step,
+  // tangent of the boundary fluxes) is positive definite: no pivot search.
+  // Should a step make it otherwise, the solver factorises it again as an
+  // indefinite matrix and counts its negative pivots.
+  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC) S.solver->setPositiveDefinite(true);
   if (G.DYNAMIC) allocate(S.MEFF, S.NNZ);
   // The matrix is zero-filled before the analysis, which reads only its pattern.
   allocate(S.VKG, S.NNZ);

@@ -1,13 +1,17 @@
 #include "frame/sparse_solver.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <dmumps_c.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
-
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 extern "C" {
 // OpenBLAS run-time controls.
@@ -21,49 +25,199 @@ void cblas_dgemm(int order, int transa, int transb, int m, int n, int k, double 
 void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
             const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
             const double* beta, double* c, const int* ldc);
+void cblas_dtrsm(int order, int side, int uplo, int transa, int diag, int m, int n, double alpha,
+                 const double* a, int lda, double* b, int ldb);
+void dtrsm_(const char* side, const char* uplo, const char* ta, const char* diag, const int* m,
+            const int* n, const double* alpha, const double* a, const int* lda, double* b,
+            const int* ldb);
 }
 
 // ---------------------------------------------------------------------------
-// Matrix products of the factorisation, the same for any number of threads.
+// Dense products and triangular solutions of the factorisation, the same for
+// any number of threads.
 //
-// The solver spends its time in dgemm (updates of the frontal matrices). The
-// threaded dgemm of OpenBLAS splits its work by the number of threads, and
-// the rows and columns that fall at the edges of the split are summed by other
-// kernels: the rounding, and so the factor, changes with the thread count. The
-// solver's dgemm calls therefore come here: a large product is cut into tiles
-// of a fixed size, whatever the number of threads, and each tile is one
-// single-threaded OpenBLAS product; the threads share the tiles. OpenBLAS
-// itself runs on one thread.
+// The solver spends most of its time in dgemm (updates of the frontal
+// matrices) and, without pivoting, in dtrsm (the off-diagonal block of a
+// front). The threaded routines of OpenBLAS split their work by the number of
+// threads, and the rows and columns that fall at the edges of the split are
+// summed by other kernels: the rounding, and so the factor, would change with
+// the thread count. The solver's calls therefore come here: a large product
+// is cut into tiles of a fixed size, a large triangular solution into blocks
+// of right-hand sides of a fixed width, whatever the number of threads, and
+// each piece is one single-threaded OpenBLAS call; the threads share the
+// pieces. Each entry of a result is thus computed by the same kernel call,
+// with the same order of its sums, on any number of threads. OpenBLAS itself
+// runs on one thread.
 namespace {
 using GemmFn = void (*)(const char*, const char*, const int*, const int*, const int*,
                         const double*, const double*, const int*, const double*, const int*,
                         const double*, double*, const int*);
+using TrsmFn = void (*)(const char*, const char*, const char*, const char*, const int*,
+                        const int*, const double*, const double*, const int*, double*,
+                        const int*);
 std::atomic<int> gProductThreads{1};
-constexpr int TILE_ROWS = 256, TILE_COLS = 256;
+// Tiles of 128 x 128 leave enough pieces for the threads in the updates of
+// the fronts of 3D bodies (a few hundred rows by some thousand columns);
+// products below SMALL_PRODUCT multiply-adds stay whole.
+constexpr int TILE_ROWS = 128, TILE_COLS = 128;
 constexpr double SMALL_PRODUCT = 64.0 * 64.0 * 64.0;
-constexpr double TEAM_PRODUCT = 1.0e8;  // multiply-adds, several milliseconds on one core
+// Right-hand sides per block of a triangular solution, and the smallest
+// solution (multiply-adds) worth cutting.
+constexpr int SOLVE_BLOCK = 64;
+constexpr double SMALL_SOLVE = 64.0 * 64.0 * 64.0;
 
-// OpenBLAS's C entry reaches its kernels without passing through dgemm_.
+// OpenBLAS's C entries reach its kernels without passing through ours.
 constexpr int CBLAS_COL_MAJOR = 102, CBLAS_NO_TRANS = 111, CBLAS_TRANS = 112;
+constexpr int CBLAS_UPPER = 121, CBLAS_LOWER = 122, CBLAS_NON_UNIT = 131, CBLAS_UNIT = 132;
+constexpr int CBLAS_LEFT = 141, CBLAS_RIGHT = 142;
+int cblasOp(const char* t) { return *t == 'N' || *t == 'n' ? CBLAS_NO_TRANS : CBLAS_TRANS; }
 void cblasGemm(const char* ta, const char* tb, const int* m, const int* n, const int* k,
                const double* alpha, const double* a, const int* lda, const double* b,
                const int* ldb, const double* beta, double* c, const int* ldc) {
-  auto op = [](const char* t) { return *t == 'N' || *t == 'n' ? CBLAS_NO_TRANS : CBLAS_TRANS; };
-  cblas_dgemm(CBLAS_COL_MAJOR, op(ta), op(tb), *m, *n, *k, *alpha, a, *lda, b, *ldb, *beta, c,
-              *ldc);
+  cblas_dgemm(CBLAS_COL_MAJOR, cblasOp(ta), cblasOp(tb), *m, *n, *k, *alpha, a, *lda, b, *ldb,
+              *beta, c, *ldc);
+}
+void cblasTrsm(const char* side, const char* uplo, const char* ta, const char* diag, const int* m,
+               const int* n, const double* alpha, const double* a, const int* lda, double* b,
+               const int* ldb) {
+  cblas_dtrsm(CBLAS_COL_MAJOR, *side == 'L' || *side == 'l' ? CBLAS_LEFT : CBLAS_RIGHT,
+              *uplo == 'U' || *uplo == 'u' ? CBLAS_UPPER : CBLAS_LOWER, cblasOp(ta),
+              *diag == 'U' || *diag == 'u' ? CBLAS_UNIT : CBLAS_NON_UNIT, *m, *n, *alpha, a, *lda,
+              b, *ldb);
 }
 
-// The BLAS's own dgemm_: the next definition after ours (the shared OpenBLAS).
-// A BLAS linked statically into the program has none besides ours, and its
-// C entry serves instead.
+// The BLAS's own routine: the next definition after ours (the shared
+// OpenBLAS). A BLAS linked statically into the program has none besides
+// ours, and its C entry serves instead.
+template <class Fn>
+Fn nextDefinition(const char* name, Fn ours, Fn fallback) {
+  auto f = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+  if (!f || f == ours) f = fallback;
+  openblas_set_num_threads(1);
+  return f;
+}
 GemmFn openblasGemm() {
-  static const GemmFn real = [] {
-    auto f = reinterpret_cast<GemmFn>(dlsym(RTLD_NEXT, "dgemm_"));
-    if (!f || f == &dgemm_) f = &cblasGemm;
-    openblas_set_num_threads(1);
-    return f;
-  }();
+  static const GemmFn real = nextDefinition<GemmFn>("dgemm_", &dgemm_, &cblasGemm);
   return real;
+}
+TrsmFn openblasTrsm() {
+  static const TrsmFn real = nextDefinition<TrsmFn>("dtrsm_", &dtrsm_, &cblasTrsm);
+  return real;
+}
+
+// The threads that share the pieces of one call: the calling thread and
+// workers of our own. OpenMP's team would do, but with its threads asleep
+// between parallel loops (as they must be, idle) every call would wait for
+// the system to wake them, and the solver makes thousands of calls of a
+// millisecond or less per factorisation. A worker therefore watches for the
+// next call for a short while after each one, then sleeps until woken.
+//
+// A call's pieces are claimed one at a time from a counter that also holds
+// the number of the call, so a worker that arrives late can never take a
+// piece of the next call; the caller takes pieces too and returns once every
+// piece is done, whether the workers came or not.
+class ProductTeam {
+ public:
+  ~ProductTeam() {
+    // A child process started by fork has none of the workers.
+    if (getpid() != owner_) {
+      for (std::thread& t : workers_) t.detach();
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_.store(true);
+      signal_.fetch_add(1, std::memory_order_release);
+    }
+    signal_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  // Runs piece(0 .. pieces-1) on `threads` threads, the caller among them.
+  template <class Piece>
+  void run(int threads, int pieces, const Piece& piece) {
+    if (threads <= 1 || pieces <= 1) {
+      for (int p = 0; p < pieces; ++p) piece(p);
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);  // one call at a time shares the team
+    while (static_cast<int>(workers_.size()) < threads - 1) {
+      const int index = static_cast<int>(workers_.size());
+      workers_.emplace_back([this, index] { work(index); });
+    }
+    body_ = [&piece](int p) { piece(p); };
+    pieces_.store(pieces, std::memory_order_relaxed);
+    wanted_.store(threads - 1, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    const uint32_t call = ++call_;
+    next_.store(static_cast<uint64_t>(call) << 32, std::memory_order_release);
+    signal_.store(call, std::memory_order_release);
+    signal_.notify_all();
+    takePieces(call);
+    while (done_.load(std::memory_order_acquire) < pieces) pause();
+  }
+
+ private:
+  static void pause() { __builtin_ia32_pause(); }
+
+  // Claims and runs pieces of the call `call` until none is left.
+  void takePieces(uint32_t call) {
+    uint64_t v = next_.load(std::memory_order_acquire);
+    for (;;) {
+      if (static_cast<uint32_t>(v >> 32) != call) return;
+      const uint32_t p = static_cast<uint32_t>(v);
+      // pieces_ may already belong to a later call here; the exchange then
+      // fails, as the call number has changed.
+      if (p >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed))) return;
+      if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+      // The piece is ours: its call cannot end, nor the next one start,
+      // before it is done.
+      body_(static_cast<int>(p));
+      done_.fetch_add(1, std::memory_order_release);
+      v = next_.load(std::memory_order_acquire);
+    }
+  }
+
+  void work(int index) {
+    using clock = std::chrono::steady_clock;
+    uint32_t seen = signal_.load(std::memory_order_acquire);
+    for (;;) {
+      // Watch for the next call a while, then sleep.
+      const auto until = clock::now() + WATCH;
+      for (int k = 0; signal_.load(std::memory_order_acquire) == seen; ++k) {
+        pause();
+        if ((k & 63) == 63 && clock::now() > until) {
+          signal_.wait(seen, std::memory_order_acquire);
+          break;
+        }
+      }
+      if (stop_.load()) return;
+      const uint32_t call = signal_.load(std::memory_order_acquire);
+      if (call == seen) continue;
+      seen = call;
+      if (index < wanted_.load(std::memory_order_relaxed)) takePieces(call);
+    }
+  }
+
+  // Between two calls of one factorisation the solver works alone for
+  // microseconds to a millisecond or so (assembly of the fronts); on a
+  // virtual machine waking a sleeping thread costs about as much.
+  static constexpr std::chrono::microseconds WATCH{1000};
+  std::mutex mutex_;
+  std::vector<std::thread> workers_;
+  std::function<void(int)> body_;
+  std::atomic<int> pieces_{0};
+  uint32_t call_ = 0;
+  const pid_t owner_ = getpid();
+  std::atomic<uint64_t> next_{0};  // call number (high half), next piece (low half)
+  std::atomic<uint32_t> signal_{0};
+  std::atomic<int> done_{0}, wanted_{0};
+  std::atomic<bool> stop_{false};
+};
+
+ProductTeam& productTeam() {
+  static ProductTeam team;
+  return team;
 }
 }  // namespace
 
@@ -80,22 +234,36 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
   const bool transB = *tb != 'N' && *tb != 'n';
   const int rowTiles = (M + TILE_ROWS - 1) / TILE_ROWS;
   const int colTiles = (N + TILE_COLS - 1) / TILE_COLS;
-  const int tiles = rowTiles * colTiles;
   const long LDA = *lda, LDB = *ldb, LDC = *ldc;
-  // The tiles are the same either way; only a product large enough repays
-  // waking the sleeping threads of the team (each parallel region wakes
-  // them: on blocks of 20^3 bricks, products of every size on 16 threads
-  // made the factorisation three times slower than on one).
-  const int threads = gProductThreads.load();
-  const bool together = threads > 1 && static_cast<double>(M) * N * *k >= TEAM_PRODUCT;
-#pragma omp parallel for schedule(static) num_threads(threads) if (together)
-  for (int t = 0; t < tiles; ++t) {
+  productTeam().run(gProductThreads.load(), rowTiles * colTiles, [&](int t) {
     const int i0 = (t % rowTiles) * TILE_ROWS, j0 = (t / rowTiles) * TILE_COLS;
     const int mb = std::min(TILE_ROWS, M - i0), nb = std::min(TILE_COLS, N - j0);
     const double* at = transA ? a + LDA * i0 : a + i0;
     const double* bt = transB ? b + j0 : b + LDB * j0;
     real(ta, tb, &mb, &nb, k, alpha, at, lda, bt, ldb, beta, c + i0 + LDC * j0, ldc);
+  });
+}
+
+// op(A) X = alpha B (left) or X op(A) = alpha B (right), X over B: each column
+// (left) or row (right) of X depends on that of B alone, so blocks of them
+// are solved apart.
+extern "C" void dtrsm_(const char* side, const char* uplo, const char* ta, const char* diag,
+                       const int* m, const int* n, const double* alpha, const double* a,
+                       const int* lda, double* b, const int* ldb) {
+  const TrsmFn real = openblasTrsm();
+  const bool left = *side == 'L' || *side == 'l';
+  const int order = left ? *m : *n, rhs = left ? *n : *m;
+  if (rhs <= SOLVE_BLOCK || 0.5 * order * order * rhs <= SMALL_SOLVE) {
+    real(side, uplo, ta, diag, m, n, alpha, a, lda, b, ldb);
+    return;
   }
+  const long LDB = *ldb;
+  const int blocks = (rhs + SOLVE_BLOCK - 1) / SOLVE_BLOCK;
+  productTeam().run(gProductThreads.load(), blocks, [&](int q) {
+    const int r0 = q * SOLVE_BLOCK, rb = std::min(SOLVE_BLOCK, rhs - r0);
+    if (left) real(side, uplo, ta, diag, m, &rb, alpha, a, lda, b + LDB * r0, ldb);
+    else real(side, uplo, ta, diag, &rb, n, alpha, a, lda, b + r0, ldb);
+  });
 }
 
 namespace torva {
@@ -130,6 +298,11 @@ struct SparseSolver::Impl {
   bool factored = false;
   int margin = -1;  // workspace margin (percent) asked for; -1: the solver's own
   SparseSolver::Ordering ordering = SparseSolver::Ordering::QAMD;
+  // Matrices expected positive definite (asked), and the current instance
+  // factorising without pivot search (dropped for good once a factorisation
+  // met a pivot that is not positive).
+  bool definite = false, definiteNow = false;
+  int32_t n = 0;
   std::vector<MUMPS_INT> irn, jcn;
   // The factorisation's workspace, ours and kept from one factorisation to
   // the next (and across analyses): the solver would otherwise take fresh
@@ -165,7 +338,10 @@ struct SparseSolver::Impl {
     id = DMUMPS_STRUC_C{};
     id.job = JOB_INIT;
     id.par = 1;  // the host works
-    id.sym = 2;  // general symmetric (indefinite)
+    // Symmetric positive definite (no pivot search: no pivoting, and the
+    // off-diagonal blocks of the fronts solved by blocks of the BLAS), or
+    // general symmetric (indefinite: pivots sought, and counted by sign).
+    id.sym = definiteNow ? 1 : 2;
     id.comm_fortran = USE_COMM_WORLD;
     dmumps_c(&id);
     if (id.infog[0] < 0) return false;
@@ -187,6 +363,35 @@ struct SparseSolver::Impl {
     dmumps_c(&id);
     alive = analysed = factored = false;
   }
+
+  // Analysis of the kept pattern on a fresh instance.
+  bool analyseKept() {
+    end();
+    if (!start()) return false;
+    icntl(7) = ordering == SparseSolver::Ordering::PORD && n >= PORD_FROM ? ORDERING_PORD : ORDERING_QAMD;
+    id.n = n;
+    id.nnz = static_cast<MUMPS_INT>(irn.size());
+    id.irn = irn.data();
+    id.jcn = jcn.data();
+    id.job = JOB_ANALYSE;
+    dmumps_c(&id);
+    analysed = infog(1) >= 0;
+    return analysed;
+  }
+
+  // Factorisation of the values A, raising the workspace on a shortage.
+  void factoriseValues(const double* A) {
+    id.a = const_cast<double*>(A);  // read only by the solver
+    for (int attempt = 0;; ++attempt) {
+      lendWorkspace();
+      id.job = JOB_FACTORISE;
+      dmumps_c(&id);
+      if (!workspaceShort(infog(1)) || attempt >= MAX_WORKSPACE_RETRIES) break;
+      // Workspace too small for the pivoting actually done: twice the margin.
+      icntl(14) = std::max(10, icntl(14) * 2);
+      margin = icntl(14);  // kept for the next analyses
+    }
+  }
 };
 
 SparseSolver::SparseSolver() : impl_(std::make_unique<Impl>()) {}
@@ -198,6 +403,10 @@ void SparseSolver::setThreads(int ncores) {
 }
 
 void SparseSolver::setOrdering(Ordering o) { impl_->ordering = o; }
+
+void SparseSolver::setPositiveDefinite(bool on) { impl_->definite = on; }
+
+bool SparseSolver::positiveDefinite() const { return impl_->alive && impl_->definiteNow; }
 
 void SparseSolver::release() {
   if (impl_) impl_->end();
@@ -221,12 +430,9 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
   // pattern on it reads past that state (a crash, or a sound pattern
   // reported as structurally singular).
   m.end();
+  m.n = N;
+  m.definiteNow = m.definite;
   if (N <= 0) return true;  // no free equation: nothing to solve
-  if (!m.start()) {
-    info1_ = m.infog(1);
-    info2_ = m.infog(2);
-    return false;
-  }
   const int32_t nnz = IA(N + 1) - 1;
   m.irn.resize(nnz);
   m.jcn.resize(nnz);
@@ -235,16 +441,9 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
       m.irn[p - 1] = i;
       m.jcn[p - 1] = JA(p);
     }
-  m.icntl(7) = m.ordering == Ordering::PORD && N >= PORD_FROM ? ORDERING_PORD : ORDERING_QAMD;
-  m.id.n = N;
-  m.id.nnz = nnz;
-  m.id.irn = m.irn.data();
-  m.id.jcn = m.jcn.data();
-  m.id.job = JOB_ANALYSE;
-  dmumps_c(&m.id);
+  m.analyseKept();
   info1_ = m.infog(1);
   info2_ = m.infog(2);
-  m.analysed = info1_ >= 0;
   return m.analysed;
 }
 
@@ -262,18 +461,24 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
   }
   openblasGemm();  // OpenBLAS on one thread
   gProductThreads = threads_;
-  m.id.a = const_cast<double*>(A.data());  // read only by the solver
-  for (int attempt = 0;; ++attempt) {
-    m.lendWorkspace();
-    m.id.job = JOB_FACTORISE;
-    dmumps_c(&m.id);
-    info1_ = m.infog(1);
-    info2_ = m.infog(2);
-    if (!workspaceShort(info1_) || attempt >= MAX_WORKSPACE_RETRIES) break;
-    // Workspace too small for the pivoting actually done: twice the margin.
-    m.icntl(14) = std::max(10, m.icntl(14) * 2);
-    m.margin = m.icntl(14);  // kept for the next analyses
+  m.factoriseValues(A.data());
+  // A matrix expected positive definite that is not (a pivot that is not
+  // positive, or any failure) is factorised again as an indefinite matrix,
+  // on a fresh analysis, and so are the following ones: the outcome, its
+  // negative pivots or its singularity, is then that of the indefinite
+  // factorisation.
+  if (m.definiteNow && (m.infog(1) < 0 || m.infog(12) > 0 || m.infog(28) > 0)) {
+    m.definiteNow = false;
+    m.definite = false;
+    if (!m.analyseKept()) {
+      info1_ = r.info1 = m.infog(1);
+      info2_ = r.info2 = m.infog(2);
+      return r;
+    }
+    m.factoriseValues(A.data());
   }
+  info1_ = m.infog(1);
+  info2_ = m.infog(2);
   r.info1 = info1_;
   r.info2 = info2_;
   r.negativePivots = m.infog(12);

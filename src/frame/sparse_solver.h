@@ -1,6 +1,7 @@
 // The one interface of the program to the sparse direct solver (MUMPS,
-// sequential, real symmetric indefinite) for the global matrix stored as its
-// upper triangle in one-based compressed rows.
+// sequential, real symmetric: indefinite, or positive definite when declared
+// so) for the global matrix stored as its upper triangle in one-based
+// compressed rows.
 //
 // Phases: analyse (pattern), factorise (values; status and the number of
 // negative pivots), solve (in place, any number of times on one factor),
@@ -40,6 +41,17 @@ class SparseSolver {
   // bit, from one run to the next.
   enum class Ordering { QAMD, PORD };
   void setOrdering(Ordering o);
+
+  // The matrices of the next analyses are expected symmetric positive
+  // definite (heat conduction): they are factorised without a search for
+  // pivots, which is cheaper and puts more of the work in the dense blocks
+  // shared by the threads. A factorisation that meets a pivot that is not
+  // positive is done again as an indefinite matrix on a fresh analysis, and
+  // so are the following ones: its negative pivots are then counted as
+  // without this setting.
+  void setPositiveDefinite(bool on);
+  // True while the factorisations go without pivot search.
+  bool positiveDefinite() const;
 
   // Extra workspace (percent above the analysis estimate) that the next
   // factorisation starts from; a shortage doubles it and factorises again.

@@ -118,3 +118,77 @@ TEST(SparseSolver, OneInstanceAnalysesANewPatternAfterTheValuesOfTheLastOneAreGo
     // a, ia and ja are freed here, before the next analysis.
   }
 }
+
+namespace {
+// The solution of the 7-point Laplace matrix of an n^3 grid (made
+// indefinite by `shift` subtracted from its diagonal) for a fixed right-hand
+// side, with `threads` threads (x empty when the factorisation fails).
+struct Solved {
+  std::vector<double> x;
+  SparseFactorResult f;
+  bool definite = false;  // still factorised without pivot search
+};
+Solved solveLaplace(int n, double shift, int threads, bool definite) {
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  for (int i = 0; i + 1 < (int)ia.size(); ++i) a[ia[i] - 1] -= shift;
+  const int N = n * n * n;
+  SparseSolver s;
+  s.setThreads(threads);
+  s.setOrdering(SparseSolver::Ordering::PORD);
+  s.setPositiveDefinite(definite);
+  EXPECT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+  Solved r;
+  r.f = s.factorise({a.data(), (long)a.size()});
+  r.definite = s.positiveDefinite();
+  if (!r.f.ok) return r;
+  std::vector<double> f(N), y(N);
+  for (int i = 0; i < N; ++i) f[i] = std::cos(0.1 * i);
+  r.x = f;
+  EXPECT_TRUE(s.solve({r.x.data(), N}));
+  MULSYMCSR({a.data(), (long)a.size()}, {r.x.data(), N}, {y.data(), N}, N, {ia.data(), (long)ia.size()},
+            {ja.data(), (long)ja.size()});
+  for (int i = 0; i < N; ++i) EXPECT_NEAR(y[i], f[i], 1e-9) << i;
+  return r;
+}
+}  // namespace
+
+TEST(SparseSolver, FactorAndSolutionAreTheSameBitsOnOneAndManyThreads) {
+  // A grid of 22^3 has fronts of several hundred rows: its products and
+  // triangular solutions are cut into pieces shared by the threads.
+  for (bool definite : {false, true}) {
+    const Solved one = solveLaplace(22, 0.0, 1, definite);
+    ASSERT_TRUE(one.f.ok);
+    EXPECT_EQ(one.definite, definite);
+    for (int threads : {3, 8}) {
+      const Solved many = solveLaplace(22, 0.0, threads, definite);
+      ASSERT_TRUE(many.f.ok);
+      EXPECT_TRUE(many.x == one.x) << "definite " << definite << ", " << threads << " threads";
+    }
+  }
+}
+
+TEST(SparseSolver, AMatrixDeclaredPositiveDefiniteThatIsNotIsFactorisedAsIndefinite) {
+  // The Laplace matrix of a 6^3 grid has the eigenvalues
+  // 6 - 2 (cos a + cos b + cos c), a, b, c = k pi / 7, k = 1..6: shifted by
+  // 1.5, the lowest ones are negative and none is zero.
+  int negative = 0;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j)
+      for (int k = 1; k <= 6; ++k) {
+        const double c = std::cos(i * M_PI / 7) + std::cos(j * M_PI / 7) + std::cos(k * M_PI / 7);
+        const double e = 6.0 - 2.0 * c - 1.5;
+        ASSERT_GT(std::fabs(e), 1e-3);
+        negative += e < 0.0;
+      }
+  ASSERT_GT(negative, 0);
+  const Solved indefinite = solveLaplace(6, 1.5, 1, false);
+  const Solved declared = solveLaplace(6, 1.5, 1, true);
+  ASSERT_TRUE(indefinite.f.ok);
+  ASSERT_TRUE(declared.f.ok);
+  EXPECT_EQ(indefinite.f.negativePivots, negative);
+  EXPECT_EQ(declared.f.negativePivots, negative);
+  EXPECT_FALSE(declared.definite);
+  EXPECT_TRUE(declared.x == indefinite.x);
+}
