@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <random>
@@ -425,4 +427,139 @@ TEST(SparseSolver, WorkspaceShortageRaisesTheWorkspaceAndFactorisesAgain) {
     xn = std::max(xn, std::fabs(x[i]));
   }
   EXPECT_LT(res, 1e-9 * std::max(1.0, xn));
+}
+
+namespace {
+
+// The factorisation written plainly, one column at a time, each sum with its
+// four running sums in the order of the terms: the bits the factor must have.
+// Returns the column whose pivot is too small (the factorisation stops
+// there), else 0.
+double plainSum(const double* a, const double* b, int32_t lo, int32_t hi) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int32_t k = lo;
+  for (; k + 3 < hi; k += 4) {
+    s0 += a[k] * b[k];
+    s1 += a[k + 1] * b[k + 1];
+    s2 += a[k + 2] * b[k + 2];
+    s3 += a[k + 3] * b[k + 3];
+  }
+  for (; k < hi; ++k) s0 += a[k] * b[k];
+  return (s0 + s1) + (s2 + s3);
+}
+
+int32_t plainFactor(std::vector<double>& v, const std::vector<int32_t>& mdiag,
+                    const std::vector<int32_t>& mtop, int32_t n, double prec) {
+  auto col = [&](int32_t j) { return v.data() + (mdiag[j - 1] - 1) - j; };
+  std::vector<double> w(n + 1);
+  for (int32_t j = 2; j <= n; ++j) {
+    double* cj = col(j);
+    const int32_t top = mtop[j - 1];
+    for (int32_t i = top; i < j; ++i) {
+      if (i >= 2) cj[i] -= plainSum(col(i), w.data(), std::max(mtop[i - 1], top), i);
+      w[i] = cj[i] / col(i)[i];
+    }
+    cj[j] -= plainSum(cj, w.data(), top, j);
+    if (std::fabs(cj[j]) <= prec) return j;
+  }
+  return 0;
+}
+
+// A symmetric skyline matrix with the given column heights: entries drawn in
+// (-1, 1), each diagonal term the sum of the magnitudes of its row plus
+// `margin` (positive definite for a positive margin).
+struct RandomSkyline {
+  std::vector<int32_t> mdiag, mtop;
+  std::vector<double> vkg;
+  int32_t n;
+  RandomSkyline(const std::vector<int32_t>& heights, double margin, unsigned seed)
+      : n(static_cast<int32_t>(heights.size())) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> rowSum(n + 1, 0.0);
+    int32_t pos = 0;
+    for (int32_t j = 1; j <= n; ++j) {
+      const int32_t h = std::clamp(heights[j - 1], 1, j);
+      mtop.push_back(j + 1 - h);
+      for (int32_t i = j + 1 - h; i < j; ++i) {
+        vkg.push_back(u(gen));
+        rowSum[i] += std::fabs(vkg.back());
+        rowSum[j] += std::fabs(vkg.back());
+      }
+      vkg.push_back(0.0);
+      pos += h;
+      mdiag.push_back(pos);
+    }
+    mtop.push_back(0);
+    for (int32_t j = 1; j <= n; ++j) vkg[mdiag[j - 1] - 1] = rowSum[j] + margin;
+  }
+  SkylineMatrix view() {
+    return {{vkg.data(), (long)vkg.size()}, {mdiag.data(), n}, {mtop.data(), n + 1}, n};
+  }
+};
+
+}  // namespace
+
+TEST(SkylineCholesky, FactorHasTheBitsOfThePlainColumnByColumnForm) {
+  initGlobPar();
+  testkit::ListingFile out;
+  auto heightsOf = [](int32_t n, auto h) {
+    std::vector<int32_t> v;
+    for (int32_t j = 1; j <= n; ++j) v.push_back(h(j));
+    return v;
+  };
+  std::mt19937 gen(11);
+  std::vector<std::pair<std::string, std::vector<int32_t>>> profiles;
+  for (int b : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 31})
+    profiles.push_back({"band " + std::to_string(b), heightsOf(97, [&](int32_t) { return b; })});
+  profiles.push_back({"ragged", heightsOf(150, [&](int32_t) { return 1 + int(gen() % 40); })});
+  profiles.push_back({"slowly varying band", heightsOf(160, [](int32_t j) {
+                        return 20 + int(std::lround(6 * std::sin(j / 7.0)));
+                      })});
+  profiles.push_back({"steps", heightsOf(120, [](int32_t j) { return 10 + (j - 1) % 5; })});
+  profiles.push_back({"band with tall and single columns", heightsOf(140, [](int32_t j) {
+                        return j % 17 == 0 ? j : j % 11 == 0 ? 1 : 15;
+                      })});
+  profiles.push_back({"full", heightsOf(37, [](int32_t j) { return j; })});
+  profiles.push_back({"diagonal", heightsOf(20, [](int32_t) { return 1; })});
+  const bool wideBefore = useWideSums(true);
+  for (const auto& [name, heights] : profiles)
+    for (bool wide : {true, false})
+      for (double margin : {1.0, -0.5}) {  // positive definite, and with negative pivots
+        SCOPED_TRACE(name + (wide ? " wide" : " narrow") + (margin > 0 ? "" : " indefinite"));
+        useWideSums(wide);
+        GLOBPAR.PRECISION = 1e-300;
+        RandomSkyline a(heights, margin, 5), b = a;
+        const int32_t stop = plainFactor(a.vkg, a.mdiag, a.mtop, a.n, GLOBPAR.PRECISION);
+        double status = 0;
+        const int32_t count = TRCHOL(b.view(), status, {}, {});
+        ASSERT_EQ(a.vkg.size(), b.vkg.size());
+        EXPECT_EQ(std::memcmp(a.vkg.data(), b.vkg.data(), a.vkg.size() * sizeof(double)), 0);
+        int32_t negative = 0;
+        for (int32_t j = 1; j <= a.n; ++j) negative += a.vkg[a.mdiag[j - 1] - 1] < 0.0;
+        EXPECT_EQ(status, stop ? -1.0 : std::pow(-2.0, negative));
+        EXPECT_EQ(count, stop ? 0 : negative);
+        if (margin > 0) {
+          EXPECT_EQ(negative, 0);
+        }
+
+        // A pivot too small in the middle of the factorisation: it stops at
+        // the same column, the later columns as they were.
+        // Column p gets a diagonal term that leaves a pivot of about 0.001.
+        if (a.n < 20) continue;
+        const int32_t p = a.n / 2 + 3;
+        RandomSkyline c(heights, 1.0, 6);
+        std::vector<double> pivots = c.vkg;
+        plainFactor(pivots, c.mdiag, c.mtop, c.n, 0.0);
+        double& kpp = c.vkg[c.mdiag[p - 1] - 1];
+        if (kpp == pivots[c.mdiag[p - 1] - 1]) continue;  // nothing above it
+        kpp = kpp - pivots[c.mdiag[p - 1] - 1] + 1e-3;
+        GLOBPAR.PRECISION = 1e-2;
+        RandomSkyline d = c;
+        ASSERT_EQ(plainFactor(c.vkg, c.mdiag, c.mtop, c.n, GLOBPAR.PRECISION), p);
+        EXPECT_EQ(TRCHOL(d.view(), status, {}, {}), 0);
+        EXPECT_EQ(status, -1.0);
+        EXPECT_EQ(std::memcmp(c.vkg.data(), d.vkg.data(), c.vkg.size() * sizeof(double)), 0);
+      }
+  useWideSums(wideBefore);
 }
