@@ -252,30 +252,11 @@ void pivotMessage(const char* head, const char* what, int32_t i, double value, b
                 "  Node    :" + fmtI(node, 5)});
 }
 
-}  // namespace
-
-int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDOF,
-               Vec1<const int32_t> NDDL) {
+// Factorises the columns 2..NEQ (NEQ >= 2) in place. Returns the column
+// whose pivot has a magnitude of at most prec (the factorisation stops
+// there), else 0.
+int32_t factorColumns(const SkylineMatrix& K, double prec) {
   const int32_t NEQ = K.NEQ;
-  const double prec = GLOBPAR.PRECISION;
-  const bool talk = NEQ > 2500;
-  if (talk) consoleLine(" Going in TRCHOL");
-  auto done = [&](int32_t n) {
-    if (talk) consoleLine(" Going out of TRCHOL");
-    return n;
-  };
-
-  STATUS = 1.0;
-  for (int32_t i = 1; i <= NEQ; ++i) {
-    const double d = column(K, i)[i];
-    if (std::fabs(d) <= prec) {
-      STATUS = -1.0;
-      pivotMessage(" ERROR from subr. TRCHOL.", "  Small term in K at the beginning of TRCHOL.", i,
-                   d, true, NEQDOF, NDDL);
-    }
-  }
-  if (STATUS <= 0.0) return done(0);
-
   // Column by column: K(i, j) -= sum over v of K(v, i) K(v, j) / K(v, v). The
   // scaled entries w(v) = K(v, j) / K(v, v) of the column are kept as they
   // become final, so every sum is one contiguous dot product.
@@ -296,12 +277,6 @@ int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDO
   auto col = [&](int32_t j) { return vkg + mdiag[j] - j; };
   const std::size_t stride = static_cast<std::size_t>(NEQ) + 1;
   std::vector<double> work(2 * stride * COLUMNS);
-  auto smallPivot = [&](int32_t j, double p) {
-    STATUS = -1.0;
-    pivotMessage(" ERROR from subr. TRCHOL.", "  Small term in K during TRCHOL.", j, p, true, NEQDOF,
-                 NDDL);
-    return done(0);
-  };
 
   for (int32_t j0 = 2; j0 <= NEQ; j0 += COLUMNS) {
     const int g = std::min<int32_t>(COLUMNS, NEQ - j0 + 1);
@@ -338,7 +313,7 @@ int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDO
           w[i] = cj[i] / ci[i];
         }
         cj[j] -= dot(cj, w, top, j);
-        if (std::fabs(cj[j]) <= prec) return smallPivot(j, cj[j]);
+        if (std::fabs(cj[j]) <= prec) return j;
       }
       continue;
     }
@@ -372,7 +347,7 @@ int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDO
 
     const int32_t last = j0 + g - 1;
     for (int32_t i = first; i < last; ++i) {
-      if (i >= j0 && pivotFails(i - j0, i)) return smallPivot(i, col(i)[i]);
+      if (i >= j0 && pivotFails(i - j0, i)) return i;
       const double* ci = col(i);
       // The columns of the group with an entry in row i: pieces of a band
       // at once, the others by up to four.
@@ -432,7 +407,44 @@ int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDO
       }
       flush();
     }
-    if (pivotFails(g - 1, last)) return smallPivot(last, col(last)[last]);
+    if (pivotFails(g - 1, last)) return last;
+  }
+
+  return 0;
+}
+
+}  // namespace
+
+int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDOF,
+               Vec1<const int32_t> NDDL) {
+  const int32_t NEQ = K.NEQ;
+  const double prec = GLOBPAR.PRECISION;
+  const bool talk = NEQ > 2500;
+  if (talk) consoleLine(" Going in TRCHOL");
+  auto done = [&](int32_t n) {
+    if (talk) consoleLine(" Going out of TRCHOL");
+    return n;
+  };
+
+  STATUS = 1.0;
+  for (int32_t i = 1; i <= NEQ; ++i) {
+    const double d = column(K, i)[i];
+    if (std::fabs(d) <= prec) {
+      STATUS = -1.0;
+      pivotMessage(" ERROR from subr. TRCHOL.", "  Small term in K at the beginning of TRCHOL.", i,
+                   d, true, NEQDOF, NDDL);
+    }
+  }
+  if (STATUS <= 0.0) return done(0);
+
+  if (NEQ >= 2) {
+    const int32_t j = factorColumns(K, prec);
+    if (j > 0) {
+      STATUS = -1.0;
+      pivotMessage(" ERROR from subr. TRCHOL.", "  Small term in K during TRCHOL.", j,
+                   column(K, j)[j], true, NEQDOF, NDDL);
+      return done(0);
+    }
   }
 
   STATUS = 1.0;
