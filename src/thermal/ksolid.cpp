@@ -1,6 +1,7 @@
 #include "thermal/ksolid.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -30,6 +31,16 @@ namespace {
          nl});
 }
 
+// Two doubles operated on lane by lane: IEEE operations, each lane exactly
+// the scalar one.
+using V2 = double __attribute__((vector_size(16)));
+inline V2 load2(const double* p) {
+  V2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store2(double* p, V2 v) { std::memcpy(p, &v, sizeof v); }
+
 // Element state shared by the point loop, gathered once per element.
 // (No member initialisers: every field is set before the points read it.)
 struct Element {
@@ -41,9 +52,10 @@ struct Element {
   bool anisotropic;  // timber with a grain ratio other than 1
   double ratio;      // timber: conductivity along the grain / across it
   double e[3][3];    // timber: the grain triad e1, e2, e3 (rows)
-  // Nodal temperatures of the element's nodes: iterate, start of step,
-  // highest.
-  double T[8], T0[8], Tmax[8];
+  // Nodal temperatures of the element's nodes: iterate and start of step
+  // side by side, highest.
+  alignas(16) double TT0[8][2];
+  double Tmax[8];
 };
 
 // Accumulated matrices of the element, column-major NNE x NNE, each entry
@@ -63,12 +75,13 @@ template <int NNE, int ND, bool UPPER, bool FIRST>
 void pointContribution(const Element& el, const double (&N)[8], const double (&B)[3][8], double wD,
                        Sums<NNE>& s) {
   const KSolidArgs& a = *el.a;
-  double T = 0.0, T0 = 0.0, Tmax = 0.0;
+  V2 TT0 = V2{0.0, 0.0};
+  double Tmax = 0.0;
   for (int n = 0; n < NNE; ++n) {
-    T += N[n] * el.T[n];
-    T0 += N[n] * el.T0[n];
+    TT0 = TT0 + N[n] * load2(el.TT0[n]);
     Tmax += N[n] * el.Tmax[n];
   }
+  const double T = TT0[0], T0 = TT0[1];
   // Temperature at the end of the step from the iterate at the weighted time.
   const double T1 = (T - el.oneMinusTeta * T0) / el.teta;
   double lambda = 0.0, rhoc = 0.0;
@@ -97,6 +110,9 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
         for (int q = 0; q < ND; ++q) t += k[p][q] * B[q][n];
         kB[p][n] = t;
       }
+  } else if constexpr (NNE % 2 == 0) {
+    for (int p = 0; p < ND; ++p)
+      for (int n = 0; n < NNE; n += 2) store2(&kB[p][n], lambda * load2(&B[p][n]));
   } else {
     for (int p = 0; p < ND; ++p)
       for (int n = 0; n < NNE; ++n) kB[p][n] = lambda * B[p][n];
@@ -104,19 +120,42 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
 
   // Bt (k B), each sum over the axes in their order, and wD rhoc N Nt.
   const double wr = wD * rhoc;
-  double wrN[NNE];
+  alignas(16) double wrN[NNE];
   for (int i = 0; i < NNE; ++i) wrN[i] = wr * N[i];
-  for (int j = 0; j < NNE; ++j) {
-    const int last = UPPER ? j + 1 : NNE;
-    for (int i = 0; i < last; ++i) {
-      double t = 0.0;
-      for (int p = 0; p < ND; ++p) t += B[p][i] * kB[p][j];
-      if (FIRST) {
-        s.ke[i + NNE * j] = 0.0 + wD * t;
-        s.ce[i + NNE * j] = 0.0 + wrN[i] * N[j];
-      } else {
-        s.ke[i + NNE * j] += wD * t;
-        s.ce[i + NNE * j] += wrN[i] * N[j];
+  if constexpr (!UPPER && NNE % 2 == 0) {
+    // Two rows at a time: each lane does the scalar operations in their
+    // order.
+    for (int j = 0; j < NNE; ++j) {
+      const double nj = N[j];
+      V2 k[ND];
+      for (int p = 0; p < ND; ++p) k[p] = V2{kB[p][j], kB[p][j]};
+      for (int i = 0; i < NNE; i += 2) {
+        V2 t = V2{0.0, 0.0};
+        for (int p = 0; p < ND; ++p) t = t + load2(&B[p][i]) * k[p];
+        double* ke = &s.ke[i + NNE * j];
+        double* ce = &s.ce[i + NNE * j];
+        if (FIRST) {
+          store2(ke, V2{0.0, 0.0} + wD * t);
+          store2(ce, V2{0.0, 0.0} + load2(&wrN[i]) * nj);
+        } else {
+          store2(ke, load2(ke) + wD * t);
+          store2(ce, load2(ce) + load2(&wrN[i]) * nj);
+        }
+      }
+    }
+  } else {
+    for (int j = 0; j < NNE; ++j) {
+      const int last = UPPER ? j + 1 : NNE;
+      for (int i = 0; i < last; ++i) {
+        double t = 0.0;
+        for (int p = 0; p < ND; ++p) t += B[p][i] * kB[p][j];
+        if (FIRST) {
+          s.ke[i + NNE * j] = 0.0 + wD * t;
+          s.ce[i + NNE * j] = 0.0 + wrN[i] * N[j];
+        } else {
+          s.ke[i + NNE * j] += wD * t;
+          s.ce[i + NNE * j] += wrN[i] * N[j];
+        }
       }
     }
   }
@@ -125,29 +164,29 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
 // A 3D point: Jacobian from the natural derivatives, its determinant, the
 // gradients, then the point's contribution.
 template <int NNE>
-void solidPoint(const Element& el, const double (&x)[8], const double (&y)[8], const double (&z)[8],
-                const double (&N)[8], const double (&dN)[3][8], double w, bool first, Sums<NNE>& s) {
+void solidPoint(const Element& el, const double (&xy)[8][2], const double (&z)[8], const double (&N)[8],
+                const double (&dN)[3][8], double w, bool first, Sums<NNE>& s) {
   // J(i, j) = d x_j / d xi_i, column-major.
   std::array<double, 9> J;
   for (int i = 0; i < 3; ++i) {
-    double sx = 0.0, sy = 0.0, sz = 0.0;
+    V2 sxy = V2{0.0, 0.0};
+    double sz = 0.0;
     for (int n = 0; n < NNE; ++n) {
-      sx += dN[i][n] * x[n];
-      sy += dN[i][n] * y[n];
+      sxy = sxy + dN[i][n] * load2(xy[n]);
       sz += dN[i][n] * z[n];
     }
-    J[i] = sx;
-    J[i + 3] = sy;
+    J[i] = sxy[0];
+    J[i + 3] = sxy[1];
     J[i + 6] = sz;
   }
   double D = 0.0;
   DET3(J, D);
   if (!(D > 0.0)) jacobianError(el.a->IEL);
   INV3(J, D);
-  double B[3][8];
+  alignas(16) double B[3][8];
   for (int i = 0; i < 3; ++i)
-    for (int n = 0; n < NNE; ++n)
-      B[i][n] = J[i] * dN[0][n] + J[i + 3] * dN[1][n] + J[i + 6] * dN[2][n];
+    for (int n = 0; n < NNE; n += 2)
+      store2(&B[i][n], J[i] * load2(&dN[0][n]) + J[i + 3] * load2(&dN[1][n]) + J[i + 6] * load2(&dN[2][n]));
   if (first)
     pointContribution<NNE, 3, false, true>(el, N, B, w * D, s);
   else
@@ -166,9 +205,10 @@ void store(const KSolidArgs& a, const Sums<NNE>& s, bool mirror) {
     }
 }
 
-// Coordinates of the element's nodes.
+// Coordinates of the element's nodes (also the first two side by side).
 struct Geometry {
   double x[8], y[8], z[8];
+  alignas(16) double xy[8][2];
 };
 
 // 3-node triangle in thermal use: constant gradients, the points of the
@@ -204,8 +244,6 @@ void thermalTriangle(const Element& el, const Geometry& G, double AREA) {
 // upper triangles are formed, then mirrored.
 void thermalQuad(const Element& el, const Geometry& G, double AREA, double A1, double A2) {
   const GlobPar& g = GLOBPAR;
-  const double* x = G.x;
-  const double* y = G.y;
   const int ng = g.NGAUSSSOLID;
   const double quarter = AREA / 4.0;
   Sums<4> s;
@@ -218,14 +256,13 @@ void thermalQuad(const Element& el, const Geometry& G, double AREA, double A1, d
       const double* Nxi = &g.DSHQUADXI[GlobPar::ix3(1, i, j, 4, 3)];
       const double* Neta = &g.DSHQUADETA[GlobPar::ix3(1, i, j, 4, 3)];
       double N[8];
-      double xxi = 0.0, xeta = 0.0, yxi = 0.0, yeta = 0.0;
+      V2 xyxi = V2{0.0, 0.0}, xyeta = V2{0.0, 0.0};
       for (int n = 0; n < 4; ++n) {
         N[n] = Nq[n];
-        xxi += Nxi[n] * x[n];
-        xeta += Neta[n] * x[n];
-        yxi += Nxi[n] * y[n];
-        yeta += Neta[n] * y[n];
+        xyxi = xyxi + Nxi[n] * load2(G.xy[n]);
+        xyeta = xyeta + Neta[n] * load2(G.xy[n]);
       }
+      const double xxi = xyxi[0], yxi = xyxi[1], xeta = xyeta[0], yeta = xyeta[1];
       double B[3][8];
       for (int n = 0; n < 4; ++n) {
         B[0][n] = (yeta * Nxi[n] - yxi * Neta[n]) / (-D);
@@ -259,7 +296,7 @@ void prism(const Element& el, const Geometry& G) {
           dN[1][n] = g.dshtris(c, p, ng) * s1[half];
           dN[2][n] = g.shapetri(c, p, ng) * ds1[half];
         }
-      solidPoint<6>(el, G.x, G.y, G.z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng),
+      solidPoint<6>(el, G.xy, G.z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng),
                     p == 1 && k == 1, s);
     }
   store(*el.a, s, false);
@@ -282,7 +319,7 @@ void brick(const Element& el, const Geometry& G) {
           dN[2][n] = g.DSHHEXAZETA[at + n];
         }
         const double w = 8.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * g.wgauss(k, ng);
-        solidPoint<8>(el, G.x, G.y, G.z, N, dN, w, i == 1 && j == 1 && k == 1, s);
+        solidPoint<8>(el, G.xy, G.z, N, dN, w, i == 1 && j == 1 && k == 1, s);
       }
   store(*el.a, s, false);
 }
@@ -344,11 +381,13 @@ void KSOLID(const KSolidArgs& a) {
     nodes[n] = a.NODSOLID(n + 1, a.IEL);
     x[n] = a.COORD(1, nodes[n]);
     y[n] = a.COORD(2, nodes[n]);
+    G.xy[n][0] = x[n];
+    G.xy[n][1] = y[n];
     if (ndim == 3) G.z[n] = a.COORD(3, nodes[n]);
     if (thermal) {
       const int row = a.NEQDOF(1, nodes[n]);
-      el.T[n] = a.TEMPNODE(row, 1);
-      el.T0[n] = a.TEMPNODE(row, 2);
+      el.TT0[n][0] = a.TEMPNODE(row, 1);
+      el.TT0[n][1] = a.TEMPNODE(row, 2);
       el.Tmax[n] = a.TEMPNODE(row, 3);
     }
   }

@@ -84,6 +84,7 @@ ThermalFamily thermalFamily(std::string_view name, double water) {
   } else if (isOneOf(name, {"SILCONC_EN", "CALCONC_EN", "SILCONC_PR", "CALCONC_PR", "SILCON_ETC",
                             "CALCON_ETC"})) {
     f.kind = K::ConcreteEN;
+    f.standard = &concreteEC2Table();
   } else if (isOneOf(name, {"USER1", "USER2", "USER3", "USER4", "USER5"})) {
     f.kind = K::User;
     f.user = pad10(name)[4] - '0';
@@ -91,6 +92,7 @@ ThermalFamily thermalFamily(std::string_view name, double water) {
   } else if (isOneOf(name, {"C_GYPSUM", "X_GYPSUM"})) {
     f.kind = K::Gypsum;
     f.density = gypsumDensity(name);
+    f.standard = &gypsumTable();
   } else if (isOneOf(name, {"SILCONCEC2", "MYSILCON3D", "SILCO_COLD"})) {
     f.kind = K::ConcreteENV;
     f.siliceous = true;
@@ -166,7 +168,8 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
     case K::ConcreteEN: {
       const double rho = PROP(3, imat);
       lambda = condConcreteEN(theta, PROP(4, imat));
-      rhoc = secant([&](double x) { return ENTH_CONCEC2(x, rho); }, T0, T) +
+      const EnthalpyTable& table = *family.standard;
+      rhoc = secant([&](double x) { return rho * table.eval(x); }, T0, T) +
              waterTerm(PROP(5, imat), T0, T, Tmax);
       return;
     }
@@ -186,7 +189,7 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
 
     case K::Gypsum:
       lambda = condGypsum(T);
-      rhoc = secant([&](double x) { return gypsumEnthalpy(x, family.density); }, T0, T);
+      rhoc = secant([&](double x) { return family.density * family.standard->eval(x); }, T0, T);
       return;
 
     case K::ConcreteENV: {

@@ -45,6 +45,9 @@ struct ThermalFamily {
   double density = 0.0;    // Gypsum: density of the board
   double tableWater = 0.0;
   EnthalpyTable table;
+  // The EN concretes and the gypsum boards: the standard's table of the
+  // family, shared by every material of it (lives as long as the program).
+  const EnthalpyTable* standard = nullptr;
 };
 
 // The family of `name`; `water` is the material's PROP(5) (the moisture of a

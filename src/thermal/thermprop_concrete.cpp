@@ -21,10 +21,12 @@ constexpr std::array<HeatInterval, 6> kConcreteEC2{{
 
 }  // namespace
 
-double ENTH_CONCEC2(double T, double density) {
+const EnthalpyTable& concreteEC2Table() {
   static const EnthalpyTable table(kConcreteEC2);
-  return density * table.eval(T);
+  return table;
 }
+
+double ENTH_CONCEC2(double T, double density) { return density * concreteEC2Table().eval(T); }
 
 double ENTH_WATER(double T) {
   const double r0 = 2.0 * 2250000.0 / 115.0;
@@ -58,13 +60,6 @@ double WATEVAP(double T, double Tmax) {
   if (theta <= 100.0) return 0.0;
   if (theta <= 200.0) return theta / 100.0 - 1.0;
   return 1.0;
-}
-
-double condConcreteEN(double theta, double p) {
-  const double x = theta / 100.0;
-  const double lower = 1.36 - 0.136 * x + 0.0057 * x * x;
-  const double upper = 2.0 - 0.2451 * x + 0.0107 * x * x;
-  return lower + (upper - lower) * p;
 }
 
 double condConcreteENV(double theta, bool siliceous) {

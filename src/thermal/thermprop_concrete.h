@@ -3,12 +3,18 @@
 // with the water they hold and its evaporation between 100 and 200 °C.
 #pragma once
 
+#include "thermal/thermprop_table.h"
+
 namespace torva {
 
 // Enthalpy of dry concrete to EN 1992-1-2 from 0 °C, J/m3, for a density
 // `density` at 20 °C (specific heat and density ratio of the standard,
 // linear between their breakpoints).
 double ENTH_CONCEC2(double T, double density);
+// The table of the dry concrete (specific heat times density ratio) that
+// ENTH_CONCEC2 scales by the density: density * concreteEC2Table().eval(T)
+// is ENTH_CONCEC2(T, density), bit for bit.
+const EnthalpyTable& concreteEC2Table();
 
 // Latent heat released by 1 kg of water up to T, J/kg: nothing below 100 °C,
 // a release rate rising at once to 2 x 2 250 000 / 115 J/kg°C and held to
@@ -30,7 +36,12 @@ double WATEVAP(double T, double Tmax);
 
 // Conductivity of the EN concretes at θ: the lower limit plus p times the
 // distance to the upper limit (p = 0 lower, 1 upper).
-double condConcreteEN(double theta, double p);
+inline double condConcreteEN(double theta, double p) {
+  const double x = theta / 100.0;
+  const double lower = 1.36 - 0.136 * x + 0.0057 * x * x;
+  const double upper = 2.0 - 0.2451 * x + 0.0107 * x * x;
+  return lower + (upper - lower) * p;
+}
 // Conductivity of the ENV concretes at θ, siliceous or calcareous.
 double condConcreteENV(double theta, bool siliceous);
 

@@ -45,10 +45,12 @@ double ENTH_GYPSUM(double T, std::string_view name) {
 
 double gypsumDensity(std::string_view name) { return isKey(name, "C_GYPSUM") ? 732.0 : 648.0; }
 
-double gypsumEnthalpy(double T, double density) {
+const EnthalpyTable& gypsumTable() {
   static const EnthalpyTable table(kGypsum);
-  return density * table.eval(T);
+  return table;
 }
+
+double gypsumEnthalpy(double T, double density) { return density * gypsumTable().eval(T); }
 
 double condGypsum(double T) {
   if (T < 90.0) return 0.25;

@@ -13,6 +13,10 @@ double ENTH_GYPSUM(double T, std::string_view name);
 // The board's density from its name, found once, and the enthalpy with it.
 double gypsumDensity(std::string_view name);
 double gypsumEnthalpy(double T, double density);
+// The table gypsumEnthalpy scales by the density:
+// density * gypsumTable().eval(T) is gypsumEnthalpy(T, density), bit for bit.
+struct EnthalpyTable;
+const EnthalpyTable& gypsumTable();
 
 // Conductivity of a gypsum board at T (reversible), W/mK.
 double condGypsum(double T);

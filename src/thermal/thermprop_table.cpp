@@ -53,28 +53,4 @@ EnthalpyTable::EnthalpyTable(std::span<const HeatInterval> t) : table(t.begin(),
   }
 }
 
-double EnthalpyTable::eval(double T) const {
-  const std::size_t n = terms.size();
-  if (n == 0) return 0.0;
-  // The first interval whose end is at or above T, else the last (a T that
-  // is not a number takes the first, as the scan from the first does).
-  std::size_t i = 0;
-  if (rising) {
-    std::size_t lo = 0, hi = n - 1;  // the answer lies in [lo, hi]
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi) / 2;
-      if (T > tops[mid])
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    i = lo;
-  } else {
-    while (i + 1 < n && T > tops[i]) ++i;
-  }
-  const Terms& c = terms[i];
-  if (c.empty) return ENDS[i] + 0.0;
-  return ENDS[i] + (c.c1 * (T - c.Ta) + c.c2 * (T * T - c.Ta2) / 2.0 + c.c3 * (T * T * T - c.Ta3) / 3.0);
-}
-
 }  // namespace torva

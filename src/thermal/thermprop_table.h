@@ -2,6 +2,7 @@
 // are tabulated at breakpoints and vary linearly between them.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -43,7 +44,30 @@ struct EnthalpyTable {
   std::vector<double> ENDS;
   EnthalpyTable() = default;
   explicit EnthalpyTable(std::span<const HeatInterval> t);
-  double eval(double T) const;
+  // Defined here so that the points of the elements evaluate it in line.
+  double eval(double T) const {
+    const std::size_t n = terms.size();
+    if (n == 0) return 0.0;
+    // The first interval whose end is at or above T, else the last (a T that
+    // is not a number takes the first, as the scan from the first does).
+    std::size_t i = 0;
+    if (rising) {
+      std::size_t lo = 0, hi = n - 1;  // the answer lies in [lo, hi]
+      while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (T > tops[mid])
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      i = lo;
+    } else {
+      while (i + 1 < n && T > tops[i]) ++i;
+    }
+    const Terms& c = terms[i];
+    if (c.empty) return ENDS[i] + 0.0;
+    return ENDS[i] + (c.c1 * (T - c.Ta) + c.c2 * (T * T - c.Ta2) / 2.0 + c.c3 * (T * T * T - c.Ta3) / 3.0);
+  }
 
  private:
   struct Terms {
