@@ -40,33 +40,44 @@ void ThermalWork::size(const RunContext& c) {
   for (const auto& n : c.R.FCTFLUX) flux.push_back(resolveFunction(n));
 
   threads = std::max(1, c.IN.NCORES);
-  gatherStart.clear();
-  gather.clear();
+  sums = false;
+  kcPos.clear();
+  kbPos.clear();
+  kcTerms.clear();
+  kbTerms.clear();
+  kcFirst.clear();
+  kbFirst.clear();
+  clearedCapa = clearedKbound = nullptr;
   couplingElements.clear();
-  matStart.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)) + 1, 0);
-  heatSlot.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), -1);
+  const std::size_t nsolid = static_cast<std::size_t>(std::max(g.NSOLID, 0));
+  chunks = std::vector<Chunk>((nsolid + CHUNK - 1) / CHUNK);
+  heatSlot.assign(nsolid, -1);
   heats.clear();
-  logs.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), LineLog{});
-  errors.assign(static_cast<std::size_t>(std::max(g.NSOLID, 0)), nullptr);
+  triStart.assign(nsolid + 1, 0);
+  kbStart.clear();
+  fullStart.assign(nsolid, -1);
+  kc.clear();
+  kb.clear();
+  full.clear();
   if (g.NSOLID > 0) {
     const Mat2<const int32_t> NODSOLID(c.W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
     const Mat2<const int32_t> IFRONT(c.W.IFRONT.data(), g.NFACESOLID, g.NSOLID);
     const Mat2<const int32_t> IFLUX(c.R.IFLUX.data(), g.NFACESOLID, g.NSOLID);
-    long n = 0;
+    long n = 0, nb = 0;
     int exposed = 0;
+    kbStart.push_back(0);
     for (int e = 1; e <= g.NSOLID; ++e) {
       const long nne = std::clamp<long>(NNODSOLID(e, NODSOLID), 0, 8);
-      n += nne * nne;
-      matStart[static_cast<std::size_t>(e)] = n;
+      n += nne * (nne + 1) / 2;
+      triStart[static_cast<std::size_t>(e)] = n;
       for (int f = 1; f <= g.NFACESOLID; ++f)
         if (IFRONT(f, e) != 0 || IFLUX(f, e) != 0) {
           heatSlot[static_cast<std::size_t>(e - 1)] = exposed++;
+          nb += nne * (nne + 1) / 2;
+          kbStart.push_back(nb);
           break;
         }
     }
-    ke.assign(static_cast<std::size_t>(n), 0.0);
-    ce.assign(static_cast<std::size_t>(n), 0.0);
-    keb.assign(static_cast<std::size_t>(n), 0.0);
     heats.assign(static_cast<std::size_t>(exposed), FgSolidArgs::Heat{});
   }
 
@@ -93,10 +104,12 @@ void ThermalWork::size(const RunContext& c) {
 
 namespace {
 
-// Sizes from which the solid loop and the sums of the stored entries wake
+// Size from which the solid loop and the sums of the stored entries wake
 // the team of threads (the results are the same either way).
 constexpr int PARALLEL_SOLIDS = 64;
-constexpr long PARALLEL_ENTRIES = 16384;
+// Entries a thread takes at a time: threads slowed by other work on the
+// machine take fewer.
+constexpr long GATHER_CHUNK = 2048;
 
 template <class T>
 void clear(std::vector<T>& v) {
@@ -116,22 +129,42 @@ void originWord() {
   g.FIRSTPASS = false;
 }
 
-// The element terms of every stored entry (ThermalWork::gather), from the
+// Whole-matrix records (conductivity, capacity, face) for the elements
+// ASSEMBLE takes one by one.
+void fullRecords(ThermalWork& tw, Mat2<const int32_t> NODSOLID, std::span<const int> elements) {
+  long n = 0;
+  for (int e : elements) {
+    const long nne = std::clamp<long>(NNODSOLID(e, NODSOLID), 0, 8);
+    tw.fullStart[static_cast<std::size_t>(e - 1)] = n;
+    n += 3 * nne * nne;
+  }
+  tw.full.assign(static_cast<std::size_t>(n), 0.0);
+}
+
+// The element terms of every stored entry (ThermalWork's sums), from the
 // positions of the solids' entries; false, with nothing formed, when an
 // element has more active unknowns than nodes (ASSEMBLE then stops the run
-// at that element) or the matrices differ in length.
-bool formGather(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID, Mat2<const int32_t> IDOFACTF) {
+// at that element), the matrices differ in length or the terms outgrow the
+// 32-bit indices.
+bool formSums(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID, Mat2<const int32_t> IDOFACTF) {
   const GlobPar& g = GLOBPAR;
   const RunMatrices& S = c.S;
-  tw.gatherStart.clear();
-  tw.gather.clear();
+  tw.sums = false;
+  tw.kcPos.clear();
+  tw.kbPos.clear();
+  tw.kcTerms.clear();
+  tw.kbTerms.clear();
+  tw.kcFirst.clear();
+  tw.kbFirst.clear();
   tw.couplingElements.clear();
   const long nstore = static_cast<long>(S.VKG.size());
   if (static_cast<long>(S.CAPA.size()) != nstore || static_cast<long>(S.KBOUND.size()) != nstore) return false;
+  if (nstore >= INT32_MAX || tw.triStart.back() >= INT32_MAX / 2 || tw.kbStart.back() >= INT32_MAX / 2) return false;
   const Mat2<const int32_t> NEQDOF(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
   const int32_t NEQ = c.R.NEQ;
-  // Calls term(position, index, twice) for the free-free terms of element e
-  // in ASSEMBLE's order; false when the element cannot be taken this way.
+  // Calls term(position, triangle index, twice) for the free-free terms of
+  // element e in ASSEMBLE's order; false when the element cannot be taken
+  // this way.
   auto visit = [&](int e, bool& imposed, auto&& term) {
     struct Dof {
       int32_t eq, node;
@@ -148,7 +181,6 @@ bool formGather(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOL
         }
     }
     const int32_t* map = tw.addr.data() + tw.addrStart[static_cast<std::size_t>(e - 1)];
-    const long base = tw.matStart[static_cast<std::size_t>(e - 1)];
     int k = -1;
     for (int r = 1; r <= n; ++r)
       for (int col = r; col <= n; ++col) {
@@ -157,28 +189,66 @@ bool formGather(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOL
         if (P < 1 || R < 1) continue;
         if (P <= NEQ && R <= NEQ) {
           const bool twice = P == R && dof[r - 1].node != dof[col - 1].node;
-          term(static_cast<long>(map[k]) - 1, base + (r - 1) + static_cast<long>(nne) * (col - 1), twice);
+          term(static_cast<long>(map[k]) - 1, col * (col - 1) / 2 + r - 1, twice);
         } else {
           imposed = true;
         }
       }
     return true;
   };
-  std::vector<long> count(static_cast<std::size_t>(nstore) + 1, 0);
+  // Counts, then fills, the terms of each entry: a list per entry in element
+  // order, compressed to the entries that have terms.
+  std::vector<long> kcCount(static_cast<std::size_t>(nstore) + 1, 0), kbCount(static_cast<std::size_t>(nstore) + 1, 0);
   for (int e = 1; e <= g.NSOLID; ++e) {
     bool imposed = false;
-    if (!visit(e, imposed, [&](long pos, long, bool) { ++count[static_cast<std::size_t>(pos) + 1]; })) return false;
+    const bool exposed = tw.heatSlot[static_cast<std::size_t>(e - 1)] >= 0;
+    if (!visit(e, imposed, [&](long pos, int, bool) {
+          ++kcCount[static_cast<std::size_t>(pos)];
+          if (exposed) ++kbCount[static_cast<std::size_t>(pos)];
+        }))
+      return false;
     if (imposed) tw.couplingElements.push_back(e);
   }
-  for (long p = 0; p < nstore; ++p) count[static_cast<std::size_t>(p) + 1] += count[static_cast<std::size_t>(p)];
-  tw.gatherStart = count;
-  tw.gather.assign(static_cast<std::size_t>(count.back()), 0);
+  // Index of each entry in the compressed lists (-1: no terms).
+  auto compress = [&](std::vector<long>& count, std::vector<int32_t>& pos, std::vector<long>& first,
+                      std::vector<int32_t>& terms, bool keepAll) {
+    long npos = 0;
+    for (long p = 0; p < nstore; ++p)
+      if (count[static_cast<std::size_t>(p)] > 0) ++npos;
+    const bool all = keepAll && npos == nstore;
+    pos.clear();
+    first.assign(static_cast<std::size_t>(npos) + 1, 0);
+    long i = 0, total = 0;
+    for (long p = 0; p < nstore; ++p) {
+      const long n = count[static_cast<std::size_t>(p)];
+      if (n == 0) {
+        count[static_cast<std::size_t>(p)] = -1;
+        continue;
+      }
+      if (!all) pos.push_back(static_cast<int32_t>(p));
+      count[static_cast<std::size_t>(p)] = total;  // next free slot of entry p
+      total += n;
+      first[static_cast<std::size_t>(++i)] = total;
+    }
+    terms.assign(static_cast<std::size_t>(total), 0);
+  };
+  compress(kcCount, tw.kcPos, tw.kcFirst, tw.kcTerms, true);
+  compress(kbCount, tw.kbPos, tw.kbFirst, tw.kbTerms, false);
   for (int e = 1; e <= g.NSOLID; ++e) {
     bool imposed = false;
-    visit(e, imposed, [&](long pos, long index, bool twice) {
-      tw.gather[static_cast<std::size_t>(count[static_cast<std::size_t>(pos)]++)] = twice ? ~index : index;
+    const int slot = tw.heatSlot[static_cast<std::size_t>(e - 1)];
+    const int32_t kcBase = static_cast<int32_t>(tw.triStart[static_cast<std::size_t>(e - 1)]);
+    const int32_t kbBase = slot >= 0 ? static_cast<int32_t>(tw.kbStart[static_cast<std::size_t>(slot)]) : 0;
+    visit(e, imposed, [&](long pos, int idx, bool twice) {
+      const int32_t t = kcBase + idx;
+      tw.kcTerms[static_cast<std::size_t>(kcCount[static_cast<std::size_t>(pos)]++)] = twice ? ~t : t;
+      if (slot >= 0) {
+        const int32_t u = kbBase + idx;
+        tw.kbTerms[static_cast<std::size_t>(kbCount[static_cast<std::size_t>(pos)]++)] = twice ? ~u : u;
+      }
     });
   }
+  tw.sums = true;
   return true;
 }
 
@@ -299,129 +369,209 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       tw.addrPattern = pattern;
       tw.addrPatternSize = patternSize;
       tw.addrSparse = g.PARDISO;
-      formGather(tw, c, NODSOLID, IDOFACTF);
+      // The element records for the sums of the entries, or whole matrices
+      // for ASSEMBLE.
+      if (formSums(tw, c, NODSOLID, IDOFACTF)) {
+        tw.kc.assign(2 * static_cast<std::size_t>(tw.triStart.back()), 0.0);
+        tw.kb.assign(static_cast<std::size_t>(tw.kbStart.back()), 0.0);
+        std::fill(tw.fullStart.begin(), tw.fullStart.end(), -1);
+        fullRecords(tw, NODSOLID, tw.couplingElements);
+      } else {
+        tw.kc.clear();
+        tw.kb.clear();
+        std::vector<int> every(static_cast<std::size_t>(g.NSOLID));
+        for (int e = 1; e <= g.NSOLID; ++e) every[static_cast<std::size_t>(e - 1)] = e;
+        fullRecords(tw, NODSOLID, every);
+      }
+      tw.clearedCapa = tw.clearedKbound = nullptr;
     }
 
-    // Forms element e into its own records: its conductivity, capacity and
-    // face matrices, its boundary heat, and its lines and stop under the
-    // capture of its log. Nothing leaves the element: a stop is kept in the
-    // log, any other end in `errors`.
-    auto form = [&](int e) {
+    // Forms element e with the thread's arguments and scratch matrices into
+    // its records: its conductivity, capacity and face matrices, its
+    // boundary heat, and its lines and stop in the log of its chunk.
+    auto formElement = [&](int e, KSolidArgs& a, FgSolidArgs& f, double* scratch) {
       const std::size_t k = static_cast<std::size_t>(e - 1);
-      LineLog& log = tw.logs[k];
-      log.clear();
-      tw.errors[k] = nullptr;
-      const OutputCapture capture(log);
-      try {
-        const int nne = NNODSOLID(e, NODSOLID);
-        const int imat = W.MATSOLID(e);
-        const long at = tw.matStart[k];
-        const long nn = static_cast<long>(nne) * nne;
-        KSolidArgs a = ka;
-        a.KE = Mat2<double>(tw.ke.data() + at, nne, nne);
-        a.CE = Mat2<double>(tw.ce.data() + at, nne, nne);
-        a.NNE = nne;
-        a.IEL = e;
-        a.IMAT = imat;
-        a.name = R.MATNAME[imat - 1];
-        a.water = PROP(5, imat);
-        a.family = imat >= 1 && imat <= static_cast<int>(tw.families.size())
-                       ? &tw.families[static_cast<std::size_t>(imat - 1)]
-                       : nullptr;
-        KSOLID(a);
+      const int nne = NNODSOLID(e, NODSOLID);
+      const int imat = W.MATSOLID(e);
+      double* Ke = scratch;
+      double* Ce = scratch + 64;
+      double* Keb = scratch + 128;
+      a.KE = Mat2<double>(Ke, nne, nne);
+      a.CE = Mat2<double>(Ce, nne, nne);
+      a.NNE = nne;
+      a.IEL = e;
+      a.IMAT = imat;
+      a.name = R.MATNAME[imat - 1];
+      a.water = PROP(5, imat);
+      a.family = imat >= 1 && imat <= static_cast<int>(tw.families.size())
+                     ? &tw.families[static_cast<std::size_t>(imat - 1)]
+                     : nullptr;
+      KSOLID(a);
 
-        FgSolidArgs f = fa;
+      const int slot = tw.heatSlot[k];
+      if (slot >= 0) {
         f.e = e;
         f.NNE = nne;
         f.m = imat;
-        f.KEB = Mat2<double>(tw.keb.data() + at, nne, nne);
-        const int slot = tw.heatSlot[k];
+        f.KEB = Mat2<double>(Keb, nne, nne);
+        f.heat = &tw.heats[static_cast<std::size_t>(slot)];
+        FGSOLID(f);
+      }
+      const long nn = static_cast<long>(nne) * nne;
+      if (tw.sums) {
+        // The upper triangles, column after column.
+        double* kc = tw.kc.data() + 2 * tw.triStart[k];
+        for (int col = 0; col < nne; ++col)
+          for (int r = 0; r <= col; ++r) {
+            *kc++ = Ke[r + nne * col];
+            *kc++ = Ce[r + nne * col];
+          }
         if (slot >= 0) {
-          f.heat = &tw.heats[static_cast<std::size_t>(slot)];
-          FGSOLID(f);
-        } else {
-          // An element without an exposed face adds no heat: its face
-          // matrix is zero.
-          std::fill_n(tw.keb.data() + at, nn, 0.0);
+          double* kb = tw.kb.data() + tw.kbStart[static_cast<std::size_t>(slot)];
+          for (int col = 0; col < nne; ++col)
+            for (int r = 0; r <= col; ++r) *kb++ = Keb[r + nne * col];
         }
+      }
+      const long at = tw.fullStart[k];
+      if (at >= 0) {
+        double* m = tw.full.data() + at;
+        std::copy_n(Ke, nn, m);
+        std::copy_n(Ce, nn, m + nn);
+        // An element without an exposed face adds no heat: its face matrix
+        // is zero.
+        if (slot >= 0)
+          std::copy_n(Keb, nn, m + 2 * nn);
+        else
+          std::fill_n(m + 2 * nn, nn, 0.0);
+      }
+    };
+    // Forms the elements of chunk ch in order under the capture of its log,
+    // up to the first stop. Nothing leaves the chunk: a stop is kept in the
+    // log, any other end in its `error`. True when the chunk stopped.
+    const int nsolid = g.NSOLID;
+    auto formChunk = [&](int ch, KSolidArgs& a, FgSolidArgs& f, double* scratch) {
+      ThermalWork::Chunk& chunk = tw.chunks[static_cast<std::size_t>(ch)];
+      chunk.log.clear();
+      chunk.error = nullptr;
+      const OutputCapture capture(chunk.log);
+      const int last = std::min(nsolid, (ch + 1) * ThermalWork::CHUNK);
+      try {
+        for (int e = ch * ThermalWork::CHUNK + 1; e <= last && !chunk.log.stop; ++e) formElement(e, a, f, scratch);
       } catch (...) {
         // A stop of the fatal path is already in the log.
-        if (!log.stop) tw.errors[k] = std::current_exception();
+        if (!chunk.log.stop) chunk.error = std::current_exception();
       }
-      return log.stop || tw.errors[k];
+      return chunk.log.stop || chunk.error;
     };
+
+    // The boundary heat of the exposed solids, in element order.
+    double* dfor = W.dfor.data();
+    auto addHeats = [&] {
+      for (int e = 1; e <= nsolid; ++e) {
+        const int slot = tw.heatSlot[static_cast<std::size_t>(e - 1)];
+        if (slot < 0) continue;
+        const FgSolidArgs::Heat& h = tw.heats[static_cast<std::size_t>(slot)];
+        for (int i = 0; i < h.n; ++i) dfor[h.eq[i] - 1] += h.value[i];
+      }
+    };
+
+    // Every stored entry that the solids reach is the sum of its element
+    // terms in element order; the others are zero.
+    const long nstore = static_cast<long>(S.VKG.size());
+    double *vkg = S.VKG.data(), *capa = S.CAPA.data(), *kbound = S.KBOUND.data();
+    if (tw.sums) {
+      if (!tw.kcPos.empty()) std::fill_n(vkg, nstore, 0.0);
+      if (tw.clearedCapa != capa || tw.clearedKbound != kbound) {
+        std::fill_n(capa, nstore, 0.0);
+        std::fill_n(kbound, nstore, 0.0);
+        tw.clearedCapa = capa;
+        tw.clearedKbound = kbound;
+      }
+    }
+    const long nkc = tw.sums ? static_cast<long>(tw.kcFirst.size()) - 1 : 0;
+    const long nkb = tw.sums ? static_cast<long>(tw.kbFirst.size()) - 1 : 0;
+    const int32_t* kcPos = tw.kcPos.empty() ? nullptr : tw.kcPos.data();
+    const int32_t *kbPos = tw.kbPos.data(), *kcTerms = tw.kcTerms.data(), *kbTerms = tw.kbTerms.data();
+    const long *kcFirst = tw.kcFirst.data(), *kbFirst = tw.kbFirst.data();
+    const double *kc = tw.kc.data(), *kb = tw.kb.data();
 
     // The section's fibre records go to the temperature file as the
     // elements are formed: that pass keeps the element order on one thread.
     // A few elements are formed faster than the sleeping threads wake.
-    const int nsolid = g.NSOLID;
-    const int threads = fibreRecordsDue() || nsolid < PARALLEL_SOLIDS ? 1 : tw.threads;
-    if (threads <= 1) {
-      for (int e = 1; e <= nsolid; ++e)
-        if (form(e)) break;
-    } else {
-      // Elements after a stop already found need not be formed; every
-      // element before it is, so the first stop in element order is found.
-      std::atomic<int> firstStop{nsolid + 1};
-#pragma omp parallel for schedule(static) num_threads(threads)
-      for (int e = 1; e <= nsolid; ++e) {
-        if (e > firstStop.load(std::memory_order_relaxed)) continue;
-        if (form(e)) {
+    const int nchunks = static_cast<int>(tw.chunks.size());
+    const int team = fibreRecordsDue() || nsolid < PARALLEL_SOLIDS ? 1 : tw.threads;
+    // Chunks after a stop already found need not be formed; every chunk
+    // before it is, so the first stop in element order is found. Without a
+    // stop the same team then sums the entries, and one of its threads adds
+    // the boundary heat meanwhile.
+    std::atomic<int> firstStop{nchunks};
+#pragma omp parallel num_threads(team) if (team > 1)
+    {
+      KSolidArgs a = ka;
+      FgSolidArgs f = fa;
+      double scratch[3 * 64];
+#pragma omp for schedule(dynamic, 1)
+      for (int ch = 0; ch < nchunks; ++ch) {
+        if (ch > firstStop.load(std::memory_order_relaxed)) continue;
+        if (formChunk(ch, a, f, scratch)) {
           int seen = firstStop.load();
-          while (e < seen && !firstStop.compare_exchange_weak(seen, e)) {
+          while (ch < seen && !firstStop.compare_exchange_weak(seen, ch)) {
           }
+        }
+      }
+      if (tw.sums && firstStop.load() == nchunks) {
+#pragma omp single nowait
+        addHeats();
+#pragma omp for schedule(dynamic, GATHER_CHUNK) nowait
+        for (long i = 0; i < nkc; ++i) {
+          double x = 0.0, y = 0.0;
+          for (long j = kcFirst[i]; j < kcFirst[i + 1]; ++j) {
+            const int32_t t = kcTerms[j];
+            if (t >= 0) {
+              x += kc[2 * static_cast<long>(t)];
+              y += kc[2 * static_cast<long>(t) + 1];
+            } else {
+              x += 2.0 * kc[2 * static_cast<long>(~t)];
+              y += 2.0 * kc[2 * static_cast<long>(~t) + 1];
+            }
+          }
+          const long p = kcPos ? kcPos[i] : i;
+          vkg[p] = x;
+          capa[p] = y;
+        }
+#pragma omp for schedule(dynamic, GATHER_CHUNK)
+        for (long i = 0; i < nkb; ++i) {
+          double d = 0.0;
+          for (long j = kbFirst[i]; j < kbFirst[i + 1]; ++j) {
+            const int32_t t = kbTerms[j];
+            d += t >= 0 ? kb[t] : 2.0 * kb[~t];
+          }
+          kbound[kbPos[i]] = d;
         }
       }
     }
 
-    // In element order: the lines, the first stop, then the assembly.
-    for (int e = 1; e <= nsolid; ++e) {
-      const std::size_t k = static_cast<std::size_t>(e - 1);
-      if (!tw.logs[k].empty()) flushLineLog(tw.logs[k]);
-      if (tw.errors[k]) std::rethrow_exception(std::exchange(tw.errors[k], nullptr));
+    // In element order: the lines, then the first stop.
+    for (auto& chunk : tw.chunks) {
+      if (!chunk.log.empty()) flushLineLog(chunk.log);
+      if (chunk.error) std::rethrow_exception(std::exchange(chunk.error, nullptr));
     }
-    double* dfor = W.dfor.data();
-    auto matrix = [&](const std::vector<double>& m, std::size_t k, int nne) {
-      return Mat2<const double>(m.data() + tw.matStart[k], nne, nne);
+    auto matrix = [&](int e, int which) {
+      const std::size_t k = static_cast<std::size_t>(e - 1);
+      const int nne = NNODSOLID(e, NODSOLID);
+      return Mat2<const double>(tw.full.data() + tw.fullStart[k] + static_cast<long>(which) * nne * nne, nne, nne);
     };
-    if (!tw.gatherStart.empty()) {
-      // Every stored entry summed over its element terms in element order.
-      const long nstore = static_cast<long>(S.VKG.size());
-      const long* start = tw.gatherStart.data();
-      const long* terms = tw.gather.data();
-      const double *ke = tw.ke.data(), *ce = tw.ce.data(), *keb = tw.keb.data();
-      double *vkg = S.VKG.data(), *capa = S.CAPA.data(), *kbound = S.KBOUND.data();
-#pragma omp parallel for schedule(static) num_threads(tw.threads) if (tw.threads > 1 && nstore >= PARALLEL_ENTRIES)
-      for (long p = 0; p < nstore; ++p) {
-        double a = 0.0, b = 0.0, d = 0.0;
-        for (long i = start[p]; i < start[p + 1]; ++i) {
-          const long t = terms[i];
-          if (t >= 0) {
-            a += ke[t];
-            b += ce[t];
-            d += keb[t];
-          } else {
-            a += 2.0 * ke[~t];
-            b += 2.0 * ce[~t];
-            d += 2.0 * keb[~t];
-          }
-        }
-        vkg[p] = a;
-        capa[p] = b;
-        kbound[p] = d;
-      }
+    if (tw.sums) {
       // The couplings with the imposed temperatures, element after element.
       for (int e : tw.couplingElements) {
-        const std::size_t k = static_cast<std::size_t>(e - 1);
-        const int nne = NNODSOLID(e, NODSOLID);
         ElementMatrix em;
         em.IEL = e;
         em.NODES = NODSOLID;
-        em.NNE = nne;
+        em.NNE = NNODSOLID(e, NODSOLID);
         em.IDOFACTF = IDOFACTF;
-        em.KE = matrix(tw.ke, k, nne);
+        em.KE = matrix(e, 0);
         ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
-        em.KE = matrix(tw.ce, k, nne);
+        em.KE = matrix(e, 1);
         ASSEMBLECOUPLING(em, NDDL, NEQDOF, CAPAI, st);
       }
     } else {
@@ -430,27 +580,20 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       clear(S.KBOUND);
       for (int e = 1; e <= nsolid; ++e) {
         const std::size_t k = static_cast<std::size_t>(e - 1);
-        const int nne = NNODSOLID(e, NODSOLID);
         ElementMatrix em;
         em.IEL = e;
         em.NODES = NODSOLID;
-        em.NNE = nne;
+        em.NNE = NNODSOLID(e, NODSOLID);
         em.IDOFACTF = IDOFACTF;
         em.ADDR = tw.addr.data() + tw.addrStart[k];
-        em.KE = matrix(tw.ke, k, nne);
+        em.KE = matrix(e, 0);
         ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
-        em.KE = matrix(tw.ce, k, nne);
+        em.KE = matrix(e, 1);
         ASSEMBLE(em, NDDL, NEQDOF, CAPA, CAPAI, st);
-        em.KE = matrix(tw.keb, k, nne);
+        em.KE = matrix(e, 2);
         ASSEMBK(em, NDDL, NEQDOF, KBOUND, st);
       }
-    }
-    // The boundary heat of the exposed solids, in element order.
-    for (int e = 1; e <= nsolid; ++e) {
-      const int slot = tw.heatSlot[static_cast<std::size_t>(e - 1)];
-      if (slot < 0) continue;
-      const FgSolidArgs::Heat& h = tw.heats[static_cast<std::size_t>(slot)];
-      for (int i = 0; i < h.n; ++i) dfor[h.eq[i] - 1] += h.value[i];
+      addHeats();
     }
 
     if (g.TEMPERAT) {

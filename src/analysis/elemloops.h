@@ -7,6 +7,7 @@
 #pragma once
 
 #include <exception>
+#include <span>
 #include <vector>
 
 #include "frame/linelog.h"
@@ -42,24 +43,47 @@ struct ThermalWork {
   const int32_t* addrPattern = nullptr;  // the pattern they were formed for
   long addrPatternSize = -1;
   bool addrSparse = false;
-  // The solid loop: elements formed in parallel on `threads` threads, each
-  // into its own records, then taken in element order.
-  int threads = 1;                      // NCORES of the header
-  std::vector<double> ke, ce, keb;      // conductivity, capacity and face matrix of
-  std::vector<long> matStart;           // element e (NNE x NNE each) from matStart[e - 1]
+  // The solid loop: elements formed in parallel on `threads` threads, in
+  // chunks of CHUNK consecutive elements (the same chunks for any number of
+  // threads), each chunk with its own lines and stop, then taken in order.
+  static constexpr int CHUNK = 64;
+  int threads = 1;  // NCORES of the header
+  struct alignas(64) Chunk {
+    LineLog log;                // lines and stop of its elements, in order
+    std::exception_ptr error;   // any other end of one of its elements
+  };
+  std::vector<Chunk> chunks;
   std::vector<int> heatSlot;            // (NSOLID) record of the boundary heat, -1 unexposed
   std::vector<FgSolidArgs::Heat> heats; // one per exposed element
-  std::vector<LineLog> logs;            // (NSOLID) lines and stop of each element
-  std::vector<std::exception_ptr> errors;  // (NSOLID) any other end of an element
-  // Assembly as a sum per stored entry: entry p of VKG, CAPA and KBOUND is
-  // the sum of the element terms gather[gatherStart[p] .. gatherStart[p + 1])
-  // (an index into ke, ce and keb; ~i for a term counted twice), listed in
-  // element order and within an element in the order ASSEMBLE visits them,
-  // so each entry gets ASSEMBLE's sum, and the entries are summed in
-  // parallel. Formed with the positions; empty when the solids cannot be
-  // assembled this way (then ASSEMBLE runs element after element).
-  std::vector<long> gatherStart, gather;
+  // Element records, formed in parallel and read by the assembly. `kc` holds
+  // the upper triangle of the conductivity and capacity of element e, column
+  // after column, the two side by side: the term (r, col), r <= col, at
+  // 2 * (triStart[e - 1] + col (col - 1) / 2 + r - 1). `kb` holds the upper
+  // triangle of the face matrix of each exposed element from kbStart[slot].
+  // `full` holds the whole matrices (conductivity, capacity, face; NNE x NNE
+  // each) from fullStart[e - 1] of the elements that ASSEMBLE takes one by
+  // one: those coupled to imposed temperatures, or all of them when the sums
+  // below cannot be formed (-1: none).
+  std::vector<double> kc, kb, full;
+  std::vector<long> triStart, kbStart, fullStart;
+  // Assembly as a sum per stored entry, in element order and within an
+  // element in the order ASSEMBLE visits its terms, so each entry gets
+  // ASSEMBLE's sum; the entries are summed in parallel. Entry kcPos[i] of VKG
+  // and CAPA is the sum of the terms kcTerms[kcFirst[i] .. kcFirst[i + 1]) of
+  // kc (a triangle index; ~t for a term counted twice); kcPos empty: entry i
+  // itself (every stored entry has terms, as in the compressed rows). KBOUND
+  // likewise from kb, over the exposed elements only (the others add zeros).
+  // Stored entries without terms stay zero in CAPA and KBOUND, which nothing
+  // else writes; VKG, factorised in place by the skyline solver, is cleared.
+  bool sums = false;  // formed with the positions; false: ASSEMBLE runs element after element
+  std::vector<int32_t> kcPos, kbPos, kcTerms, kbTerms;
+  std::vector<long> kcFirst, kbFirst;
+  const double* clearedCapa = nullptr;  // CAPA and KBOUND cleared once for these positions
+  const double* clearedKbound = nullptr;
   std::vector<int> couplingElements;    // solids with an imposed temperature, in order
+  // Stored entries that hold a term of a solid (empty: every entry), for the
+  // thermal matrix: the others are zero in VKG, CAPA and KBOUND.
+  std::span<const int32_t> formedEntries() const { return sums ? std::span<const int32_t>(kcPos) : std::span<const int32_t>(); }
   void size(const RunContext& c);
 };
 

@@ -1,6 +1,7 @@
 #include "analysis/solve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,17 @@ Mat2<const int32_t> neqdof(RunContext& c) {
 
 }  // namespace
 
-void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L) {
+void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries) {
   const long n = S.NSTORE;
   double* vkg = S.VKG.data();
   const double* capa = S.CAPA.data();
   const double* kb = S.KBOUND.data();
-  for (long k = 0; k < n; ++k) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
+  // 0 + 0 / DTTETA - 0 is +0 unless the step is zero or not a number.
+  if (!entries.empty() && DTTETA != 0.0 && !std::isnan(DTTETA)) {
+    for (const int32_t k : entries) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
+  } else {
+    for (long k = 0; k < n; ++k) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
+  }
   L.LKFACTORED = false;
 }
 
@@ -122,8 +128,8 @@ SolveResult SOLVE(RunContext& c, Vec1<double> A) {
   return r;
 }
 
-SolveResult SOLVETHERMAL(RunContext& c, double DTTETA) {
-  thermalMatrix(c.S, DTTETA, c.L);
+SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries) {
+  thermalMatrix(c.S, DTTETA, c.L, entries);
   Vec1<double> A(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
   SolveResult r = FACTORISE(c, A);
   if (r.failed) return r;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "analysis/convergence.h"
 #include "analysis/runstate.h"
@@ -15,8 +16,10 @@
 namespace torva {
 
 // Thermal matrix: VKG := VKG + CAPA / DTTETA - KBOUND over the stored entries;
-// the factors are then stale.
-void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L);
+// the factors are then stale. Given `entries` (stored positions, 0-based),
+// only those are formed: the caller knows the others are zero in all three,
+// and zero they stay for any finite step other than zero.
+void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries = {});
 
 // Result of the factorisation and of the solution.
 struct SolveResult {
@@ -37,7 +40,8 @@ SolveResult SOLVE(RunContext& c, Vec1<double> A);
 
 // The whole solution of an iteration of a thermal run: thermal matrix,
 // factorisation, solution, and TEMPNODE(i, 1) := TEMPNODE(i, 1) - DDEPL(i).
-SolveResult SOLVETHERMAL(RunContext& c, double DTTETA);
+// `entries` as for thermalMatrix.
+SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries = {});
 
 // The factors after a restore of the saved converged state. The restored
 // state comes with valid factors in every run that begins its next attempt
