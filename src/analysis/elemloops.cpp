@@ -480,7 +480,9 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     const long nstore = static_cast<long>(S.VKG.size());
     double *vkg = S.VKG.data(), *capa = S.CAPA.data(), *kbound = S.KBOUND.data();
     if (tw.sums) {
-      if (!tw.kcPos.empty()) std::fill_n(vkg, nstore, 0.0);
+      // VKG holds the factors of the last solution: the entries the solids
+      // do not reach are cleared with the sums, those after the last one here.
+      if (!tw.kcPos.empty()) std::fill(vkg + tw.kcPos.back() + 1, vkg + nstore, 0.0);
       if (tw.clearedCapa != capa || tw.clearedKbound != kbound) {
         std::fill_n(capa, nstore, 0.0);
         std::fill_n(kbound, nstore, 0.0);
@@ -535,7 +537,11 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
               y += 2.0 * kc[2 * static_cast<long>(~t) + 1];
             }
           }
-          const long p = kcPos ? kcPos[i] : i;
+          long p = i;
+          if (kcPos) {
+            p = kcPos[i];
+            std::fill(vkg + (i == 0 ? 0 : kcPos[i - 1] + 1), vkg + p, 0.0);
+          }
           vkg[p] = x;
           capa[p] = y;
         }
