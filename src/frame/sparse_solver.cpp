@@ -199,10 +199,12 @@ class ProductTeam {
     }
   }
 
-  // Between two calls of one factorisation the solver works alone for
-  // microseconds to a millisecond or so (assembly of the fronts); on a
-  // virtual machine waking a sleeping thread costs about as much.
-  static constexpr std::chrono::microseconds WATCH{1000};
+  // Between two calls of one factorisation the solver works alone for a few
+  // microseconds (a triangular solution followed by its update) to a
+  // millisecond or two (assembly of the fronts). Watching longer than this
+  // caught more calls but gave no shorter factorisation on blocks of 30^3
+  // bricks, for three times the processor time on a busy machine.
+  static constexpr std::chrono::microseconds WATCH{100};
   std::mutex mutex_;
   std::vector<std::thread> workers_;
   std::function<void(int)> body_;
