@@ -3,15 +3,26 @@
 // whose profile is the band of the grid) and the sparse direct solver.
 //
 // Usage: solver_bench [threads of the sparse solver, default 1]
+//
+//        solver_bench factor [N, default 30] [thread counts, default 1,4,8,16]
+// factorises the matrix of the pattern of a block of N^3 bricks (27 entries
+// a row; diagonally dominant values) in the order of PORD, as indefinite and
+// as positive definite, five times per thread count, and prints the best and
+// mean wall time and the processor time of a factorisation, the speed-up of
+// the mean over the first thread count and whether the solution is the same
+// bits as with the first thread count; with the load average of the machine.
 // Prints, per grid: the equations, the time of each phase, the storage of
 // the skyline, the factor memory reported by the sparse solver, the work the
 // skyline profile requires and the rate achieved, and the residual of both.
 #include <sys/resource.h>
+#include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frame/threads.h"
@@ -190,11 +201,96 @@ void run(int dim, int n, int threads) {
   std::fflush(stdout);
 }
 
+double cpuSeconds() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + 1e-6 * (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+}
+
+std::vector<int> intList(const char* text, std::vector<int> fallback) {
+  if (!text) return fallback;
+  std::vector<int> v;
+  for (const char* p = text; *p;) {
+    char* end = nullptr;
+    const long x = std::strtol(p, &end, 10);
+    if (end == p) break;
+    if (x > 0) v.push_back(static_cast<int>(x));
+    p = *end == ',' ? end + 1 : end;
+  }
+  return v.empty() ? fallback : v;
+}
+
+int factorMode(int argc, char** argv) {
+  const int nb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+  const std::vector<int> counts = intList(argc > 3 ? argv[3] : nullptr, {1, 4, 8, 16});
+  // Nodes of the block and the upper triangle of its 27-point pattern.
+  const int m = nb + 1, N = m * m * m;
+  auto id = [m](int i, int j, int k) { return (k * m + j) * m + i + 1; };
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  for (int k = 0; k < m; ++k)
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) {
+        ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+        const int me = id(i, j, k);
+        for (int dk = -1; dk <= 1; ++dk)
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+              const int ii = i + di, jj = j + dj, kk = k + dk;
+              if (ii < 0 || jj < 0 || kk < 0 || ii >= m || jj >= m || kk >= m) continue;
+              const int o = id(ii, jj, kk);
+              if (o < me) continue;
+              ja.push_back(o);
+              a.push_back(o == me ? 27.0 + 0.001 * (me % 7) : -1.0 - 0.01 * ((me + o) % 5));
+            }
+      }
+  ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("Block of %d^3 bricks: %d equations, %zu entries (upper triangle); load average %.1f %.1f %.1f\n", nb, N,
+              ja.size(), load[0], load[1], load[2]);
+  std::printf("matrix      threads  best [s]  mean [s]  cpu [s]  speed-up  same bits\n");
+  constexpr int REPEATS = 5;
+  for (bool definite : {false, true}) {
+    std::vector<double> first;
+    double firstMean = 0.0;
+    for (int threads : counts) {
+      SparseSolver s;
+      s.setThreads(threads);
+      s.setOrdering(SparseSolver::Ordering::PORD);
+      s.setPositiveDefinite(definite);
+      s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+      double best = 1e30, sum = 0.0, cpu = 0.0;
+      bool ok = true;
+      for (int r = 0; r < REPEATS; ++r) {
+        const double t0 = now(), c0 = cpuSeconds();
+        ok = ok && s.factorise({a.data(), (long)a.size()}).ok;
+        const double t = now() - t0;
+        cpu += cpuSeconds() - c0;
+        best = std::min(best, t);
+        sum += t;
+      }
+      std::vector<double> x(N, 1.0);
+      ok = ok && s.solve({x.data(), N});
+      const double mean = sum / REPEATS;
+      if (first.empty()) {
+        first = x;
+        firstMean = mean;
+      }
+      std::printf("%-10s %8d %9.3f %9.3f %8.3f %9.2f  %s\n", definite ? "definite" : "indefinite", threads, best,
+                  mean, cpu / REPEATS, firstMean / mean, !ok ? "FAILED" : x == first ? "yes" : "NO");
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Idle threads sleep in the timed runs, as in the program itself.
   torva::restartWithSleepingThreads(argv);
+  if (argc > 1 && std::string(argv[1]) == "factor") return factorMode(argc, argv);
   const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const BlasInfo b = blasInfo();
   std::printf("BLAS: %s (%s, core %s); sparse solver threads: %d\n", b.library.c_str(),
