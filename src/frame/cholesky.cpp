@@ -1,6 +1,7 @@
 #include "frame/cholesky.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -120,62 +121,69 @@ __attribute__((noinline)) void rowStep(const double* ci, int32_t i, GroupColumn*
   });
 }
 
-// The end of sum s of a band step (see bandStep) from its four running sums
-// after the blocks: its single terms from k on, the entry, its scaled entry
-// and the term of the diagonal.
+// floor(n / 4) for n >= -8.
+constexpr int floor4(int n) { return (n + 8) / 4 - 2; }
+
+// A run of a band: M columns of the group whose first rows are top0,
+// top0 + 1, .., top0 + M - 1, with row i (i >= 2) below all of them and
+// MTOP(i) <= top0, so that sum s runs over k = top0+s..i-1. With
+// i - top0 = 4 q + R, sum s has q + floor4(R - s) blocks of four and
+// (R - s) mod 4 single terms: R and M fix the shape of every sum, so nothing
+// but the blocks that all of them have is a loop.
+template <int R, int M>
+constexpr int runCommon = floor4(R - (M - 1));  // blocks of every sum, less q
+
+// The end of sum s of a run from its four running sums after the blocks: its
+// single terms from k on, then the entry (settle).
 template <int R, int S>
-inline __attribute__((always_inline)) void finishBand(double s0, double s1, double s2, double s3,
-                                                      const double* a, const double* b,
-                                                      int32_t k, GroupColumn& c, int32_t i,
-                                                      double di) {
-  constexpr int tail = (R - S + 4) & 3;
-  if constexpr (tail > 0) s0 += a[k] * b[k];
-  if constexpr (tail > 1) s0 += a[k + 1] * b[k + 1];
-  if constexpr (tail > 2) s0 += a[k + 2] * b[k + 2];
+inline __attribute__((always_inline)) void finishRun(double s0, double s1, double s2, double s3,
+                                                     const double* a, const double* b,
+                                                     int32_t k, GroupColumn& c, int32_t i,
+                                                     double di) {
+  constexpr int single = (R - S + 8) & 3;
+  if constexpr (single > 0) s0 += a[k] * b[k];
+  if constexpr (single > 1) s0 += a[k + 1] * b[k + 1];
+  if constexpr (single > 2) s0 += a[k + 2] * b[k + 2];
   settle(c, i, (s0 + s1) + (s2 + s3), di);
 }
 
-// The step of rowStep for the four columns j0..j0+3 of a band: their first
-// rows are top0..top0+3 and row i lies below all of them (top0 + 3 <= i,
-// MTOP(i) <= top0), so sum s runs over k = top0+s..i-1. R = (i - top0) mod 4
-// fixes how many blocks of four and single terms each sum has: the sums with
-// s <= R have q = (i - top0) / 4 blocks, the others q - 1.
-template <int R>
-__attribute__((noinline)) void bandStep(const double* ci, int32_t i, GroupColumn* col,
-                                        int32_t top0) {
-  const int32_t q = (i - top0) >> 2;
-  const int32_t common = R == 3 ? q : q - 1;
-  const double* pa[4];
-  const double* pb[4];
-  Pair x[4], y[4];
-  forEach<4>([&](auto s) {
-    pa[s] = ci + top0 + s;
-    pb[s] = col[s].w + top0 + s;
+// A run of up to four columns with the sums in 128-bit halves.
+template <int R, int M>
+__attribute__((noinline)) void bandRun(const double* ci, int32_t i, GroupColumn* col,
+                                       int32_t top0) {
+  const int32_t common = ((i - top0) >> 2) + runCommon<R, M>;
+  const double* a = ci + top0;
+  const double* b[M];
+  Pair x[M], y[M];
+  forEach<M>([&](auto s) {
+    b[s] = col[s].w + top0 + s;
     x[s] = Pair{0.0, 0.0};
     y[s] = Pair{0.0, 0.0};
   });
   const int32_t commonEnd = 4 * common;
   for (int32_t k = 0; k < commonEnd; k += 4)
-    forEach<4>([&](auto s) {
-      x[s] += load2(pa[s] + k) * load2(pb[s] + k);
-      y[s] += load2(pa[s] + k + 2) * load2(pb[s] + k + 2);
+    forEach<M>([&](auto s) {
+      x[s] += load2(a + s + k) * load2(b[s] + k);
+      y[s] += load2(a + s + k + 2) * load2(b[s] + k + 2);
     });
   const double di = ci[i];
-  forEach<4>([&](auto s) {
+  forEach<M>([&](auto s) {
+    constexpr int extra = floor4(R - s) - runCommon<R, M>;
     Pair xs = x[s], ys = y[s];
     int32_t k = commonEnd;
-    if constexpr (R < 3 && s <= R) {
-      xs += load2(pa[s] + k) * load2(pb[s] + k);
-      ys += load2(pa[s] + k + 2) * load2(pb[s] + k + 2);
+    if constexpr (extra > 0) {
+      xs += load2(a + s + k) * load2(b[s] + k);
+      ys += load2(a + s + k + 2) * load2(b[s] + k + 2);
       k += 4;
     }
-    finishBand<R, s>(xs[0], xs[1], ys[0], ys[1], pa[s], pb[s], k, col[s], i, di);
+    finishRun<R, s>(xs[0], xs[1], ys[0], ys[1], a + s, b[s], k, col[s], i, di);
   });
 }
 
-// The same with the four running sums of a dot product as the four lanes of
-// one 256-bit register, on processors that have them: the same products and
-// additions lane by lane, so the same bits, in half the instructions.
+// A run of up to eight columns with the four running sums of each sum as the
+// four lanes of one 256-bit register, on processors that have them: the same
+// products and additions lane by lane, so the same bits, in half the
+// instructions.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 typedef double Quad __attribute__((vector_size(32)));
@@ -186,45 +194,101 @@ inline Quad load4(const double* p) {
   return v;
 }
 
-template <int R, int S>
-inline __attribute__((always_inline)) void finishBandWide(Quad x, const double* a,
-                                                          const double* b, int32_t k,
-                                                          GroupColumn& c, int32_t i, double di) {
-  if constexpr (R < 3 && S <= R) {
-    x += load4(a + k) * load4(b + k);
-    k += 4;
-  }
-  finishBand<R, S>(x[0], x[1], x[2], x[3], a, b, k, c, i, di);
+template <int N, class F>
+inline __attribute__((always_inline)) void forEachWide(F&& f) {
+  [&]<int... S>(std::integer_sequence<int, S...>) {
+    (f(std::integral_constant<int, S>{}), ...);
+  }(std::make_integer_sequence<int, N>{});
 }
 
-template <int R>
-__attribute__((noinline)) void bandStepWide(const double* ci, int32_t i, GroupColumn* col,
-                                            int32_t top0) {
-  const int32_t q = (i - top0) >> 2;
-  const int32_t common = R == 3 ? q : q - 1;
-  const double* a0 = ci + top0;
-  const double* a1 = a0 + 1;
-  const double* a2 = a0 + 2;
-  const double* a3 = a0 + 3;
-  const double* b0 = col[0].w + top0;
-  const double* b1 = col[1].w + top0 + 1;
-  const double* b2 = col[2].w + top0 + 2;
-  const double* b3 = col[3].w + top0 + 3;
-  Quad x0{}, x1{}, x2{}, x3{};
-  const int32_t commonEnd = 4 * common;
-  for (int32_t k = 0; k < commonEnd; k += 4) {
-    x0 += load4(a0 + k) * load4(b0 + k);
-    x1 += load4(a1 + k) * load4(b1 + k);
-    x2 += load4(a2 + k) * load4(b2 + k);
-    x3 += load4(a3 + k) * load4(b3 + k);
+// Sum s of a run after its blocks: its single terms from k on go to the
+// first running sum.
+template <int R, int S>
+inline __attribute__((always_inline)) Quad singlesWide(Quad x, const double* a, const double* b,
+                                                       int32_t k) {
+  constexpr int single = (R - S + 8) & 3;
+  if constexpr (single > 0) {
+    double s0 = x[0];
+    s0 += a[k] * b[k];
+    if constexpr (single > 1) s0 += a[k + 1] * b[k + 1];
+    if constexpr (single > 2) s0 += a[k + 2] * b[k + 2];
+    x[0] = s0;
   }
+  return x;
+}
+
+template <int R, int M>
+__attribute__((noinline)) void bandRunWide(const double* ci, int32_t i, GroupColumn* col,
+                                           int32_t top0) {
+  const int32_t common = ((i - top0) >> 2) + runCommon<R, M>;
+  const double* a = ci + top0;
+  const double* b[M];
+  constexpr int P = (M + 3) / 4;
+  Quad x[4 * P];
+  forEachWide<4 * P>([&](auto s) {
+    if constexpr (s < M) b[s] = col[s].w + top0 + s;
+    x[s] = Quad{};
+  });
+  const int32_t commonEnd = 4 * common;
+  for (int32_t k = 0; k < commonEnd; k += 4)
+    forEachWide<M>([&](auto s) { x[s] += load4(a + s + k) * load4(b[s] + k); });
+  Quad old[P] = {};
+  forEachWide<M>([&](auto s) {
+    constexpr int extra = floor4(R - s) - runCommon<R, M>;
+    int32_t k = commonEnd;
+    if constexpr (extra > 0) {
+      x[s] += load4(a + s + k) * load4(b[s] + k);
+      k += 4;
+    }
+    if constexpr (extra > 1) {
+      x[s] += load4(a + s + k) * load4(b[s] + k);
+      k += 4;
+    }
+    x[s] = singlesWide<R, s>(x[s], a + s, b[s], k);
+    old[s / 4][s % 4] = col[s].c[i];
+  });
+  // By four sums: (s0 + s1) + (s2 + s3) of each in one lane, then the
+  // entries K(i, j) -= sum, w(i) = K(i, j) / K(i, i) and the diagonal terms
+  // K(i, j) w(i), each lane as settle() forms it.
+  typedef long long Lanes __attribute__((vector_size(32)));
   const double di = ci[i];
-  finishBandWide<R, 0>(x0, a0, b0, commonEnd, col[0], i, di);
-  finishBandWide<R, 1>(x1, a1, b1, commonEnd, col[1], i, di);
-  finishBandWide<R, 2>(x2, a2, b2, commonEnd, col[2], i, di);
-  finishBandWide<R, 3>(x3, a3, b3, commonEnd, col[3], i, di);
+  Quad v[P], w[P], t[P];
+  for (int p = 0; p < P; ++p) {
+    const Quad* y = x + 4 * p;
+    const Quad h01 = __builtin_shuffle(y[0], y[1], Lanes{0, 4, 2, 6}) +
+                     __builtin_shuffle(y[0], y[1], Lanes{1, 5, 3, 7});
+    const Quad h23 = __builtin_shuffle(y[2], y[3], Lanes{0, 4, 2, 6}) +
+                     __builtin_shuffle(y[2], y[3], Lanes{1, 5, 3, 7});
+    const Quad sum = __builtin_shuffle(h01, h23, Lanes{0, 1, 4, 5}) +
+                     __builtin_shuffle(h01, h23, Lanes{2, 3, 6, 7});
+    v[p] = old[p] - sum;
+    w[p] = v[p] / di;
+    t[p] = v[p] * w[p];
+  }
+  forEachWide<M>([&](auto s) {
+    GroupColumn& c = col[s];
+    c.keep[i] = old[s / 4][s % 4];
+    c.c[i] = v[s / 4][s % 4];
+    c.w[i] = w[s / 4][s % 4];
+    c.d[i < c.fourEnd ? (i - c.top) & 3 : 0] += t[s / 4][s % 4];
+  });
 }
 #pragma GCC pop_options
+
+using RunKernel = void (*)(const double*, int32_t, GroupColumn*, int32_t);
+
+// The kernels of runs by (M - 1) * 4 + R.
+template <int... I>
+constexpr std::array<RunKernel, sizeof...(I)> runKernels(std::integer_sequence<int, I...>) {
+  return {&bandRun<I % 4, I / 4 + 1>...};
+}
+template <int... I>
+constexpr std::array<RunKernel, sizeof...(I)> runKernelsWide(std::integer_sequence<int, I...>) {
+  return {&bandRunWide<I % 4, I / 4 + 1>...};
+}
+constexpr int RUN_MAX = 4, RUN_MAX_WIDE = 8;
+constexpr auto RUNS = runKernels(std::make_integer_sequence<int, 4 * RUN_MAX>{});
+constexpr auto RUNS_WIDE = runKernelsWide(std::make_integer_sequence<int, 4 * RUN_MAX_WIDE>{});
 
 bool wideSums = __builtin_cpu_supports("avx2");
 
@@ -290,18 +354,16 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       for (const double* p = from; p < to; p += 8) __builtin_prefetch(p);
     }
 
-    // Four columns from s on whose first rows follow each other: a piece of
-    // a band, whose rows below them take bandStep.
-    bool quartet[COLUMNS];
-    bool anyQuartet = false;
-    for (int s = 0; s < g; ++s) {
+    // Columns from s on whose first rows follow each other: runs of a band.
+    int run[COLUMNS];
+    bool anyRun = false;
+    for (int s = g - 1; s >= 0; --s) {
       const int32_t top = mtop[j0 + s];
-      quartet[s] = s + 3 < g && top >= 2;
-      for (int u = 1; u < 4 && quartet[s]; ++u) quartet[s] = mtop[j0 + s + u] == top + u;
-      anyQuartet = anyQuartet || quartet[s];
+      run[s] = s + 1 < g && mtop[j0 + s + 1] == top + 1 ? run[s + 1] + 1 : 1;
+      anyRun = anyRun || run[s] >= 4;
     }
 
-    if (!anyQuartet) {
+    if (!anyRun) {
       // No piece of a band: one column at a time.
       double* w = work.data();
       for (int32_t j = j0; j < j0 + g; ++j) {
@@ -380,24 +442,12 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
           ++s;
           continue;
         }
-        if (quartet[s] && c.top + 3 <= i && mtop[i] <= c.top) {
-          const int32_t t0 = c.top;
-          if (wide) {
-            switch ((i - t0) & 3) {
-              case 0: bandStepWide<0>(ci, i, &c, t0); break;
-              case 1: bandStepWide<1>(ci, i, &c, t0); break;
-              case 2: bandStepWide<2>(ci, i, &c, t0); break;
-              default: bandStepWide<3>(ci, i, &c, t0); break;
-            }
-          } else {
-            switch ((i - t0) & 3) {
-              case 0: bandStep<0>(ci, i, &c, t0); break;
-              case 1: bandStep<1>(ci, i, &c, t0); break;
-              case 2: bandStep<2>(ci, i, &c, t0); break;
-              default: bandStep<3>(ci, i, &c, t0); break;
-            }
-          }
-          s += 4;
+        if (mtop[i] <= c.top && run[s] > 1) {
+          // The run from s of the columns with an entry in row i.
+          const int m = std::min({run[s], i - c.top + 1, wide ? RUN_MAX_WIDE : RUN_MAX});
+          const int shape = 4 * (m - 1) + ((i - c.top) & 3);
+          (wide ? RUNS_WIDE[shape] : RUNS[shape])(ci, i, &c, c.top);
+          s += m;
           continue;
         }
         act[n] = &c;
@@ -533,15 +583,66 @@ bool EIGENINV(const SkylineMatrix& K, Vec1<double> X, double& EIG, double& EIGOL
 void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
   const int32_t NEQ = K.NEQ;
   for (int32_t i = 1; i <= NEQ; ++i) Y(i) = 0.0;
-  double* y = Y.data() - 1;
+  double* y = Y.data() - 1;  // one-based
   const double* x = X.data() - 1;
+  const int32_t* mdiag = K.MDIAG.data() - 1;
+  const int32_t* mtop = K.MTOP.data() - 1;
+  const double* vkg = K.VKG.data() - 1;
   // Column j: its rows above the diagonal act on y(i) with x(j), and with the
   // diagonal on y(j); y(i) thus gathers its terms in increasing column order.
-  for (int32_t j = 1; j <= NEQ; ++j) {
-    const double* cj = column(K, j);
+  // The sum of a column is a chain of additions: four columns go row by row
+  // together, so that their sums advance side by side, and every y(i) still
+  // takes its terms column after column.
+  constexpr int G = 4;
+  int32_t j0 = 1;
+  for (; j0 + G - 1 <= NEQ; j0 += G) {
+    const double* c[G];
+    int32_t top[G];
+    double xj[G], yj[G];
+    int32_t first = j0, allFrom = 1;
+    for (int s = 0; s < G; ++s) {
+      const int32_t j = j0 + s;
+      c[s] = vkg + mdiag[j] - j;
+      top[s] = mtop[j];
+      xj[s] = x[j];
+      yj[s] = y[j];
+      first = std::min(first, top[s]);
+      allFrom = std::max(allFrom, top[s]);
+    }
+    // Rows where not every column of the group has an entry.
+    auto someColumns = [&](int32_t i) {
+      for (int s = 0; s < G; ++s) {
+        const int32_t j = j0 + s;
+        if (i < top[s] || i > j) continue;
+        if (i < j) {
+          y[i] += c[s][i] * xj[s];
+          yj[s] += c[s][i] * x[i];
+        } else {
+          y[j] = yj[s] + c[s][j] * xj[s];
+        }
+      }
+    };
+    const int32_t allTo = std::max(allFrom, j0);  // rows allFrom..j0-1 are in every column
+    int32_t i = first;
+    for (; i < allFrom && i < j0 + G; ++i) someColumns(i);
+    for (; i < allTo; ++i) {
+      const double xi = x[i];
+      double yi = y[i];
+#pragma GCC unroll 4
+      for (int s = 0; s < G; ++s) {
+        const double v = c[s][i];
+        yi += v * xj[s];
+        yj[s] += v * xi;
+      }
+      y[i] = yi;
+    }
+    for (; i < j0 + G; ++i) someColumns(i);
+  }
+  for (int32_t j = j0; j <= NEQ; ++j) {
+    const double* cj = vkg + mdiag[j] - j;
     const double xj = x[j];
     double yj = y[j];
-    for (int32_t i = K.MTOP(j); i < j; ++i) {
+    for (int32_t i = mtop[j]; i < j; ++i) {
       y[i] += cj[i] * xj;
       yj += cj[i] * x[i];
     }

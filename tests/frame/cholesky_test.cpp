@@ -500,9 +500,12 @@ struct RandomSkyline {
 
 }  // namespace
 
-TEST(SkylineCholesky, FactorHasTheBitsOfThePlainColumnByColumnForm) {
-  initGlobPar();
-  testkit::ListingFile out;
+namespace {
+
+// Column heights of skyline profiles: bands of every width up to past the
+// groups the factorisation takes together, ragged, slowly varying, steps,
+// tall and single columns, full and diagonal.
+std::vector<std::pair<std::string, std::vector<int32_t>>> testProfiles() {
   auto heightsOf = [](int32_t n, auto h) {
     std::vector<int32_t> v;
     for (int32_t j = 1; j <= n; ++j) v.push_back(h(j));
@@ -522,8 +525,37 @@ TEST(SkylineCholesky, FactorHasTheBitsOfThePlainColumnByColumnForm) {
                       })});
   profiles.push_back({"full", heightsOf(37, [](int32_t j) { return j; })});
   profiles.push_back({"diagonal", heightsOf(20, [](int32_t) { return 1; })});
+  return profiles;
+}
+
+}  // namespace
+
+TEST(SkylineCholesky, ProductHasTheBitsOfThePlainColumnByColumnForm) {
+  for (const auto& [name, heights] : testProfiles()) {
+    SCOPED_TRACE(name);
+    RandomSkyline a(heights, 1.0, 3);
+    const int32_t n = a.n;
+    std::vector<double> x(n), y(n, 5.0), plain(n, 0.0);
+    for (int32_t i = 0; i < n; ++i) x[i] = std::cos(1.7 * i);
+    MULSKYL(a.view(), {x.data(), n}, {y.data(), n});
+    for (int32_t j = 1; j <= n; ++j) {
+      const double* cj = a.vkg.data() + (a.mdiag[j - 1] - 1) - j;
+      double yj = plain[j - 1];
+      for (int32_t i = a.mtop[j - 1]; i < j; ++i) {
+        plain[i - 1] += cj[i] * x[j - 1];
+        yj += cj[i] * x[i - 1];
+      }
+      plain[j - 1] = yj + cj[j] * x[j - 1];
+    }
+    EXPECT_EQ(std::memcmp(y.data(), plain.data(), n * sizeof(double)), 0);
+  }
+}
+
+TEST(SkylineCholesky, FactorHasTheBitsOfThePlainColumnByColumnForm) {
+  initGlobPar();
+  testkit::ListingFile out;
   const bool wideBefore = useWideSums(true);
-  for (const auto& [name, heights] : profiles)
+  for (const auto& [name, heights] : testProfiles())
     for (bool wide : {true, false})
       for (double margin : {1.0, -0.5}) {  // positive definite, and with negative pivots
         SCOPED_TRACE(name + (wide ? " wide" : " narrow") + (margin > 0 ? "" : " indefinite"));
