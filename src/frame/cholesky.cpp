@@ -583,6 +583,7 @@ bool EIGENINV(const SkylineMatrix& K, Vec1<double> X, double& EIG, double& EIGOL
 void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
   const int32_t NEQ = K.NEQ;
   for (int32_t i = 1; i <= NEQ; ++i) Y(i) = 0.0;
+  if (NEQ == 0) return;
   double* y = Y.data() - 1;  // one-based
   const double* x = X.data() - 1;
   const int32_t* mdiag = K.MDIAG.data() - 1;
@@ -608,6 +609,22 @@ void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
       yj[s] = y[j];
       first = std::min(first, top[s]);
       allFrom = std::max(allFrom, top[s]);
+    }
+    // A ragged profile (a quarter of the entries or more outside the rows
+    // common to the four columns): one column at a time.
+    int32_t entries = 0;
+    for (int s = 0; s < G; ++s) entries += j0 + s - top[s];
+    if (4 * G * (j0 - allFrom) < 3 * entries) {
+      for (int s = 0; s < G; ++s) {
+        const int32_t j = j0 + s;
+        double yjs = yj[s];
+        for (int32_t i = top[s]; i < j; ++i) {
+          y[i] += c[s][i] * xj[s];
+          yjs += c[s][i] * x[i];
+        }
+        y[j] = yjs + c[s][j] * xj[s];
+      }
+      continue;
     }
     // Rows where not every column of the group has an entry.
     auto someColumns = [&](int32_t i) {
