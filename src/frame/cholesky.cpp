@@ -58,31 +58,23 @@ inline __attribute__((always_inline)) void forEach(F&& f) {
 
 // One column of the group that the factorisation advances together.
 struct GroupColumn {
-  double* c;        // the column, one-based by row
-  double* w;        // its scaled entries K(v, j) / K(v, v), by row
-  double* keep;     // its entries before the factorisation, by row
+  double* c;  // the column, one-based by row
+  double* w;  // its scaled entries K(v, j) / K(v, v), by row
   int32_t j, top;
-  int32_t fourEnd;  // rows below it go to the four sums of the diagonal
-  double d[4];      // the four sums of the diagonal
 };
 
-// Entry i of column c from its sum: K(i, j) -= sum (the entry before kept),
-// its scaled entry w(i) = K(i, j) / di, and the term K(i, j) w(i) of the
-// diagonal, in the running sum the term order gives it.
+// Entry i of column c from its sum: K(i, j) -= sum, and its scaled entry
+// w(i) = K(i, j) / di.
 inline __attribute__((always_inline)) void settle(GroupColumn& c, int32_t i, double sum,
                                                   double di) {
-  const double old = c.c[i];
-  c.keep[i] = old;
-  const double v = old - sum;
+  const double v = c.c[i] - sum;
   c.c[i] = v;
-  const double wi = v / di;
-  c.w[i] = wi;
-  c.d[i < c.fourEnd ? (i - c.top) & 3 : 0] += v * wi;
+  c.w[i] = v / di;
 }
 
 // Row i (i >= 2, diagonal di) of the N columns col[s], whose sums start at
-// lo[s]: K(i, j) -= dot(column i, w, lo, i), w(i) = K(i, j) / K(i, i), and
-// the term K(i, j) w(i) of the diagonal. The N sums are formed side by side
+// lo[s]: K(i, j) -= dot(column i, w, lo, i) and w(i) = K(i, j) / K(i, i). The
+// N sums are formed side by side
 // so that their additions overlap; each keeps the terms, the four running
 // sums and the order of dot().
 template <int N>
@@ -248,11 +240,11 @@ __attribute__((noinline)) void bandRunWide(const double* ci, int32_t i, GroupCol
     old[s / 4][s % 4] = col[s].c[i];
   });
   // By four sums: (s0 + s1) + (s2 + s3) of each in one lane, then the
-  // entries K(i, j) -= sum, w(i) = K(i, j) / K(i, i) and the diagonal terms
-  // K(i, j) w(i), each lane as settle() forms it.
+  // entries K(i, j) -= sum and w(i) = K(i, j) / K(i, i), each lane as
+  // settle() forms it.
   typedef long long Lanes __attribute__((vector_size(32)));
   const double di = ci[i];
-  Quad v[P], w[P], t[P];
+  Quad v[P], w[P];
   for (int p = 0; p < P; ++p) {
     const Quad* y = x + 4 * p;
     const Quad h01 = __builtin_shuffle(y[0], y[1], Lanes{0, 4, 2, 6}) +
@@ -263,15 +255,22 @@ __attribute__((noinline)) void bandRunWide(const double* ci, int32_t i, GroupCol
                      __builtin_shuffle(h01, h23, Lanes{2, 3, 6, 7});
     v[p] = old[p] - sum;
     w[p] = v[p] / di;
-    t[p] = v[p] * w[p];
   }
   forEachWide<M>([&](auto s) {
-    GroupColumn& c = col[s];
-    c.keep[i] = old[s / 4][s % 4];
-    c.c[i] = v[s / 4][s % 4];
-    c.w[i] = w[s / 4][s % 4];
-    c.d[i < c.fourEnd ? (i - c.top) & 3 : 0] += t[s / 4][s % 4];
+    col[s].c[i] = v[s / 4][s % 4];
+    col[s].w[i] = w[s / 4][s % 4];
   });
+}
+
+// dot(a, b, lo, hi) with its four running sums in one register.
+__attribute__((noinline)) double dotWide(const double* a, const double* b, int32_t lo,
+                                         int32_t hi) {
+  Quad x{};
+  int32_t k = lo;
+  for (; k + 3 < hi; k += 4) x += load4(a + k) * load4(b + k);
+  double s0 = x[0];
+  for (; k < hi; ++k) s0 += a[k] * b[k];
+  return (s0 + x[1]) + (x[2] + x[3]);
 }
 #pragma GCC pop_options
 
@@ -330,8 +329,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
   // only the columns up to i: where the profile is a band, COLUMNS
   // consecutive columns advance together row by row, each with its own
   // scaled entries, and column j0 + t is completed (its pivot) before row
-  // j0 + t of the later ones; the diagonal sum of a column gathers its terms
-  // as its rows become final. Every sum keeps its terms and their order, so
+  // j0 + t of the later ones. Every sum keeps its terms and their order, so
   // the factor has the same bits as one column at a time.
   constexpr int COLUMNS = 8;
   const bool wide = wideSums;
@@ -340,7 +338,8 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
   double* vkg = K.VKG.data() - 1;
   auto col = [&](int32_t j) { return vkg + mdiag[j] - j; };
   const std::size_t stride = static_cast<std::size_t>(NEQ) + 1;
-  std::vector<double> work(2 * stride * COLUMNS);
+  std::vector<double> work(stride * COLUMNS);
+  std::vector<double> saved;
 
   for (int32_t j0 = 2; j0 <= NEQ; j0 += COLUMNS) {
     const int g = std::min<int32_t>(COLUMNS, NEQ - j0 + 1);
@@ -388,28 +387,32 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       c.top = mtop[c.j];
       c.c = col(c.j);
       c.w = work.data() + stride * s;
-      c.keep = work.data() + stride * (COLUMNS + s);
-      c.fourEnd = c.top + 4 * ((c.j - c.top) / 4);
-      c.d[0] = c.d[1] = c.d[2] = c.d[3] = 0.0;
       first = std::min(first, c.top);
     }
+    // The columns of the group lie one after the other: kept to be put back
+    // when a pivot stops the factorisation before the later ones are due.
+    const double* groupBegin = gc[0].c + gc[0].top;
+    const double* groupEnd = gc[g - 1].c + gc[g - 1].j + 1;
+    saved.assign(groupBegin, groupEnd);
 
     // The pivot of column t of the group. When it is too small the
-    // factorisation stops there: the later columns of the group get back
+    // factorisation stops there, and the later columns of the group get back
     // the entries they had, as if they had not been started.
-    auto pivotFails = [&](int t, int32_t row) {
+    auto pivotFails = [&](int t) {
       GroupColumn& c = gc[t];
       double& p = c.c[c.j];
-      p -= (c.d[0] + c.d[1]) + (c.d[2] + c.d[3]);
+      p -= wide ? dotWide(c.c, c.w, c.top, c.j) : dot(c.c, c.w, c.top, c.j);
       if (std::fabs(p) > prec) return false;
-      for (int s = t + 1; s < g; ++s)
-        for (int32_t i = gc[s].top; i < row; ++i) gc[s].c[i] = gc[s].keep[i];
+      if (t + 1 < g) {
+        double* from = gc[t + 1].c + gc[t + 1].top;
+        std::copy(saved.begin() + (from - groupBegin), saved.end(), from);
+      }
       return true;
     };
 
     const int32_t last = j0 + g - 1;
     for (int32_t i = first; i < last; ++i) {
-      if (i >= j0 && pivotFails(i - j0, i)) return i;
+      if (i >= j0 && pivotFails(i - j0)) return i;
       const double* ci = col(i);
       // The columns of the group with an entry in row i: pieces of a band
       // at once, the others by up to four.
@@ -434,11 +437,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
         }
         if (i == 1) {
           // Row 1 has nothing above it.
-          const double v = c.c[1];
-          c.keep[1] = v;
-          const double wi = v / ci[1];
-          c.w[1] = wi;
-          c.d[1 < c.fourEnd ? (1 - c.top) & 3 : 0] += v * wi;
+          c.w[1] = c.c[1] / ci[1];
           ++s;
           continue;
         }
@@ -457,7 +456,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       }
       flush();
     }
-    if (pivotFails(g - 1, last)) return last;
+    if (pivotFails(g - 1)) return last;
   }
 
   return 0;
