@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/tools.h"
 #include "solid_fixture.h"
 #include "thermal/ksolid.h"
 
@@ -467,4 +469,202 @@ TEST_F(KSolidTest, InsulationThroughMater4HasItsConstantProperties) {
   KSOLID(a);
   EXPECT_NEAR(r.K(1, 1), 0.2 * 4.0 / 6, 1e-15);
   EXPECT_NEAR(sum(r.CE), 1000.0 * 150.0, 1e-8);
+}
+
+namespace {
+
+// The element matrices formed the plain way, for any element kind: the
+// shape functions and gradients of every point from the integration tables,
+// then every entry of KE += wD Bt k B and CE += wD rhoc N Nt, each product and
+// sum in the order of the formulas (quadrilaterals: upper triangle mirrored).
+// The kernel, formed per element kind, must give these bits exactly.
+struct PlainPoint {
+  double N[8] = {}, B[3][8] = {}, wD = 0.0;
+};
+
+std::vector<PlainPoint> plainPoints(const SolidModel& m, int nne) {
+  const GlobPar& g = GLOBPAR;
+  const int ng = g.NGAUSSSOLID;
+  double x[8] = {}, y[8] = {}, z[8] = {};
+  for (int n = 0; n < nne; ++n) {
+    const int node = m.nodsolid[n];
+    x[n] = m.coord[m.ndim * (node - 1)];
+    y[n] = m.coord[m.ndim * (node - 1) + 1];
+    if (m.ndim == 3) z[n] = m.coord[m.ndim * (node - 1) + 2];
+  }
+  std::vector<PlainPoint> pts;
+  // A 3D point from the natural derivatives dN (3 x nne).
+  auto solid = [&](const double N[8], const double dN[3][8], double w) {
+    std::array<double, 9> J;
+    for (int i = 0; i < 3; ++i) {
+      double sx = 0.0, sy = 0.0, sz = 0.0;
+      for (int n = 0; n < nne; ++n) {
+        sx += dN[i][n] * x[n];
+        sy += dN[i][n] * y[n];
+        sz += dN[i][n] * z[n];
+      }
+      J[i] = sx, J[i + 3] = sy, J[i + 6] = sz;
+    }
+    double D = 0.0;
+    DET3(J, D);
+    INV3(J, D);
+    PlainPoint p;
+    for (int n = 0; n < nne; ++n) {
+      p.N[n] = N[n];
+      for (int i = 0; i < 3; ++i) p.B[i][n] = J[i] * dN[0][n] + J[i + 3] * dN[1][n] + J[i + 6] * dN[2][n];
+    }
+    p.wD = w * D;
+    pts.push_back(p);
+  };
+  if (nne == 3) {
+    const double D = 2.0 * (0.5 * ((y[2] - y[0]) * (x[0] - x[1]) - (x[2] - x[0]) * (y[0] - y[1])));
+    for (int q = 1; q <= g.npttri(ng); ++q) {
+      PlainPoint p;
+      for (int c = 0; c < 3; ++c) p.N[c] = g.shapetri(c + 1, q, ng);
+      p.B[0][0] = (y[2] - y[1]) / D, p.B[0][1] = (y[0] - y[2]) / D, p.B[0][2] = (y[1] - y[0]) / D;
+      p.B[1][0] = (x[1] - x[2]) / D, p.B[1][1] = (x[2] - x[0]) / D, p.B[1][2] = (x[0] - x[1]) / D;
+      p.wD = g.wtri(q, ng) * D;
+      pts.push_back(p);
+    }
+  } else if (nne == 4) {
+    const double AREA = 0.5 * ((y[2] - y[0]) * (x[3] - x[1]) - (x[2] - x[0]) * (y[3] - y[1]));
+    const double A1 = ((x[0] - x[1]) * (y[2] - y[3]) - (y[0] - y[1]) * (x[2] - x[3])) / 8.0;
+    const double A2 = ((x[1] - x[2]) * (y[3] - y[0]) - (y[1] - y[2]) * (x[3] - x[0])) / 8.0;
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j) {
+        const double D = AREA / 4.0 + A1 * g.xgauss(i, ng) + A2 * g.xgauss(j, ng);
+        double xxi = 0.0, xeta = 0.0, yxi = 0.0, yeta = 0.0;
+        for (int n = 0; n < 4; ++n) {
+          xxi += g.dshquadxi(n + 1, i, j) * x[n];
+          xeta += g.dshquadeta(n + 1, i, j) * x[n];
+          yxi += g.dshquadxi(n + 1, i, j) * y[n];
+          yeta += g.dshquadeta(n + 1, i, j) * y[n];
+        }
+        PlainPoint p;
+        for (int n = 0; n < 4; ++n) {
+          p.N[n] = g.shapequad(n + 1, i, j);
+          p.B[0][n] = (yeta * g.dshquadxi(n + 1, i, j) - yxi * g.dshquadeta(n + 1, i, j)) / (-D);
+          p.B[1][n] = (xxi * g.dshquadeta(n + 1, i, j) - xeta * g.dshquadxi(n + 1, i, j)) / (-D);
+        }
+        p.wD = 4.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * D;
+        pts.push_back(p);
+      }
+  } else if (nne == 6) {
+    for (int q = 1; q <= g.npttri(ng); ++q)
+      for (int k = 1; k <= ng; ++k) {
+        double N[8], dN[3][8];
+        for (int h = 0; h < 2; ++h)
+          for (int c = 1; c <= 3; ++c) {
+            const int n = c - 1 + 3 * h;
+            N[n] = g.shapetri(c, q, ng) * g.shape1d(h + 1, k);
+            dN[0][n] = g.dshtrir(c, q, ng) * g.shape1d(h + 1, k);
+            dN[1][n] = g.dshtris(c, q, ng) * g.shape1d(h + 1, k);
+            dN[2][n] = g.shapetri(c, q, ng) * g.dshape1d(h + 1, k);
+          }
+        solid(N, dN, 2.0 * g.wtri(q, ng) * g.wgauss(k, ng));
+      }
+  } else {
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j)
+        for (int k = 1; k <= ng; ++k) {
+          double N[8], dN[3][8];
+          for (int n = 0; n < 8; ++n) {
+            N[n] = g.shapehexa(n + 1, i, j, k);
+            dN[0][n] = g.dshhexaxi(n + 1, i, j, k);
+            dN[1][n] = g.dshhexaeta(n + 1, i, j, k);
+            dN[2][n] = g.dshhexazeta(n + 1, i, j, k);
+          }
+          solid(N, dN, 8.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * g.wgauss(k, ng));
+        }
+  }
+  return pts;
+}
+
+}  // namespace
+
+TEST_F(KSolidTest, EveryElementKindGivesTheBitsOfThePlainFormulas) {
+  // Distorted elements, temperatures differing at every node, properties
+  // varying with the point's temperatures; isotropic and timber with a
+  // rotated grain.
+  struct Case {
+    int ndim, nne;
+    std::vector<double> xyz;
+  };
+  const std::vector<Case> cases = {
+      {2, 3, {0.1, 0.2, 0.5, 1.7, 1.9, 0.4}},
+      {2, 4, {0, 0, 0.2, 1.1, 1.3, 1.4, 0.9, -0.2}},
+      {3, 6, {0, 0, 0, 2, 0.2, 0.1, 0.3, 1, -0.1, 0.4, 0.1, 1.5, 2.3, 0.4, 1.7, 0.8, 1.2, 1.4}},
+      {3, 8, {0, 0, 0, 1.1, 0.1, 0, 1.2, 1.3, 0.1, -0.1, 1, 0, 0.1, 0, 0.9, 1, 0.2, 1.1, 1.3, 1.2, 1, 0, 1.1, 1.2}},
+  };
+  const double s = std::sqrt(0.5), c3 = std::sqrt(1.0 / 3.0);
+  const double triad[9] = {c3, c3, c3, s, -s, 0, c3 * s, c3 * s, -2 * c3 * s};
+  GLOBPAR.TETA = 0.9;
+  auto props = [](double T0, double T, double T1, double Tmax, double& l, double& rc) {
+    l = 0.3 + 1e-3 * T + 1e-4 * Tmax;
+    rc = 1e6 + 2e3 * T1 - 5e2 * T0;
+  };
+  for (const Case& cs : cases)
+    for (int ng : {1, 2, 3})
+      for (bool timber : {false, true}) {
+        setDim(cs.ndim);
+        torva::testing::useSolidRule(ng);
+        std::vector<int32_t> nodes(cs.ndim == 2 ? 4 : 8, 0);
+        for (int n = 0; n < cs.nne; ++n) nodes[n] = n + 1;
+        SolidModel m(cs.ndim, cs.xyz, nodes);
+        for (int n = 1; n <= cs.nne; ++n) {
+          m.temp(n, 1) = 300.0 + 37.1 * n;
+          m.temp(n, 2) = 290.0 + 13.3 * n * n;
+          m.temp(n, 3) = 350.0 - 11.7 * n;
+        }
+        name = timber ? "WOODEC5   " : "INSULATION";
+        prop[4 - 1] = 2.3;
+        for (int i = 0; i < 9; ++i) prop[8 + i] = triad[i];
+        Matrices r;
+        KSolidArgs a = args(m, 1, cs.nne, r);
+        a.properties = [&](double T0, double T, double T1, double Tmax, std::string_view, double,
+                           double& l, double& rc, int, const Mat2<double>&) { props(T0, T, T1, Tmax, l, rc); };
+        KSOLID(a);
+
+        const int nne = cs.nne, nd = cs.ndim;
+        std::vector<double> K(nne * nne, 0.0), C(nne * nne, 0.0);
+        for (const PlainPoint& p : plainPoints(m, nne)) {
+          double T = 0.0, T0 = 0.0, Tmax = 0.0;
+          for (int n = 0; n < nne; ++n) {
+            T += p.N[n] * m.temp(n + 1, 1);
+            T0 += p.N[n] * m.temp(n + 1, 2);
+            Tmax += p.N[n] * m.temp(n + 1, 3);
+          }
+          double l = 0.0, rc = 0.0;
+          props(T0, T, (T - (1.0 - 0.9) * T0) / 0.9, Tmax, l, rc);
+          double k[3][3] = {};
+          for (int q = 0; q < nd; ++q) k[q][q] = l;
+          if (timber) {
+            const double Kd[3] = {2.3 * l, l, l};
+            for (int q = 0; q < nd; ++q)
+              for (int t = 0; t < nd; ++t) {
+                double sum = 0.0;
+                for (int i = 0; i < 3; ++i) sum += Kd[i] * triad[3 * i + q] * triad[3 * i + t];
+                k[q][t] = sum;
+              }
+          }
+          for (int i = 0; i < nne; ++i)
+            for (int j = 0; j < nne; ++j) {
+              double t = 0.0;
+              for (int q = 0; q < nd; ++q) {
+                double kBj = 0.0;
+                for (int u = 0; u < nd; ++u) kBj += k[q][u] * p.B[u][j];
+                t += p.B[q][i] * kBj;
+              }
+              K[i + nne * j] += p.wD * t;
+              C[i + nne * j] += p.wD * rc * p.N[i] * p.N[j];
+            }
+        }
+        if (nne == 4)
+          for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < i; ++j) K[i + 4 * j] = K[j + 4 * i], C[i + 4 * j] = C[j + 4 * i];
+        for (int e = 0; e < nne * nne; ++e) {
+          EXPECT_EQ(r.KE[e], K[e]) << "nne " << nne << " ng " << ng << " timber " << timber << " entry " << e;
+          EXPECT_EQ(r.CE[e], C[e]) << "nne " << nne << " ng " << ng << " timber " << timber << " entry " << e;
+        }
+      }
 }
