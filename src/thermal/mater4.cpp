@@ -49,18 +49,24 @@ double waterTerm(double w, double T0, double T, double Tmax) {
 
 }  // namespace
 
-double MEAN_F(TempFunction f, double a, double b, int n, int unit) {
-  if (n < 1) {
-    std::vector<std::string> lines{" ERROR from function MEAN_F",
-                                   "   The number of intervals on the x axis is :" + fmtI(n, 5)};
-    // The message goes to the given unit only, not to the console.
-    if (unit == UNIT_LISTING) fatal(lines, Route::ListingOnly);
-    if (UNITS.isOpen(unit) && !UNITS.isInput(unit)) {
-      for (const auto& l : lines) UNITS.out(unit) << l << '\n';
-      UNITS.out(unit).flush();
-    }
-    throw FatalError(lines.front(), 1);
+namespace {
+
+[[noreturn]] void meanIntervalsError(int n, int unit) {
+  std::vector<std::string> lines{" ERROR from function MEAN_F",
+                                 "   The number of intervals on the x axis is :" + fmtI(n, 5)};
+  // The message goes to the given unit only, not to the console.
+  if (unit == UNIT_LISTING) fatal(lines, Route::ListingOnly);
+  if (UNITS.isOpen(unit) && !UNITS.isInput(unit)) {
+    for (const auto& l : lines) UNITS.out(unit) << l << '\n';
+    UNITS.out(unit).flush();
   }
+  throw FatalError(lines.front(), 1);
+}
+
+// MEAN_F on any callable, so that the points evaluate the function in line.
+template <class F>
+double meanOf(F f, double a, double b, int n, int unit) {
+  if (n < 1) meanIntervalsError(n, unit);
   double s = f(a, unit) / 2.0;
   const double h = (b - a) / n;
   double x = a;
@@ -71,6 +77,10 @@ double MEAN_F(TempFunction f, double a, double b, int n, int unit) {
   s = s + f(b, unit) / 2.0;
   return s / n;
 }
+
+}  // namespace
+
+double MEAN_F(TempFunction f, double a, double b, int n, int unit) { return meanOf(f, a, b, n, unit); }
 
 ThermalFamily thermalFamily(std::string_view name, double water) {
   using K = ThermalFamily::Kind;
@@ -124,7 +134,7 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
   using K = ThermalFamily::Kind;
   const double theta = std::max(T, Tmax);
   const int listing = UNIT_LISTING;
-  auto mean = [&](TempFunction f) { return MEAN_F(f, T0, T1, 5, listing); };
+  auto mean = [&](auto f) { return meanOf(f, T0, T1, 5, listing); };
 
   switch (family.kind) {
     case K::Insulation:
@@ -204,23 +214,23 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
     }
 
     case K::Steel:
-      lambda = mean(RLAMBDA_STEELEC3);
-      rhoc = 7850.0 * mean(SPECHEAT_EC3);
+      lambda = mean([](double x, int u) { return RLAMBDA_STEELEC3(x, u); });
+      rhoc = 7850.0 * mean([](double x, int u) { return SPECHEAT_EC3(x, u); });
       return;
 
     case K::AluminiumA:
-      lambda = mean(RLAMBDA_ALA);
-      rhoc = 2700.0 * mean(SPECHEAT_EC9);
+      lambda = mean([](double x, int u) { return RLAMBDA_ALA(x, u); });
+      rhoc = 2700.0 * mean([](double x, int u) { return SPECHEAT_EC9(x, u); });
       return;
 
     case K::AluminiumB:
-      lambda = mean(RLAMBDA_ALB);
-      rhoc = 2700.0 * mean(SPECHEAT_EC9);
+      lambda = mean([](double x, int u) { return RLAMBDA_ALB(x, u); });
+      rhoc = 2700.0 * mean([](double x, int u) { return SPECHEAT_EC9(x, u); });
       return;
 
     case K::Stainless:
-      lambda = mean(RLAMBDA_SLSEC3);
-      rhoc = 7850.0 * mean(SPECHEAT_SLSEC3);
+      lambda = mean([](double x, int u) { return RLAMBDA_SLSEC3(x, u); });
+      rhoc = 7850.0 * mean([](double x, int u) { return SPECHEAT_SLSEC3(x, u); });
       return;
 
     case K::Unknown:
