@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev googletest
   libgomp1
   libmumps-seq-dev
+  libmetis-dev
   libncarg-dev
   libopenblas0-pthread libopenblas-pthread-dev
   gfortran libgfortran5

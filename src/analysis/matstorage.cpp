@@ -29,9 +29,9 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
   S.solver = std::make_unique<SparseSolver>();
   S.solver->setThreads(NCORES);
   // The meshes of 3D bodies in heat conduction factorise faster in the
-  // nested-dissection order of PORD.
+  // nested-dissection order of METIS.
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
-    S.solver->setOrdering(SparseSolver::Ordering::PORD);
+    S.solver->setOrdering(SparseSolver::Ordering::METIS);
   // The matrix of heat conduction (conduction, capacity over the time step,
   // tangent of the boundary fluxes) is positive definite: no pivot search.
   // Should a step make it otherwise, the solver factorises it again as an

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <dmumps_c.h>
+#include <metis.h>
 
 #include <algorithm>
 #include <atomic>
@@ -275,15 +276,20 @@ namespace {
 constexpr int JOB_INIT = -1, JOB_END = -2, JOB_ANALYSE = 1, JOB_FACTORISE = 2, JOB_SOLVE = 3;
 constexpr int USE_COMM_WORLD = -987654;
 // Fill-reducing orderings: approximate minimum degree with detection of
-// quasi-dense rows (QAMD), and PORD. This build has no METIS; SCOTCH, also
-// linked, draws random numbers, so its orderings (and the rounding of the
-// results) change from one call to the next; PORD stops the process on the
-// smallest systems (one or two equations), which QAMD orders instead.
-// Measured on blocks of 20^3 and 30^3 bricks (27-entry rows), one thread:
-// PORD factorises in about two thirds of the time of QAMD, AMF in about
-// 85 %, AMD as QAMD; on 2D sections of 60^2 and 120^2 quadrilaterals the
-// four are within the noise of the machine.
-constexpr int ORDERING_QAMD = 6, ORDERING_PORD = 4;
+// quasi-dense rows (QAMD), PORD, and the nested dissection of METIS, which we
+// compute ourselves and hand to the solver as a given ordering (this build of
+// the solver has no METIS of its own). SCOTCH, also linked, draws random
+// numbers: its orderings (and the rounding of the results) change from one
+// process to the next, even when its generator is seeded. PORD stops the
+// process on the smallest systems (one or two equations), which QAMD orders
+// instead. METIS's own generator has a fixed seed: the same pattern gives the
+// same ordering in every run.
+// Measured on blocks of 30^3 bricks (27-entry rows), one thread: METIS
+// leaves half the multiply-adds of PORD (6.0 against 12.3 GFlop at 31^3) and
+// factorises in about 60 % of its time, PORD in about two thirds of the time
+// of QAMD; on 2D sections of 60^2 and 120^2 quadrilaterals the orderings are
+// within the noise of the machine.
+constexpr int ORDERING_GIVEN = 1, ORDERING_QAMD = 6, ORDERING_PORD = 4;
 constexpr int32_t PORD_FROM = 3;  // equations
 // Status codes of a workspace too small for the factor: raise it and retry.
 bool workspaceShort(int info1) {
@@ -306,6 +312,7 @@ struct SparseSolver::Impl {
   bool definite = false, definiteNow = false;
   int32_t n = 0;
   std::vector<MUMPS_INT> irn, jcn;
+  std::vector<MUMPS_INT> given;  // the ordering handed to the solver (METIS)
   // The factorisation's workspace, ours and kept from one factorisation to
   // the next (and across analyses): the solver would otherwise take fresh
   // memory for it at every factorisation, and the system would map and clear
@@ -366,11 +373,51 @@ struct SparseSolver::Impl {
     alive = analysed = factored = false;
   }
 
+  // METIS's nested dissection of the kept pattern into `given` (the
+  // solver's numbering: given[i - 1] is the position of equation i). The
+  // graph is the pattern without its diagonal, each edge both ways. False
+  // when METIS fails; the analysis then orders by PORD.
+  bool nestedDissection() {
+    if (static_cast<int32_t>(given.size()) == n) return true;  // this pattern's, kept
+    std::vector<idx_t> degree(static_cast<std::size_t>(n) + 1, 0);
+    for (std::size_t p = 0; p < irn.size(); ++p)
+      if (irn[p] != jcn[p]) {
+        ++degree[irn[p]];
+        ++degree[jcn[p]];
+      }
+    std::vector<idx_t> xadj(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) xadj[i] = xadj[i - 1] + degree[i];
+    std::vector<idx_t> adjncy(static_cast<std::size_t>(xadj[n]));
+    std::vector<idx_t> next(xadj.begin(), xadj.end() - 1);
+    for (std::size_t p = 0; p < irn.size(); ++p)
+      if (irn[p] != jcn[p]) {
+        adjncy[next[irn[p] - 1]++] = jcn[p] - 1;
+        adjncy[next[jcn[p] - 1]++] = irn[p] - 1;
+      }
+    idx_t nv = n;
+    idx_t options[METIS_NOPTIONS];
+    METIS_SetDefaultOptions(options);
+    options[METIS_OPTION_NUMBERING] = 0;
+    std::vector<idx_t> perm(static_cast<std::size_t>(n)), iperm(static_cast<std::size_t>(n));
+    if (METIS_NodeND(&nv, xadj.data(), adjncy.data(), nullptr, options, perm.data(), iperm.data()) !=
+        METIS_OK) {
+      ordering = SparseSolver::Ordering::PORD;
+      return false;
+    }
+    given.resize(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) given[i] = static_cast<MUMPS_INT>(iperm[i] + 1);
+    return true;
+  }
+
   // Analysis of the kept pattern on a fresh instance.
   bool analyseKept() {
     end();
     if (!start()) return false;
     icntl(7) = ordering == SparseSolver::Ordering::PORD && n >= PORD_FROM ? ORDERING_PORD : ORDERING_QAMD;
+    if (ordering == SparseSolver::Ordering::METIS && n >= PORD_FROM && nestedDissection()) {
+      icntl(7) = ORDERING_GIVEN;
+      id.perm_in = given.data();
+    }
     id.n = n;
     id.nnz = static_cast<MUMPS_INT>(irn.size());
     id.irn = irn.data();
@@ -433,6 +480,7 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
   // reported as structurally singular).
   m.end();
   m.n = N;
+  m.given.clear();  // a new pattern, a new ordering
   m.definiteNow = m.definite;
   if (N <= 0) return true;  // no free equation: nothing to solve
   const int32_t nnz = IA(N + 1) - 1;
@@ -514,7 +562,7 @@ std::string SparseSolver::orderingName() const {
   if (!impl_->analysed) return "none";
   switch (impl_->infog(7)) {
     case 0: return "AMD";
-    case 1: return "given";
+    case 1: return impl_->ordering == Ordering::METIS ? "METIS" : "given";
     case 2: return "AMF";
     case 3: return "SCOTCH";
     case 4: return "PORD";

@@ -37,9 +37,10 @@ class SparseSolver {
   // Fill-reducing ordering of the next analyses. QAMD (approximate minimum
   // degree with quasi-dense rows) serves every model; PORD (nested
   // dissection and minimum degree) orders the meshes of 3D bodies for a
-  // factorisation about a third cheaper. Both give the same factor, bit for
-  // bit, from one run to the next.
-  enum class Ordering { QAMD, PORD };
+  // factorisation about a third cheaper, and the nested dissection of METIS
+  // for one cheaper still (half of PORD's work on blocks of bricks). Each
+  // gives the same factor, bit for bit, from one run to the next.
+  enum class Ordering { QAMD, PORD, METIS };
   void setOrdering(Ordering o);
 
   // The matrices of the next analyses are expected symmetric positive

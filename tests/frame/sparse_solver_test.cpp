@@ -192,3 +192,41 @@ TEST(SparseSolver, AMatrixDeclaredPositiveDefiniteThatIsNotIsFactorisedAsIndefin
   EXPECT_FALSE(declared.definite);
   EXPECT_TRUE(declared.x == indefinite.x);
 }
+
+TEST(SparseSolver, NestedDissectionOfMetisGivesOneFactorFromRunToRunAndAcrossThreads) {
+  // Two instances stand for two runs; the second also on several threads and
+  // through the indefinite path (a fresh analysis of the kept pattern).
+  const int n = 16, N = n * n * n;
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  auto solve = [&](int threads, bool definite, double shift, SparseSolver::Ordering o) {
+    std::vector<double> b = a;
+    for (int i = 0; i + 1 < (int)ia.size(); ++i) b[ia[i] - 1] -= shift;
+    SparseSolver s;
+    s.setThreads(threads);
+    s.setOrdering(o);
+    s.setPositiveDefinite(definite);
+    EXPECT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+    const SparseFactorResult f = s.factorise({b.data(), (long)b.size()});
+    EXPECT_TRUE(f.ok);
+    if (o == SparseSolver::Ordering::METIS) {
+      EXPECT_EQ(s.orderingName(), "METIS");
+    }
+    std::vector<double> x(N), y(N);
+    for (int i = 0; i < N; ++i) x[i] = std::cos(0.1 * i);
+    const std::vector<double> rhs = x;
+    EXPECT_TRUE(s.solve({x.data(), N}));
+    MULSYMCSR({b.data(), (long)b.size()}, {x.data(), N}, {y.data(), N}, N, {ia.data(), (long)ia.size()},
+              {ja.data(), (long)ja.size()});
+    for (int i = 0; i < N; ++i) EXPECT_NEAR(y[i], rhs[i], 1e-9) << i;
+    return x;
+  };
+  const auto first = solve(1, true, 0.0, SparseSolver::Ordering::METIS);
+  EXPECT_TRUE(solve(1, true, 0.0, SparseSolver::Ordering::METIS) == first);
+  EXPECT_TRUE(solve(8, true, 0.0, SparseSolver::Ordering::METIS) == first);
+  // A shifted matrix declared definite is factorised again as indefinite on
+  // the same ordering: the same bits as asked indefinite from the start.
+  EXPECT_TRUE(solve(1, true, 1.5, SparseSolver::Ordering::METIS) ==
+              solve(1, false, 1.5, SparseSolver::Ordering::METIS));
+}
