@@ -46,7 +46,7 @@ struct ThermalWork {
   // The solid loop: elements formed in parallel on `threads` threads, in
   // chunks of CHUNK consecutive elements (the same chunks for any number of
   // threads), each chunk with its own lines and stop, then taken in order.
-  static constexpr int CHUNK = 64;
+  static constexpr int CHUNK = 16;
   int threads = 1;  // NCORES of the header
   struct alignas(64) Chunk {
     LineLog log;                // lines and stop of its elements, in order

@@ -83,7 +83,7 @@ Outcome runWith(int threads, std::string data) {
 
 // Whole runs, 1 against 16 threads: a 2D section that makes a beam-section
 // file (its first pass writes the fibres in element order), a 3D block of
-// 512 bricks, and a steel section of 81 elements started below 0 °C, whose every
+// 512 bricks, a 2D section with one face at imposed temperatures, and a steel section of 81 elements started below 0 °C, whose every
 // integration point writes the steel functions' warnings at every pass.
 TEST(ThermalThreads, SameListingAndTemperatureFileForOneAndSixteenThreads) {
   struct Case {
@@ -92,10 +92,17 @@ TEST(ThermalThreads, SameListingAndTemperatureFileForOneAndSixteenThreads) {
     const char* mustHold;  // a line the listing must hold
   };
   std::string block = tk::readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "concrete_block3d.IN");
+  // The nodes of the lower face held at the fire's temperature: the elements
+  // along it are coupled to imposed temperatures.
+  std::string held = section(20, 20.0, "", "SILCONC_EN\n2300. 46. 25. 4. 0.7 0.0\n", 120.0);
+  std::string blocks = "FIXATIONS\n";
+  for (int node = 1; node <= 21; ++node) blocks += "BLOCK " + std::to_string(node) + " FISO\n";
+  held.replace(held.find("FIXATIONS\n"), 10, blocks);
   const Case cases[] = {
       {"2D section, MAKE.TEM", section(20, 20.0, "MAKE.TEM\n", "SILCONC_EN\n2300. 46. 25. 4. 0.7 0.0\n", 120.0),
        "    TIME =   120.00000"},
       {"3D block of bricks", block, "    TIME =  1800.00000"},
+      {"2D section with imposed temperatures", held, "    TIME =   120.00000"},
       {"steel section below 0 degrees", section(9, -10.0, "", "STEELEC3\n25. 9. 0.5\n", 20.0),
        " WARNING from FUNCTION RLAMBDA_STEELEC3."},
   };
