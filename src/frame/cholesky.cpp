@@ -58,8 +58,9 @@ inline __attribute__((always_inline)) void forEach(F&& f) {
 
 // One column of the group that the factorisation advances together.
 struct GroupColumn {
-  double* c;  // the column, one-based by row
-  double* w;  // its scaled entries K(v, j) / K(v, v), by row
+  double* c;      // the column, one-based by row
+  double* w;      // its scaled entries K(v, j) / K(v, v), w[v - first]
+  int32_t first;  // the first row of the group
   int32_t j, top;
 };
 
@@ -69,7 +70,7 @@ inline __attribute__((always_inline)) void settle(GroupColumn& c, int32_t i, dou
                                                   double di) {
   const double v = c.c[i] - sum;
   c.c[i] = v;
-  c.w[i] = v / di;
+  c.w[i - c.first] = v / di;
 }
 
 // Row i (i >= 2, diagonal di) of the N columns col[s], whose sums start at
@@ -87,7 +88,7 @@ __attribute__((noinline)) void rowStep(const double* ci, int32_t i, GroupColumn*
   int32_t common = i;
   forEach<N>([&](auto s) {
     pa[s] = ci + lo[s];
-    pb[s] = col[s]->w + lo[s];
+    pb[s] = col[s]->w + (lo[s] - col[s]->first);
     blocks[s] = (i - lo[s]) >> 2;
     common = std::min(common, blocks[s]);
     x[s] = Pair{0.0, 0.0};
@@ -148,7 +149,7 @@ __attribute__((noinline)) void bandRun(const double* ci, int32_t i, GroupColumn*
   const double* b[M];
   Pair x[M], y[M];
   forEach<M>([&](auto s) {
-    b[s] = col[s].w + top0 + s;
+    b[s] = col[s].w + (top0 + s - col[s].first);
     x[s] = Pair{0.0, 0.0};
     y[s] = Pair{0.0, 0.0};
   });
@@ -218,7 +219,7 @@ __attribute__((noinline)) void bandRunWide(const double* ci, int32_t i, GroupCol
   constexpr int P = (M + 3) / 4;
   Quad x[4 * P];
   forEachWide<4 * P>([&](auto s) {
-    if constexpr (s < M) b[s] = col[s].w + top0 + s;
+    if constexpr (s < M) b[s] = col[s].w + (top0 + s - col[s].first);
     x[s] = Quad{};
   });
   const int32_t commonEnd = 4 * common;
@@ -258,7 +259,7 @@ __attribute__((noinline)) void bandRunWide(const double* ci, int32_t i, GroupCol
   }
   forEachWide<M>([&](auto s) {
     col[s].c[i] = v[s / 4][s % 4];
-    col[s].w[i] = w[s / 4][s % 4];
+    col[s].w[i - col[s].first] = w[s / 4][s % 4];
   });
 }
 
@@ -337,7 +338,10 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
   const int32_t* mtop = K.MTOP.data() - 1;
   double* vkg = K.VKG.data() - 1;
   auto col = [&](int32_t j) { return vkg + mdiag[j] - j; };
-  const std::size_t stride = static_cast<std::size_t>(NEQ) + 1;
+  // Scaled entries of a column over the rows of its group.
+  int32_t height = 1;
+  for (int32_t j = 1; j <= NEQ; ++j) height = std::max(height, j + 1 - mtop[j]);
+  const std::size_t stride = static_cast<std::size_t>(height) + COLUMNS;
   std::vector<double> work(stride * COLUMNS);
   std::vector<double> saved;
 
@@ -363,17 +367,18 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
     }
 
     if (!anyRun) {
-      // No piece of a band: one column at a time.
+      // No piece of a band: one column at a time (w[i - top]).
       double* w = work.data();
       for (int32_t j = j0; j < j0 + g; ++j) {
         double* cj = col(j);
         const int32_t top = mtop[j];
         for (int32_t i = top; i < j; ++i) {
           const double* ci = col(i);
-          if (i >= 2) cj[i] -= dot(ci, w, std::max(mtop[i], top), i);
-          w[i] = cj[i] / ci[i];
+          const int32_t lo = std::max(mtop[i], top);
+          if (i >= 2) cj[i] -= dot(ci + lo, w + (lo - top), 0, i - lo);
+          w[i - top] = cj[i] / ci[i];
         }
-        cj[j] -= dot(cj, w, top, j);
+        cj[j] -= dot(cj + top, w, 0, j - top);
         if (std::fabs(cj[j]) <= prec) return j;
       }
       continue;
@@ -389,6 +394,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       c.w = work.data() + stride * s;
       first = std::min(first, c.top);
     }
+    for (int s = 0; s < g; ++s) gc[s].first = first;
     // The columns of the group lie one after the other: kept to be put back
     // when a pivot stops the factorisation before the later ones are due.
     const double* groupBegin = gc[0].c + gc[0].top;
@@ -401,7 +407,8 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
     auto pivotFails = [&](int t) {
       GroupColumn& c = gc[t];
       double& p = c.c[c.j];
-      p -= wide ? dotWide(c.c, c.w, c.top, c.j) : dot(c.c, c.w, c.top, c.j);
+      const double* cw = c.w + (c.top - first);
+      p -= wide ? dotWide(c.c + c.top, cw, 0, c.j - c.top) : dot(c.c + c.top, cw, 0, c.j - c.top);
       if (std::fabs(p) > prec) return false;
       if (t + 1 < g) {
         double* from = gc[t + 1].c + gc[t + 1].top;
@@ -437,7 +444,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
         }
         if (i == 1) {
           // Row 1 has nothing above it.
-          c.w[1] = c.c[1] / ci[1];
+          c.w[1 - first] = c.c[1] / ci[1];
           ++s;
           continue;
         }
@@ -579,21 +586,33 @@ bool EIGENINV(const SkylineMatrix& K, Vec1<double> X, double& EIG, double& EIGOL
   }
 }
 
-void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
+namespace {
+
+// Rows from..to-1 of the G columns c[s] (one-based) of the product, every one
+// with an entry in each of those rows: y(i) += K(i, j) x(j) column after
+// column, and the sum yj[s] of each column gathers K(i, j) x(i) row after row.
+template <int G>
+void productRows(const double* const* c, const double* xj, double* yj, const double* x,
+                 double* y, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i) {
+    const double xi = x[i];
+    double yi = y[i];
+    forEach<G>([&](auto s) {
+      const double v = c[s][i];
+      yi += v * xj[s];
+      yj[s] += v * xi;
+    });
+    y[i] = yi;
+  }
+}
+
+// The product with G columns j0..j0+G-1 at a time.
+template <int G>
+int32_t productGroups(const SkylineMatrix& K, const double* x, double* y) {
   const int32_t NEQ = K.NEQ;
-  for (int32_t i = 1; i <= NEQ; ++i) Y(i) = 0.0;
-  if (NEQ == 0) return;
-  double* y = Y.data() - 1;  // one-based
-  const double* x = X.data() - 1;
   const int32_t* mdiag = K.MDIAG.data() - 1;
   const int32_t* mtop = K.MTOP.data() - 1;
   const double* vkg = K.VKG.data() - 1;
-  // Column j: its rows above the diagonal act on y(i) with x(j), and with the
-  // diagonal on y(j); y(i) thus gathers its terms in increasing column order.
-  // The sum of a column is a chain of additions: four columns go row by row
-  // together, so that their sums advance side by side, and every y(i) still
-  // takes its terms column after column.
-  constexpr int G = 4;
   int32_t j0 = 1;
   for (; j0 + G - 1 <= NEQ; j0 += G) {
     const double* c[G];
@@ -610,7 +629,7 @@ void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
       allFrom = std::max(allFrom, top[s]);
     }
     // A ragged profile (a quarter of the entries or more outside the rows
-    // common to the four columns): one column at a time.
+    // common to the columns): one column at a time.
     int32_t entries = 0;
     for (int s = 0; s < G; ++s) entries += j0 + s - top[s];
     if (4 * G * (j0 - allFrom) < 3 * entries) {
@@ -638,22 +657,34 @@ void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
         }
       }
     };
-    const int32_t allTo = std::max(allFrom, j0);  // rows allFrom..j0-1 are in every column
     int32_t i = first;
     for (; i < allFrom && i < j0 + G; ++i) someColumns(i);
-    for (; i < allTo; ++i) {
-      const double xi = x[i];
-      double yi = y[i];
-#pragma GCC unroll 4
-      for (int s = 0; s < G; ++s) {
-        const double v = c[s][i];
-        yi += v * xj[s];
-        yj[s] += v * xi;
-      }
-      y[i] = yi;
+    if (i < j0) {  // rows i..j0-1 are in every column
+      productRows<G>(c, xj, yj, x, y, i, j0);
+      i = j0;
     }
     for (; i < j0 + G; ++i) someColumns(i);
   }
+  return j0;
+}
+
+}  // namespace
+
+void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
+  const int32_t NEQ = K.NEQ;
+  for (int32_t i = 1; i <= NEQ; ++i) Y(i) = 0.0;
+  if (NEQ == 0) return;
+  double* y = Y.data() - 1;  // one-based
+  const double* x = X.data() - 1;
+  // Column j: its rows above the diagonal act on y(i) with x(j), and with the
+  // diagonal on y(j); y(i) thus gathers its terms in increasing column order.
+  // The sum of a column is a chain of additions: four columns go row by row
+  // together, so that their sums advance side by side, and every y(i) still
+  // takes its terms column after column.
+  const int32_t j0 = productGroups<4>(K, x, y);
+  const int32_t* mdiag = K.MDIAG.data() - 1;
+  const int32_t* mtop = K.MTOP.data() - 1;
+  const double* vkg = K.VKG.data() - 1;
   for (int32_t j = j0; j <= NEQ; ++j) {
     const double* cj = vkg + mdiag[j] - j;
     const double xj = x[j];
