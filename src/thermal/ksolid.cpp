@@ -122,14 +122,15 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
   const double wr = wD * rhoc;
   alignas(16) double wrN[NNE];
   for (int i = 0; i < NNE; ++i) wrN[i] = wr * N[i];
-  if constexpr (!UPPER && NNE % 2 == 0) {
+  if constexpr (NNE % 2 == 0 && (ND == 3 || !UPPER)) {
     // Two rows at a time: each lane does the scalar operations in their
-    // order.
+    // order. (With UPPER, the pair that holds the diagonal of an even column
+    // forms one entry below it as well.)
     for (int j = 0; j < NNE; ++j) {
       const double nj = N[j];
       V2 k[ND];
       for (int p = 0; p < ND; ++p) k[p] = V2{kB[p][j], kB[p][j]};
-      for (int i = 0; i < NNE; i += 2) {
+      for (int i = 0; i < (UPPER ? j + 1 : NNE); i += 2) {
         V2 t = V2{0.0, 0.0};
         for (int p = 0; p < ND; ++p) t = t + load2(&B[p][i]) * k[p];
         double* ke = &s.ke[i + NNE * j];
@@ -163,7 +164,7 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
 
 // A 3D point: Jacobian from the natural derivatives, its determinant, the
 // gradients, then the point's contribution.
-template <int NNE>
+template <int NNE, bool UPPER>
 void solidPoint(const Element& el, const double (&xy)[8][2], const double (&z)[8], const double (&N)[8],
                 const double (&dN)[3][8], double w, bool first, Sums<NNE>& s) {
   // J(i, j) = d x_j / d xi_i, column-major.
@@ -188,18 +189,20 @@ void solidPoint(const Element& el, const double (&xy)[8][2], const double (&z)[8
     for (int n = 0; n < NNE; n += 2)
       store2(&B[i][n], J[i] * load2(&dN[0][n]) + J[i + 3] * load2(&dN[1][n]) + J[i + 6] * load2(&dN[2][n]));
   if (first)
-    pointContribution<NNE, 3, false, true>(el, N, B, w * D, s);
+    pointContribution<NNE, 3, UPPER, true>(el, N, B, w * D, s);
   else
-    pointContribution<NNE, 3, false, false>(el, N, B, w * D, s);
+    pointContribution<NNE, 3, UPPER, false>(el, N, B, w * D, s);
 }
 
-// Stores the sums in KE and CE; with `mirror`, the upper triangle is copied
-// onto the lower one (exact symmetry).
+// What of the sums goes to KE and CE: all of them, the upper triangle
+// copied onto the lower one (exact symmetry), or the upper triangle alone.
+enum class Store { Full, Mirror, Upper };
+
 template <int NNE>
-void store(const KSolidArgs& a, const Sums<NNE>& s, bool mirror) {
+void store(const KSolidArgs& a, const Sums<NNE>& s, Store how) {
   for (int j = 0; j < NNE; ++j)
-    for (int i = 0; i < NNE; ++i) {
-      const int at = mirror && i > j ? j + NNE * i : i + NNE * j;
+    for (int i = 0; i < (how == Store::Upper ? j + 1 : NNE); ++i) {
+      const int at = how == Store::Mirror && i > j ? j + NNE * i : i + NNE * j;
       a.KE(i + 1, j + 1) = s.ke[at];
       a.CE(i + 1, j + 1) = s.ce[at];
     }
@@ -213,6 +216,7 @@ struct Geometry {
 
 // 3-node triangle in thermal use: constant gradients, the points of the
 // triangle rule.
+template <bool UPPER>
 void thermalTriangle(const Element& el, const Geometry& G, double AREA) {
   const GlobPar& g = GLOBPAR;
   const double* x = G.x;
@@ -233,11 +237,11 @@ void thermalTriangle(const Element& el, const Geometry& G, double AREA) {
     double N[8];
     for (int c = 1; c <= 3; ++c) N[c - 1] = g.shapetri(c, p, ng);
     if (p == 1)
-      pointContribution<3, 2, false, true>(el, N, B, g.wtri(p, ng) * D, s);
+      pointContribution<3, 2, UPPER, true>(el, N, B, g.wtri(p, ng) * D, s);
     else
-      pointContribution<3, 2, false, false>(el, N, B, g.wtri(p, ng) * D, s);
+      pointContribution<3, 2, UPPER, false>(el, N, B, g.wtri(p, ng) * D, s);
   }
-  store(*el.a, s, false);
+  store(*el.a, s, UPPER ? Store::Upper : Store::Full);
 }
 
 // 4-node quadrilateral in thermal use: the ng x ng Gauss points; only the
@@ -274,10 +278,11 @@ void thermalQuad(const Element& el, const Geometry& G, double AREA, double A1, d
       else
         pointContribution<4, 2, true, false>(el, N, B, w * D, s);
     }
-  store(*el.a, s, true);
+  store(*el.a, s, Store::Mirror);
 }
 
 // 6-node prism: triangle rule in the base times the Gauss rule along the axis.
+template <bool UPPER>
 void prism(const Element& el, const Geometry& G) {
   const GlobPar& g = GLOBPAR;
   const int ng = g.NGAUSSSOLID;
@@ -296,13 +301,14 @@ void prism(const Element& el, const Geometry& G) {
           dN[1][n] = g.dshtris(c, p, ng) * s1[half];
           dN[2][n] = g.shapetri(c, p, ng) * ds1[half];
         }
-      solidPoint<6>(el, G.xy, G.z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng),
+      solidPoint<6, UPPER>(el, G.xy, G.z, N, dN, 2.0 * g.wtri(p, ng) * g.wgauss(k, ng),
                     p == 1 && k == 1, s);
     }
-  store(*el.a, s, false);
+  store(*el.a, s, UPPER ? Store::Upper : Store::Full);
 }
 
 // 8-node brick: the ng x ng x ng Gauss points.
+template <bool UPPER>
 void brick(const Element& el, const Geometry& G) {
   const GlobPar& g = GLOBPAR;
   const int ng = g.NGAUSSSOLID;
@@ -319,9 +325,9 @@ void brick(const Element& el, const Geometry& G) {
           dN[2][n] = g.DSHHEXAZETA[at + n];
         }
         const double w = 8.0 * g.wgauss(i, ng) * g.wgauss(j, ng) * g.wgauss(k, ng);
-        solidPoint<8>(el, G.xy, G.z, N, dN, w, i == 1 && j == 1 && k == 1, s);
+        solidPoint<8, UPPER>(el, G.xy, G.z, N, dN, w, i == 1 && j == 1 && k == 1, s);
       }
-  store(*el.a, s, false);
+  store(*el.a, s, UPPER ? Store::Upper : Store::Full);
 }
 
 }  // namespace
@@ -407,7 +413,10 @@ void KSOLID(const KSolidArgs& a) {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) a.KE(i + 1, j + 1) = c * (b[i] * b[j] + d[i] * d[j]);
     } else {
-      thermalTriangle(el, G, AREA);
+      if (a.upperOnly)
+        thermalTriangle<true>(el, G, AREA);
+      else
+        thermalTriangle<false>(el, G, AREA);
     }
   } else if (nne == 4) {
     AREA = 0.5 * ((y[2] - y[0]) * (x[3] - x[1]) - (x[2] - x[0]) * (y[3] - y[1]));
@@ -452,9 +461,15 @@ void KSOLID(const KSolidArgs& a) {
       thermalQuad(el, G, AREA, A1, A2);
     }
   } else if (nne == 6) {
-    prism(el, G);
+    if (a.upperOnly)
+      prism<true>(el, G);
+    else
+      prism<false>(el, G);
   } else {
-    brick(el, G);
+    if (a.upperOnly)
+      brick<true>(el, G);
+    else
+      brick<false>(el, G);
   }
 
   // Fibre records of a 2D element in the first pass of a run that makes a

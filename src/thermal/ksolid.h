@@ -45,6 +45,11 @@ struct KSolidArgs {
   // The material's thermal family, found once per run; when null it is found
   // from `name` at each call.
   const ThermalFamily* family = nullptr;
+  // In thermal use, only the entries on and above the diagonal of KE and CE
+  // are needed: the others are left as they are (or written with any value).
+  // The entries formed are the same bits either way. (Quadrilaterals always
+  // give the whole matrices, exactly symmetric.)
+  bool upperOnly = false;
 };
 
 // Forms KE (and CE in thermal use) of element IEL; in its first pass over the

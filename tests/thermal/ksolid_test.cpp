@@ -624,6 +624,12 @@ TEST_F(KSolidTest, EveryElementKindGivesTheBitsOfThePlainFormulas) {
         a.properties = [&](double T0, double T, double T1, double Tmax, std::string_view, double,
                            double& l, double& rc, int, const Mat2<double>&) { props(T0, T, T1, Tmax, l, rc); };
         KSOLID(a);
+        // The upper triangles alone, when only they are asked for.
+        Matrices up;
+        KSolidArgs au = args(m, 1, cs.nne, up);
+        au.properties = a.properties;
+        au.upperOnly = true;
+        KSOLID(au);
 
         const int nne = cs.nne, nd = cs.ndim;
         std::vector<double> K(nne * nne, 0.0), C(nne * nne, 0.0);
@@ -665,6 +671,10 @@ TEST_F(KSolidTest, EveryElementKindGivesTheBitsOfThePlainFormulas) {
         for (int e = 0; e < nne * nne; ++e) {
           EXPECT_EQ(r.KE[e], K[e]) << "nne " << nne << " ng " << ng << " timber " << timber << " entry " << e;
           EXPECT_EQ(r.CE[e], C[e]) << "nne " << nne << " ng " << ng << " timber " << timber << " entry " << e;
+          if (e % nne <= e / nne) {
+            EXPECT_EQ(up.KE[e], K[e]) << "upper only, nne " << nne << " ng " << ng << " entry " << e;
+            EXPECT_EQ(up.CE[e], C[e]) << "upper only, nne " << nne << " ng " << ng << " entry " << e;
+          }
         }
       }
 }
