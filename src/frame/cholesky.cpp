@@ -417,8 +417,15 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       return true;
     };
 
+    // The rows below the first rows of all eight columns of a band.
+    const bool band = wide && g == COLUMNS && run[0] == COLUMNS;
+    const int32_t top0 = gc[0].top;
     const int32_t last = j0 + g - 1;
     for (int32_t i = first; i < last; ++i) {
+      if (band && i >= top0 + COLUMNS - 1 && i < j0 && mtop[i] <= top0) {
+        RUNS_WIDE[4 * (COLUMNS - 1) + ((i - top0) & 3)](col(i), i, gc, top0);
+        continue;
+      }
       if (i >= j0 && pivotFails(i - j0)) return i;
       const double* ci = col(i);
       // The columns of the group with an entry in row i: pieces of a band
