@@ -39,32 +39,4 @@ double ENTH_WATER(double T) {
   return r0 * 15.0 + r0 / 170.0 * (85.0 * 85.0 - (200.0 - t) * (200.0 - t));
 }
 
-double ENTH_DRYCONC(double T) {
-  return (T - 20.0) * ((T + 20.0) / 3.0 + 900.0 - (T * (T + 20.0) + 400.0) / 10800.0);
-}
-
-double WATINT(double T, double Tmax) {
-  if (T >= Tmax - GLOBPAR.PRECISION) {
-    if (T <= 100.0) return T - 20.0;
-    if (T <= 200.0) return T * (2.0 - T / 200.0) - 70.0;
-    return 130.0;
-  }
-  if (Tmax <= 100.0) return T - 20.0;
-  if (Tmax <= 200.0)
-    return (T - Tmax) * (2.0 - Tmax / 100.0) + Tmax * (2.0 - Tmax / 200.0) - 70.0;
-  return 130.0;
-}
-
-double WATEVAP(double T, double Tmax) {
-  const double theta = T >= Tmax - GLOBPAR.PRECISION ? T : Tmax;
-  if (theta <= 100.0) return 0.0;
-  if (theta <= 200.0) return theta / 100.0 - 1.0;
-  return 1.0;
-}
-
-double condConcreteENV(double theta, bool siliceous) {
-  if (siliceous) return 2.0 + theta * (-0.002 + double(0.012f) * theta / 14400.0);
-  return 1.6 + theta * (-0.0013333333333333333 + double(0.008f) * theta / 14400.0);
-}
-
 }  // namespace torva

@@ -3,6 +3,7 @@
 // with the water they hold and its evaporation between 100 and 200 °C.
 #pragma once
 
+#include "frame/globpar.h"
 #include "thermal/thermprop_table.h"
 
 namespace torva {
@@ -23,7 +24,9 @@ double ENTH_WATER(double T);
 
 // Enthalpy of 1 kg of dry ENV concrete from 20 °C, J/kg: the integral of the
 // specific heat 900 + 80 (θ/120) - 4 (θ/120)².
-double ENTH_DRYCONC(double T);
+inline double ENTH_DRYCONC(double T) {
+  return (T - 20.0) * ((T + 20.0) / 3.0 + 900.0 - (T * (T + 20.0) + 400.0) / 10800.0);
+}
 
 // The water of an ENV concrete: the remaining fraction is 1 up to 100 °C,
 // 2 - θ/100 up to 200 °C and 0 above; below the highest temperature reached
@@ -31,8 +34,23 @@ double ENTH_DRYCONC(double T);
 // WATINT: integral of the remaining fraction from 20 °C to T, °C.
 // WATEVAP: the fraction evaporated, 0 to 1.
 // Both read GLOBPAR.PRECISION (a point within it of Tmax is at its maximum).
-double WATINT(double T, double Tmax);
-double WATEVAP(double T, double Tmax);
+inline double WATINT(double T, double Tmax) {
+  if (T >= Tmax - GLOBPAR.PRECISION) {
+    if (T <= 100.0) return T - 20.0;
+    if (T <= 200.0) return T * (2.0 - T / 200.0) - 70.0;
+    return 130.0;
+  }
+  if (Tmax <= 100.0) return T - 20.0;
+  if (Tmax <= 200.0)
+    return (T - Tmax) * (2.0 - Tmax / 100.0) + Tmax * (2.0 - Tmax / 200.0) - 70.0;
+  return 130.0;
+}
+inline double WATEVAP(double T, double Tmax) {
+  const double theta = T >= Tmax - GLOBPAR.PRECISION ? T : Tmax;
+  if (theta <= 100.0) return 0.0;
+  if (theta <= 200.0) return theta / 100.0 - 1.0;
+  return 1.0;
+}
 
 // Conductivity of the EN concretes at θ: the lower limit plus p times the
 // distance to the upper limit (p = 0 lower, 1 upper).
@@ -43,6 +61,9 @@ inline double condConcreteEN(double theta, double p) {
   return lower + (upper - lower) * p;
 }
 // Conductivity of the ENV concretes at θ, siliceous or calcareous.
-double condConcreteENV(double theta, bool siliceous);
+inline double condConcreteENV(double theta, bool siliceous) {
+  if (siliceous) return 2.0 + theta * (-0.002 + double(0.012f) * theta / 14400.0);
+  return 1.6 + theta * (-0.0013333333333333333 + double(0.008f) * theta / 14400.0);
+}
 
 }  // namespace torva

@@ -29,10 +29,6 @@ double ENTH_WOODEC5(double T, double dryDensity, double w) {
   return ENTH_WOODEC5(T, dryDensity, timberEnthalpyTable(w));
 }
 
-double ENTH_WOODEC5(double T, double dryDensity, const EnthalpyTable& table) {
-  return dryDensity * table.eval(T);
-}
-
 double COND_WOODEC5(double T) {
   struct Pt { double T, k; };
   constexpr std::array<Pt, 6> pts{{{20.0, 0.12}, {200.0, 0.15}, {350.0, 0.07},

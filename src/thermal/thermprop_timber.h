@@ -11,7 +11,9 @@ namespace torva {
 // the last interval of the table is extended.
 double ENTH_WOODEC5(double T, double dryDensity, double w);
 // The same with the table of moisture w formed once (timberEnthalpyTable(w)).
-double ENTH_WOODEC5(double T, double dryDensity, const EnthalpyTable& table);
+inline double ENTH_WOODEC5(double T, double dryDensity, const EnthalpyTable& table) {
+  return dryDensity * table.eval(T);
+}
 EnthalpyTable timberEnthalpyTable(double w);
 
 // Conductivity of timber and char, W/mK, linear between the standard's points
