@@ -17,8 +17,10 @@
 // runs the blocks of bricks (sparse solver) in this process, once per thread
 // count (NCORES), and prints per case the wall and CPU time per step, the wall
 // time of an element pass and of a solution (factorisation and solution),
-// their speed-up over the first thread count, and whether the listing is the
-// same bytes as with the first thread count.
+// their speed-up over the first thread count, the speed-up the machine gives
+// at that moment to pure arithmetic on as many threads (other work shares its
+// cores), and whether the listing is the same bytes as with the first thread
+// count.
 // Given an earlier build of the program, each case runs with both, one after
 // the other, and the table adds the CPU time per step of each and their
 // ratio (earlier / this one), and whether the two listings are the same bytes.
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +151,36 @@ std::string listingBody(const char* name) {
   return out;
 }
 
+// Wall time of a fixed amount of pure arithmetic shared out over `threads`
+// threads (in a forked child, as the runs): its speed-up over one thread is
+// what the machine, shared with other work, can give at that moment.
+double arithmeticProbe(int threads) {
+  int fd[2];
+  if (pipe(fd) != 0) return 0.0;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    const auto t0 = std::chrono::steady_clock::now();
+    double sink = 0.0;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(+ : sink)
+    for (int chunk = 0; chunk < 1600; ++chunk) {
+      double s = chunk;
+      for (int i = 0; i < 20000; ++i) s += std::sqrt(i + s * 1e-9);
+      sink += s;
+    }
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() + 0.0 * sink;
+    _exit(write(fd[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+  }
+  close(fd[1]);
+  double t = 0.0;
+  if (read(fd[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) t = 0.0;
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return t;
+}
+
 int threadsMode(int argc, char** argv) {
   namespace fs = std::filesystem;
   const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {30});
@@ -161,12 +194,16 @@ int threadsMode(int argc, char** argv) {
   std::printf("load average at the start: %.1f %.1f %.1f on %ld cores\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("   N threads  wall ms/step  cpu ms/step  passes  pass[ms]  solutions  solution[ms]  pass x  solution x  "
-              "wall x  same listing\n");
+              "wall x  machine x  same listing\n");
+  // The arithmetic probe on one thread, against which each count's probe,
+  // taken just before its run, gives the machine's speed-up.
+  const double probe1 = arithmeticProbe(1);
   for (int n : n3) {
     torva::bench::Main2Run<torva::ThermalProfile> first;
     std::string firstListing;
     for (std::size_t i = 0; i < counts.size(); ++i) {
       gThreads = counts[i];
+      const double probe = arithmeticProbe(counts[i]);
       int nnode = 0;
       std::ofstream("B.IN") << block(n, false, nnode);
       const auto r = torva::bench::runMain2("B", torva::thermalProfile);
@@ -182,9 +219,10 @@ int threadsMode(int argc, char** argv) {
       const double pass = r.clock.pass / r.clock.passes, sol = r.clock.solution / r.clock.solutions;
       const double pass1 = first.clock.pass / first.clock.passes;
       const double sol1 = first.clock.solution / first.clock.solutions;
-      std::printf("%4d %7d %13.2f %12.2f %7ld %9.2f %10ld %13.2f %7.2f %11.2f %7.2f  %s\n", n, counts[i],
+      std::printf("%4d %7d %13.2f %12.2f %7ld %9.2f %10ld %13.2f %7.2f %11.2f %7.2f %10.2f  %s\n", n, counts[i],
                   1e3 * r.seconds / 60, 1e3 * r.cpu / 60, r.clock.passes, 1e3 * pass, r.clock.solutions, 1e3 * sol,
-                  pass1 / pass, sol1 / sol, first.seconds / r.seconds, listing == firstListing ? "yes" : "NO");
+                  pass1 / pass, sol1 / sol, first.seconds / r.seconds, probe > 0.0 ? probe1 / probe : 0.0,
+                  listing == firstListing ? "yes" : "NO");
       std::fflush(stdout);
     }
   }
