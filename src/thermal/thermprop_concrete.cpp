@@ -28,15 +28,4 @@ const EnthalpyTable& concreteEC2Table() {
 
 double ENTH_CONCEC2(double T, double density) { return density * concreteEC2Table().eval(T); }
 
-double ENTH_WATER(double T) {
-  const double r0 = 2.0 * 2250000.0 / 115.0;
-  if (T <= 100.0) return 0.0;
-  if (T <= 115.0) return r0 * (T - 100.0);
-  // The falling rate r0 (200 - θ)/85 integrated from 115 °C; above 200 °C
-  // the same expression at 200 °C, so that the total is reached without a
-  // step (2 250 000 J/kg up to rounding).
-  const double t = T < 200.0 ? T : 200.0;
-  return r0 * 15.0 + r0 / 170.0 * (85.0 * 85.0 - (200.0 - t) * (200.0 - t));
-}
-
 }  // namespace torva

@@ -20,7 +20,16 @@ const EnthalpyTable& concreteEC2Table();
 // Latent heat released by 1 kg of water up to T, J/kg: nothing below 100 °C,
 // a release rate rising at once to 2 x 2 250 000 / 115 J/kg°C and held to
 // 115 °C, then falling linearly to 0 at 200 °C; 2 250 000 J/kg in all.
-double ENTH_WATER(double T);
+inline double ENTH_WATER(double T) {
+  const double r0 = 2.0 * 2250000.0 / 115.0;
+  if (T <= 100.0) return 0.0;
+  if (T <= 115.0) return r0 * (T - 100.0);
+  // The falling rate r0 (200 - θ)/85 integrated from 115 °C; above 200 °C
+  // the same expression at 200 °C, so that the total is reached without a
+  // step (2 250 000 J/kg up to rounding).
+  const double t = T < 200.0 ? T : 200.0;
+  return r0 * 15.0 + r0 / 170.0 * (85.0 * 85.0 - (200.0 - t) * (200.0 - t));
+}
 
 // Enthalpy of 1 kg of dry ENV concrete from 20 °C, J/kg: the integral of the
 // specific heat 900 + 80 (θ/120) - 4 (θ/120)².
