@@ -28,9 +28,9 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
 
   S.solver = std::make_unique<SparseSolver>();
   S.solver->setThreads(NCORES);
-  // The meshes of 3D bodies in heat conduction factorise faster in the
-  // nested-dissection order of METIS.
-  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
+  // The meshes of sections and bodies in heat conduction factorise faster in
+  // the nested-dissection order of METIS.
+  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NSOLID > 0)
     S.solver->setOrdering(SparseSolver::Ordering::METIS);
   // The matrix of heat conduction (conduction, capacity over the time step,
   // tangent of the boundary fluxes) is positive definite: no pivot search.

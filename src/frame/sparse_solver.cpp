@@ -287,8 +287,8 @@ constexpr int USE_COMM_WORLD = -987654;
 // Measured on blocks of 30^3 bricks (27-entry rows), one thread: METIS
 // leaves half the multiply-adds of PORD (6.0 against 12.3 GFlop at 31^3) and
 // factorises in about 60 % of its time, PORD in about two thirds of the time
-// of QAMD; on 2D sections of 60^2 and 120^2 quadrilaterals the orderings are
-// within the noise of the machine.
+// of QAMD; on 2D sections of 60^2 and 120^2 quadrilaterals METIS factorises
+// in 60 % and 80 % of the time of QAMD (PORD and AMF about as QAMD).
 constexpr int ORDERING_GIVEN = 1, ORDERING_QAMD = 6, ORDERING_PORD = 4;
 constexpr int32_t PORD_FROM = 3;  // equations
 // Status codes of a workspace too small for the factor: raise it and retry.

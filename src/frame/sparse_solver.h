@@ -38,7 +38,8 @@ class SparseSolver {
   // degree with quasi-dense rows) serves every model; PORD (nested
   // dissection and minimum degree) orders the meshes of 3D bodies for a
   // factorisation about a third cheaper, and the nested dissection of METIS
-  // for one cheaper still (half of PORD's work on blocks of bricks). Each
+  // for one cheaper still (half of PORD's work on blocks of bricks, and a
+  // fifth to two fifths less time than QAMD on 2D sections). Each
   // gives the same factor, bit for bit, from one run to the next.
   enum class Ordering { QAMD, PORD, METIS };
   void setOrdering(Ordering o);
