@@ -73,11 +73,10 @@ inline __attribute__((always_inline)) void settle(GroupColumn& c, int32_t i, dou
   c.w[i - c.first] = v / di;
 }
 
-// Row i (i >= 2, diagonal di) of the N columns col[s], whose sums start at
-// lo[s]: K(i, j) -= dot(column i, w, lo, i) and w(i) = K(i, j) / K(i, i). The
-// N sums are formed side by side
-// so that their additions overlap; each keeps the terms, the four running
-// sums and the order of dot().
+// Row i (i >= 2) of the N columns col[s], whose sums start at lo[s]:
+// K(i, j) -= dot(column i, w, lo, i) and w(i) = K(i, j) / K(i, i). The N sums
+// are formed side by side so that their additions overlap; each keeps the
+// terms, the four running sums and the order of dot().
 template <int N>
 __attribute__((noinline)) void rowStep(const double* ci, int32_t i, GroupColumn* const* col,
                                        const int32_t* lo) {
@@ -455,7 +454,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
           ++s;
           continue;
         }
-        if (mtop[i] <= c.top && run[s] > 1) {
+        if (mtop[i] <= c.top && (run[s] > 1 || (s == g - 1 && n == 0))) {
           // The run from s of the columns with an entry in row i.
           const int m = std::min({run[s], i - c.top + 1, wide ? RUN_MAX_WIDE : RUN_MAX});
           const int shape = 4 * (m - 1) + ((i - c.top) & 3);
@@ -599,29 +598,91 @@ namespace {
 // with an entry in each of those rows: y(i) += K(i, j) x(j) column after
 // column, and the sum yj[s] of each column gathers K(i, j) x(i) row after row.
 template <int G>
-void productRows(const double* const* c, const double* xj, double* yj, const double* x,
-                 double* y, int32_t from, int32_t to) {
+inline __attribute__((always_inline)) void productRows(const double* const* c, const double* xj,
+                                                       double* yj, const double* x, double* y,
+                                                       int32_t from, int32_t to) {
+  const double* col[G];
+  double xs[G], sum[G];
+  forEach<G>([&](auto s) {
+    col[s] = c[s];
+    xs[s] = xj[s];
+    sum[s] = yj[s];
+  });
   for (int32_t i = from; i < to; ++i) {
     const double xi = x[i];
     double yi = y[i];
     forEach<G>([&](auto s) {
-      const double v = c[s][i];
-      yi += v * xj[s];
-      yj[s] += v * xi;
+      const double v = col[s][i];
+      yi += v * xs[s];
+      sum[s] += v * xi;
     });
     y[i] = yi;
   }
+  forEach<G>([&](auto s) { yj[s] = sum[s]; });
 }
 
-// The product with G columns j0..j0+G-1 at a time.
+// The same for eight columns in 256-bit registers, four rows at a time: y(i)
+// of four rows in the lanes of one register, the sums of four columns in the
+// lanes of another, so that every lane takes the terms of its scalar form in
+// the same order.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+__attribute__((noinline)) void productRowsWide(const double* const* c, const double* xj,
+                                               double* yj, const double* x, double* y,
+                                               int32_t from, int32_t to) {
+  typedef long long Lanes __attribute__((vector_size(32)));
+  const double* col[8];
+  forEachWide<8>([&](auto s) { col[s] = c[s]; });
+  Quad sumA = {yj[0], yj[1], yj[2], yj[3]}, sumB = {yj[4], yj[5], yj[6], yj[7]};
+  int32_t i = from;
+  for (; i + 3 < to; i += 4) {
+    Quad v[8];
+    Quad yi = load4(y + i);
+    forEachWide<8>([&](auto s) {
+      v[s] = load4(col[s] + i);
+      yi += v[s] * xj[s];
+    });
+    __builtin_memcpy(y + i, &yi, sizeof yi);
+    // Rows i..i+3 of four columns: the lanes of v[] transposed.
+    auto rows = [&](Quad& sum, const Quad* u) {
+      const Quad t0 = __builtin_shuffle(u[0], u[1], Lanes{0, 4, 2, 6});
+      const Quad t1 = __builtin_shuffle(u[0], u[1], Lanes{1, 5, 3, 7});
+      const Quad t2 = __builtin_shuffle(u[2], u[3], Lanes{0, 4, 2, 6});
+      const Quad t3 = __builtin_shuffle(u[2], u[3], Lanes{1, 5, 3, 7});
+      sum += __builtin_shuffle(t0, t2, Lanes{0, 1, 4, 5}) * x[i];
+      sum += __builtin_shuffle(t1, t3, Lanes{0, 1, 4, 5}) * x[i + 1];
+      sum += __builtin_shuffle(t0, t2, Lanes{2, 3, 6, 7}) * x[i + 2];
+      sum += __builtin_shuffle(t1, t3, Lanes{2, 3, 6, 7}) * x[i + 3];
+    };
+    rows(sumA, v);
+    rows(sumB, v + 4);
+  }
+  double sum[8];
+  forEachWide<4>([&](auto s) {
+    sum[s] = sumA[int(s)];
+    sum[s + 4] = sumB[int(s)];
+  });
+  for (; i < to; ++i) {
+    const double xi = x[i];
+    double yi = y[i];
+    forEachWide<8>([&](auto s) {
+      const double v = col[s][i];
+      yi += v * xj[s];
+      sum[s] += v * xi;
+    });
+    y[i] = yi;
+  }
+  forEachWide<8>([&](auto s) { yj[s] = sum[s]; });
+}
+#pragma GCC pop_options
+
+// The product with the G columns j0..j0+G-1.
 template <int G>
-int32_t productGroups(const SkylineMatrix& K, const double* x, double* y) {
-  const int32_t NEQ = K.NEQ;
+void productGroup(const SkylineMatrix& K, const double* x, double* y, int32_t j0) {
   const int32_t* mdiag = K.MDIAG.data() - 1;
   const int32_t* mtop = K.MTOP.data() - 1;
   const double* vkg = K.VKG.data() - 1;
-  int32_t j0 = 1;
-  for (; j0 + G - 1 <= NEQ; j0 += G) {
+  {
     const double* c[G];
     int32_t top[G];
     double xj[G], yj[G];
@@ -634,6 +695,38 @@ int32_t productGroups(const SkylineMatrix& K, const double* x, double* y) {
       yj[s] = y[j];
       first = std::min(first, top[s]);
       allFrom = std::max(allFrom, top[s]);
+    }
+    // A piece of a band: the first rows of the columns follow each other and
+    // lie above the diagonal of the first. The rows where not every column
+    // has an entry take a fixed pattern.
+    bool band = top[0] + G - 1 < j0;
+    for (int s = 1; s < G; ++s) band = band && top[s] == top[0] + s;
+    if (band) {
+      forEach<G - 1>([&](auto r) {  // row top0 + r: columns 0..r
+        const int32_t i = top[0] + r;
+        double yi = y[i];
+        forEach<r + 1>([&](auto s) {
+          yi += c[s][i] * xj[s];
+          yj[s] += c[s][i] * x[i];
+        });
+        y[i] = yi;
+      });
+      if constexpr (G == 8)
+        productRowsWide(c, xj, yj, x, y, top[0] + G - 1, j0);
+      else
+        productRows<G>(c, xj, yj, x, y, top[0] + G - 1, j0);
+      forEach<G>([&](auto r) {  // row j0 + r: the diagonal of column r, columns r+1..
+        const int32_t i = j0 + r;
+        double yi = yj[r] + c[r][i] * xj[r];
+        forEach<G>([&](auto s) {
+          if constexpr (s > r) {
+            yi += c[s][i] * xj[s];
+            yj[s] += c[s][i] * x[i];
+          }
+        });
+        y[i] = yi;
+      });
+      return;
     }
     // A ragged profile (a quarter of the entries or more outside the rows
     // common to the columns): one column at a time.
@@ -649,7 +742,7 @@ int32_t productGroups(const SkylineMatrix& K, const double* x, double* y) {
         }
         y[j] = yjs + c[s][j] * xj[s];
       }
-      continue;
+      return;
     }
     // Rows where not every column of the group has an entry.
     auto someColumns = [&](int32_t i) {
@@ -672,7 +765,6 @@ int32_t productGroups(const SkylineMatrix& K, const double* x, double* y) {
     }
     for (; i < j0 + G; ++i) someColumns(i);
   }
-  return j0;
 }
 
 }  // namespace
@@ -688,10 +780,24 @@ void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
   // The sum of a column is a chain of additions: four columns go row by row
   // together, so that their sums advance side by side, and every y(i) still
   // takes its terms column after column.
-  const int32_t j0 = productGroups<4>(K, x, y);
   const int32_t* mdiag = K.MDIAG.data() - 1;
   const int32_t* mtop = K.MTOP.data() - 1;
   const double* vkg = K.VKG.data() - 1;
+  int32_t j0 = 1;
+  if (wideSums) {
+    // Eight columns of a band at once (256-bit lanes), others by four.
+    for (; j0 + 7 <= NEQ; j0 += 8) {
+      bool band = mtop[j0] + 7 < j0;
+      for (int s = 1; s < 8; ++s) band = band && mtop[j0 + s] == mtop[j0] + s;
+      if (band) {
+        productGroup<8>(K, x, y, j0);
+      } else {
+        productGroup<4>(K, x, y, j0);
+        productGroup<4>(K, x, y, j0 + 4);
+      }
+    }
+  }
+  for (; j0 + 3 <= NEQ; j0 += 4) productGroup<4>(K, x, y, j0);
   for (int32_t j = j0; j <= NEQ; ++j) {
     const double* cj = vkg + mdiag[j] - j;
     const double xj = x[j];
