@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ void ThermalWork::size(const RunContext& c) {
   kbFirst.clear();
   clearedCapa = clearedKbound = nullptr;
   couplingElements.clear();
+  kcRow.clear();
+  kcColumn.clear();
+  kcValue.clear();
   const std::size_t nsolid = static_cast<std::size_t>(std::max(g.NSOLID, 0));
   chunks = std::vector<Chunk>((nsolid + CHUNK - 1) / CHUNK);
   heatSlot.assign(nsolid, -1);
@@ -100,6 +104,30 @@ void ThermalWork::size(const RunContext& c) {
     std::sort(coupling.begin(), coupling.end());
     coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
   }
+}
+
+bool ThermalWork::reachedProduct(int which, const double* in, double* out, int32_t NEQ) const {
+  if (!sums || kcRow.empty() || static_cast<long>(kcColumn.size()) != static_cast<long>(NEQ) + 1) return false;
+  for (int32_t i = 0; i < NEQ; ++i)
+    if (!std::isfinite(in[i])) return false;
+  std::fill(out, out + NEQ, 0.0);
+  const double* v = kcValue.data() + which;
+  const int32_t* row = kcRow.data();
+  // Column j: its rows above the diagonal act on out(i) with in(j), and with
+  // the diagonal on out(j), each sum taking its terms in the skyline order.
+  for (int32_t j = 1; j <= NEQ; ++j) {
+    const double xj = in[j - 1];
+    double yj = out[j - 1];
+    int32_t k = kcColumn[static_cast<std::size_t>(j - 1)];
+    const int32_t end = kcColumn[static_cast<std::size_t>(j)];
+    for (; k < end && row[k] < j; ++k) {
+      const double a = v[2 * static_cast<long>(k)];
+      out[row[k] - 1] += a * xj;
+      yj += a * in[row[k] - 1];
+    }
+    out[j - 1] = k < end ? yj + v[2 * static_cast<long>(k)] * xj : yj;
+  }
+  return true;
 }
 
 namespace {
@@ -157,6 +185,9 @@ bool formSums(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID
   tw.kcFirst.clear();
   tw.kbFirst.clear();
   tw.couplingElements.clear();
+  tw.kcRow.clear();
+  tw.kcColumn.clear();
+  tw.kcValue.clear();
   const long nstore = static_cast<long>(S.VKG.size());
   if (static_cast<long>(S.CAPA.size()) != nstore || static_cast<long>(S.KBOUND.size()) != nstore) return false;
   if (nstore >= INT32_MAX || tw.triStart.back() >= INT32_MAX / 2 || tw.kbStart.back() >= INT32_MAX / 2) return false;
@@ -247,6 +278,27 @@ bool formSums(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID
         tw.kbTerms[static_cast<std::size_t>(kbCount[static_cast<std::size_t>(pos)]++)] = twice ? ~u : u;
       }
     });
+  }
+  // Skyline: the row and column of each reached entry.
+  if (!g.PARDISO && !tw.kcPos.empty() && NEQ > 0 && static_cast<long>(c.W.MDIAG.size()) >= NEQ) {
+    const int32_t* MDIAG = c.W.MDIAG.data();  // MDIAG(j) at MDIAG[j - 1]: diagonal of column j, 1-based
+    tw.kcColumn.assign(static_cast<std::size_t>(NEQ) + 1, 0);
+    tw.kcRow.resize(tw.kcPos.size());
+    int32_t j = 1;
+    for (std::size_t i = 0; i < tw.kcPos.size(); ++i) {
+      const long p = tw.kcPos[i];
+      while (j <= NEQ && p > MDIAG[j - 1] - 1) tw.kcColumn[static_cast<std::size_t>(j++)] = static_cast<int32_t>(i);
+      if (j > NEQ) {  // not a skyline of NEQ columns: no reached products
+        tw.kcColumn.clear();
+        tw.kcRow.clear();
+        break;
+      }
+      tw.kcRow[i] = static_cast<int32_t>(p + 1 - MDIAG[j - 1] + j);
+    }
+    if (!tw.kcRow.empty()) {
+      while (j <= NEQ) tw.kcColumn[static_cast<std::size_t>(j++)] = static_cast<int32_t>(tw.kcPos.size());
+      tw.kcValue.assign(2 * tw.kcPos.size(), 0.0);
+    }
   }
   tw.sums = true;
   return true;
@@ -496,6 +548,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     const int32_t *kbPos = tw.kbPos.data(), *kcTerms = tw.kcTerms.data(), *kbTerms = tw.kbTerms.data();
     const long *kcFirst = tw.kcFirst.data(), *kbFirst = tw.kbFirst.data();
     const double *kc = tw.kc.data(), *kb = tw.kb.data();
+    double* kcValue = tw.kcValue.empty() ? nullptr : tw.kcValue.data();
 
     // The section's fibre records go to the temperature file as the
     // elements are formed: that pass keeps the element order on one thread.
@@ -544,6 +597,10 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
           }
           vkg[p] = x;
           capa[p] = y;
+          if (kcValue) {
+            kcValue[2 * i] = x;
+            kcValue[2 * i + 1] = y;
+          }
         }
 #pragma omp for schedule(dynamic, GATHER_CHUNK)
         for (long i = 0; i < nkb; ++i) {

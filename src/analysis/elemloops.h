@@ -81,6 +81,19 @@ struct ThermalWork {
   const double* clearedCapa = nullptr;  // CAPA and KBOUND cleared once for these positions
   const double* clearedKbound = nullptr;
   std::vector<int> couplingElements;    // solids with an imposed temperature, in order
+  // Skyline runs: the reached entries column after column (those of column j
+  // from kcColumn[j - 1] to kcColumn[j], rows rising, kcRow their rows) and
+  // their conductivity and capacity side by side (kcValue, as in VKG and
+  // CAPA), for the products of the residual over these entries only.
+  std::vector<int32_t> kcRow, kcColumn;
+  std::vector<double> kcValue;
+  // out := A in with A the conductivity (which 0) or the capacity (1) of the
+  // last pass over the reached entries, with the sums of the full skyline
+  // product in its order (the entries left out are zeros, and adding the
+  // zero product of a finite number changes no sum). False, with nothing
+  // done, when the entries are not held or `in` has a number that is not
+  // finite (then the full product gives what it gives).
+  bool reachedProduct(int which, const double* in, double* out, int32_t NEQ) const;
   // Stored entries that hold a term of a solid (empty: every entry), for the
   // thermal matrix: the others are zero in VKG, CAPA and KBOUND.
   std::span<const int32_t> formedEntries() const { return sums ? std::span<const int32_t>(kcPos) : std::span<const int32_t>(); }

@@ -66,7 +66,9 @@ void thermalResidual(RunContext& c, ThermalWork& tw) {
   Mat2<double> T(c.W.TEMPNODE.data(), g.NNODE, 4);
   const Vec1<const double> x(c.W.TEMPNODE.data(), NEQ);  // TEMPNODE(1..NEQ, 1)
   Vec1<double> y(tw.y.data(), NEQ), w(tw.w.data(), NEQ), z(tw.z.data(), NEQ);
-  auto product = [&](std::vector<double>& A, Vec1<const double> in, Vec1<double> out) {
+  auto product = [&](std::vector<double>& A, int which, Vec1<const double> in, Vec1<double> out) {
+    // The skyline product over the entries the solids reach, when it can.
+    if (!g.PARDISO && tw.reachedProduct(which, in.data(), out.data(), NEQ)) return;
     if (g.PARDISO) {
       MULSYMCSR(Vec1<const double>(A.data(), static_cast<long>(A.size())), in, out, NEQ,
                 Vec1<const int32_t>(c.S.IA.data(), static_cast<long>(c.S.IA.size())),
@@ -80,13 +82,13 @@ void thermalResidual(RunContext& c, ThermalWork& tw) {
       MULSKYL(K, in, out);
     }
   };
-  product(c.S.VKG, x, y);
+  product(c.S.VKG, 0, x, y);
   double* dfor = c.W.dfor.data();
   for (int32_t i = 1; i <= NEQ; ++i) {
     dfor[i - 1] = y(i) - dfor[i - 1];
     w(i) = (T(i, 1) - T(i, 2)) / tw.DTTETA;
   }
-  product(c.S.CAPA, Vec1<const double>(w.data(), NEQ), z);
+  product(c.S.CAPA, 1, Vec1<const double>(w.data(), NEQ), z);
   for (int32_t i = 1; i <= NEQ; ++i) dfor[i - 1] += z(i);
 }
 
