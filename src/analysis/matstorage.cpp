@@ -33,10 +33,15 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NSOLID > 0)
     S.solver->setOrdering(SparseSolver::Ordering::METIS);
   // The matrix of heat conduction (conduction, capacity over the time step,
-  // tangent of the boundary fluxes) is positive definite: no pivot search.
-  // Should a step make it otherwise, the solver factorises it again as an
-  // indefinite matrix and counts its negative pivots.
-  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC) S.solver->setPositiveDefinite(true);
+  // tangent of the boundary fluxes) is positive definite. Factorised without
+  // pivot search, the large fronts of 3D bodies put more of the work in the
+  // dense blocks the threads share: on blocks of 30^3 bricks about a fifth
+  // less time on 8 and 16 threads, the same on one. The small fronts of 2D
+  // sections factorise 3 to 10 % slower that way and keep the pivot search.
+  // Should a step make the matrix indefinite, the solver factorises it
+  // again with pivot search and counts its negative pivots.
+  if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
+    S.solver->setPositiveDefinite(true);
   if (G.DYNAMIC) allocate(S.MEFF, S.NNZ);
   // The matrix is zero-filled before the analysis, which reads only its pattern.
   allocate(S.VKG, S.NNZ);

@@ -152,14 +152,31 @@ class ProductTeam {
     done_.store(0, std::memory_order_relaxed);
     const uint32_t call = ++call_;
     next_.store(static_cast<uint64_t>(call) << 32, std::memory_order_release);
-    signal_.store(call, std::memory_order_release);
-    signal_.notify_all();
+    signal_.store(call, std::memory_order_seq_cst);
+    wakeHelpers(call, 1);
     takePieces(call);
     while (done_.load(std::memory_order_acquire) < pieces) pause();
   }
 
  private:
   static void pause() { __builtin_ia32_pause(); }
+
+  // Wakes up to `count` sleeping workers while the call has pieces left.
+  // The caller wakes one and each worker woken wakes two more, so the team
+  // wakes in a few rounds, and the caller, which would otherwise wait for
+  // the system to wake the workers one by one (10 to 20 microseconds each
+  // on a virtual machine: a tenth of the factorisation of a block of 30^3
+  // bricks on 16 threads), starts on its own pieces at once.
+  void wakeHelpers(uint32_t call, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
+      const uint64_t v = next_.load(std::memory_order_acquire);
+      if (static_cast<uint32_t>(v >> 32) != call ||
+          static_cast<uint32_t>(v) >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed)))
+        return;
+      signal_.notify_one();
+    }
+  }
 
   // Claims and runs pieces of the call `call` until none is left.
   void takePieces(uint32_t call) {
@@ -185,10 +202,16 @@ class ProductTeam {
     for (;;) {
       // Watch for the next call a while, then sleep.
       const auto until = clock::now() + WATCH;
+      bool slept = false;
       for (int k = 0; signal_.load(std::memory_order_acquire) == seen; ++k) {
         pause();
         if ((k & 63) == 63 && clock::now() > until) {
-          signal_.wait(seen, std::memory_order_acquire);
+          // Counted before the signal is looked at again (inside the wait),
+          // so that a caller either sees this worker asleep or is seen.
+          sleepers_.fetch_add(1, std::memory_order_seq_cst);
+          signal_.wait(seen, std::memory_order_seq_cst);
+          sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+          slept = true;
           break;
         }
       }
@@ -196,6 +219,7 @@ class ProductTeam {
       const uint32_t call = signal_.load(std::memory_order_acquire);
       if (call == seen) continue;
       seen = call;
+      if (slept) wakeHelpers(call, 2);
       if (index < wanted_.load(std::memory_order_relaxed)) takePieces(call);
     }
   }
@@ -214,7 +238,7 @@ class ProductTeam {
   const pid_t owner_ = getpid();
   std::atomic<uint64_t> next_{0};  // call number (high half), next piece (low half)
   std::atomic<uint32_t> signal_{0};
-  std::atomic<int> done_{0}, wanted_{0};
+  std::atomic<int> done_{0}, wanted_{0}, sleepers_{0};
   std::atomic<bool> stop_{false};
 };
 
