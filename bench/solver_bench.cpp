@@ -6,7 +6,7 @@
 //
 //        solver_bench factor [N, default 30] [thread counts, default 1,4,8,16]
 // factorises the matrix of the pattern of a block of N^3 bricks (27 entries
-// a row; diagonally dominant values) in the order of PORD, as indefinite and
+// a row; diagonally dominant values) in the order of METIS, as indefinite and
 // as positive definite, five times per thread count, and prints the best and
 // mean wall time and the processor time of a factorisation, the speed-up of
 // the mean over the first thread count and whether the solution is the same
@@ -257,7 +257,7 @@ int factorMode(int argc, char** argv) {
     for (int threads : counts) {
       SparseSolver s;
       s.setThreads(threads);
-      s.setOrdering(SparseSolver::Ordering::PORD);
+      s.setOrdering(SparseSolver::Ordering::METIS);
       s.setPositiveDefinite(definite);
       s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
       double best = 1e30, sum = 0.0, cpu = 0.0;

@@ -35,11 +35,12 @@ void sparseStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S)
   // The matrix of heat conduction (conduction, capacity over the time step,
   // tangent of the boundary fluxes) is positive definite. Factorised without
   // pivot search, the large fronts of 3D bodies put more of the work in the
-  // dense blocks the threads share: on blocks of 30^3 bricks about a fifth
-  // less time on 8 and 16 threads, the same on one. The small fronts of 2D
-  // sections factorise 3 to 10 % slower that way and keep the pivot search.
-  // Should a step make the matrix indefinite, the solver factorises it
-  // again with pivot search and counts its negative pivots.
+  // dense blocks the threads share: on blocks of 30^3 bricks a few percent
+  // less time on one thread, up to a fifth less on 8 and 16. The small
+  // fronts of 2D sections factorised so took 3 to 10 % longer (in the order
+  // of QAMD), and keep the pivot search. Should a step make the matrix
+  // indefinite, the solver factorises it again with pivot search and counts
+  // its negative pivots.
   if (G.TEMPERAT && !G.STATIC && !G.DYNAMIC && G.NDIM == 3 && G.NSOLID > 0)
     S.solver->setPositiveDefinite(true);
   if (G.DYNAMIC) allocate(S.MEFF, S.NNZ);
