@@ -122,7 +122,7 @@ void pointContribution(const Element& el, const double (&N)[8], const double (&B
   const double wr = wD * rhoc;
   alignas(16) double wrN[NNE];
   for (int i = 0; i < NNE; ++i) wrN[i] = wr * N[i];
-  if constexpr (NNE % 2 == 0 && (ND == 3 || !UPPER)) {
+  if constexpr (NNE % 2 == 0) {
     // Two rows at a time: each lane does the scalar operations in their
     // order. (With UPPER, the pair that holds the diagonal of an even column
     // forms one entry below it as well.)
@@ -399,12 +399,10 @@ void KSOLID(const KSolidArgs& a) {
   }
 
   const int ng = g.NGAUSSSOLID;
-  double AREA = 0.0, yc = 0.0, zc = 0.0;
+  double AREA = 0.0;
 
   if (nne == 3) {
     AREA = 0.5 * ((y[2] - y[0]) * (x[0] - x[1]) - (x[2] - x[0]) * (y[0] - y[1]));
-    yc = (x[0] + x[1] + x[2]) / 3.0;
-    zc = (y[0] + y[1] + y[2]) / 3.0;
     if (torsion) {
       if (!(AREA > 0.0)) jacobianError(a.IEL);
       const double c = 0.25 * a.COND / AREA;
@@ -420,8 +418,6 @@ void KSOLID(const KSolidArgs& a) {
     }
   } else if (nne == 4) {
     AREA = 0.5 * ((y[2] - y[0]) * (x[3] - x[1]) - (x[2] - x[0]) * (y[3] - y[1]));
-    yc = (x[0] + x[1] + x[2] + x[3]) / 4.0;
-    zc = (y[0] + y[1] + y[2] + y[3]) / 4.0;
     if (!(AREA > 0.0)) areaError(AREA, a.IEL, nodes);
     const double A1 = ((x[0] - x[1]) * (y[2] - y[3]) - (y[0] - y[1]) * (x[2] - x[3])) / 8.0;
     const double A2 = ((x[1] - x[2]) * (y[3] - y[0]) - (y[1] - y[2]) * (x[3] - x[0])) / 8.0;
@@ -477,8 +473,14 @@ void KSOLID(const KSolidArgs& a) {
   if ((nne == 3 || nne == 4) && fibreRecordsDue()) {
     SectionFibre fib;
     fib.AREA = AREA;
-    fib.yc = yc;
-    fib.zc = zc;
+    // The centroid of the element.
+    if (nne == 3) {
+      fib.yc = (x[0] + x[1] + x[2]) / 3.0;
+      fib.zc = (y[0] + y[1] + y[2]) / 3.0;
+    } else {
+      fib.yc = (x[0] + x[1] + x[2] + x[3]) / 4.0;
+      fib.zc = (y[0] + y[1] + y[2] + y[3]) / 4.0;
+    }
     fib.IMAT = a.IMAT;
     fib.EPSR = a.EPSRSOLID(a.IEL);
     writeFibreRecords(fib, a.IEL, a.AREAFIB, a.ISYMAXES, a.NSYMAXES, a.COORD, a.WIDTH);
