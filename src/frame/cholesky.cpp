@@ -621,61 +621,6 @@ inline __attribute__((always_inline)) void productRows(const double* const* c, c
   forEach<G>([&](auto s) { yj[s] = sum[s]; });
 }
 
-// The same for eight columns in 256-bit registers, four rows at a time: y(i)
-// of four rows in the lanes of one register, the sums of four columns in the
-// lanes of another, so that every lane takes the terms of its scalar form in
-// the same order.
-#pragma GCC push_options
-#pragma GCC target("avx2")
-__attribute__((noinline)) void productRowsWide(const double* const* c, const double* xj,
-                                               double* yj, const double* x, double* y,
-                                               int32_t from, int32_t to) {
-  typedef long long Lanes __attribute__((vector_size(32)));
-  const double* col[8];
-  forEachWide<8>([&](auto s) { col[s] = c[s]; });
-  Quad sumA = {yj[0], yj[1], yj[2], yj[3]}, sumB = {yj[4], yj[5], yj[6], yj[7]};
-  int32_t i = from;
-  for (; i + 3 < to; i += 4) {
-    Quad v[8];
-    Quad yi = load4(y + i);
-    forEachWide<8>([&](auto s) {
-      v[s] = load4(col[s] + i);
-      yi += v[s] * xj[s];
-    });
-    __builtin_memcpy(y + i, &yi, sizeof yi);
-    // Rows i..i+3 of four columns: the lanes of v[] transposed.
-    auto rows = [&](Quad& sum, const Quad* u) {
-      const Quad t0 = __builtin_shuffle(u[0], u[1], Lanes{0, 4, 2, 6});
-      const Quad t1 = __builtin_shuffle(u[0], u[1], Lanes{1, 5, 3, 7});
-      const Quad t2 = __builtin_shuffle(u[2], u[3], Lanes{0, 4, 2, 6});
-      const Quad t3 = __builtin_shuffle(u[2], u[3], Lanes{1, 5, 3, 7});
-      sum += __builtin_shuffle(t0, t2, Lanes{0, 1, 4, 5}) * x[i];
-      sum += __builtin_shuffle(t1, t3, Lanes{0, 1, 4, 5}) * x[i + 1];
-      sum += __builtin_shuffle(t0, t2, Lanes{2, 3, 6, 7}) * x[i + 2];
-      sum += __builtin_shuffle(t1, t3, Lanes{2, 3, 6, 7}) * x[i + 3];
-    };
-    rows(sumA, v);
-    rows(sumB, v + 4);
-  }
-  double sum[8];
-  forEachWide<4>([&](auto s) {
-    sum[s] = sumA[int(s)];
-    sum[s + 4] = sumB[int(s)];
-  });
-  for (; i < to; ++i) {
-    const double xi = x[i];
-    double yi = y[i];
-    forEachWide<8>([&](auto s) {
-      const double v = col[s][i];
-      yi += v * xj[s];
-      sum[s] += v * xi;
-    });
-    y[i] = yi;
-  }
-  forEachWide<8>([&](auto s) { yj[s] = sum[s]; });
-}
-#pragma GCC pop_options
-
 // The product with the G columns j0..j0+G-1.
 template <int G>
 void productGroup(const SkylineMatrix& K, const double* x, double* y, int32_t j0) {
@@ -711,10 +656,7 @@ void productGroup(const SkylineMatrix& K, const double* x, double* y, int32_t j0
         });
         y[i] = yi;
       });
-      if constexpr (G == 8)
-        productRowsWide(c, xj, yj, x, y, top[0] + G - 1, j0);
-      else
-        productRows<G>(c, xj, yj, x, y, top[0] + G - 1, j0);
+      productRows<G>(c, xj, yj, x, y, top[0] + G - 1, j0);
       forEach<G>([&](auto r) {  // row j0 + r: the diagonal of column r, columns r+1..
         const int32_t i = j0 + r;
         double yi = yj[r] + c[r][i] * xj[r];
@@ -784,19 +726,6 @@ void MULSKYL(const SkylineMatrix& K, Vec1<const double> X, Vec1<double> Y) {
   const int32_t* mtop = K.MTOP.data() - 1;
   const double* vkg = K.VKG.data() - 1;
   int32_t j0 = 1;
-  if (wideSums) {
-    // Eight columns of a band at once (256-bit lanes), others by four.
-    for (; j0 + 7 <= NEQ; j0 += 8) {
-      bool band = mtop[j0] + 7 < j0;
-      for (int s = 1; s < 8; ++s) band = band && mtop[j0 + s] == mtop[j0] + s;
-      if (band) {
-        productGroup<8>(K, x, y, j0);
-      } else {
-        productGroup<4>(K, x, y, j0);
-        productGroup<4>(K, x, y, j0 + 4);
-      }
-    }
-  }
   for (; j0 + 3 <= NEQ; j0 += 4) productGroup<4>(K, x, y, j0);
   for (int32_t j = j0; j <= NEQ; ++j) {
     const double* cj = vkg + mdiag[j] - j;

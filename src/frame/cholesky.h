@@ -27,10 +27,10 @@ struct SkylineMatrix {
 int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDOF,
                Vec1<const int32_t> NDDL);
 
-// TRCHOL and MULSKYL form their sums in 256-bit registers where the
-// processor has them: the same products and additions lane by lane, so the
-// same bits. false keeps them to the narrower forms (true again takes the
-// wide ones where there are any). Returns the previous setting.
+// TRCHOL forms its sums in 256-bit registers where the processor has them:
+// the same products and additions lane by lane, so the same bits. false keeps
+// it to 128-bit ones (true again takes them where there are any). Returns the
+// previous setting.
 bool useWideSums(bool on);
 
 // U = K^-1 F with the factor of TRCHOL; F and U may be the same list.

@@ -531,28 +531,24 @@ std::vector<std::pair<std::string, std::vector<int32_t>>> testProfiles() {
 }  // namespace
 
 TEST(SkylineCholesky, ProductHasTheBitsOfThePlainColumnByColumnForm) {
-  const bool wideBefore = useWideSums(true);
-  for (const auto& [name, heights] : testProfiles())
-    for (bool wide : {true, false}) {
-      SCOPED_TRACE(name + (wide ? " wide" : " narrow"));
-      useWideSums(wide);
-      RandomSkyline a(heights, 1.0, 3);
-      const int32_t n = a.n;
-      std::vector<double> x(n), y(n, 5.0), plain(n, 0.0);
-      for (int32_t i = 0; i < n; ++i) x[i] = std::cos(1.7 * i);
-      MULSKYL(a.view(), {x.data(), n}, {y.data(), n});
-      for (int32_t j = 1; j <= n; ++j) {
-        const double* cj = a.vkg.data() + (a.mdiag[j - 1] - 1) - j;
-        double yj = plain[j - 1];
-        for (int32_t i = a.mtop[j - 1]; i < j; ++i) {
-          plain[i - 1] += cj[i] * x[j - 1];
-          yj += cj[i] * x[i - 1];
-        }
-        plain[j - 1] = yj + cj[j] * x[j - 1];
+  for (const auto& [name, heights] : testProfiles()) {
+    SCOPED_TRACE(name);
+    RandomSkyline a(heights, 1.0, 3);
+    const int32_t n = a.n;
+    std::vector<double> x(n), y(n, 5.0), plain(n, 0.0);
+    for (int32_t i = 0; i < n; ++i) x[i] = std::cos(1.7 * i);
+    MULSKYL(a.view(), {x.data(), n}, {y.data(), n});
+    for (int32_t j = 1; j <= n; ++j) {
+      const double* cj = a.vkg.data() + (a.mdiag[j - 1] - 1) - j;
+      double yj = plain[j - 1];
+      for (int32_t i = a.mtop[j - 1]; i < j; ++i) {
+        plain[i - 1] += cj[i] * x[j - 1];
+        yj += cj[i] * x[i - 1];
       }
-      EXPECT_EQ(std::memcmp(y.data(), plain.data(), n * sizeof(double)), 0);
+      plain[j - 1] = yj + cj[j] * x[j - 1];
     }
-  useWideSums(wideBefore);
+    EXPECT_EQ(std::memcmp(y.data(), plain.data(), n * sizeof(double)), 0);
+  }
 }
 
 TEST(SkylineCholesky, FactorHasTheBitsOfThePlainColumnByColumnForm) {
