@@ -427,8 +427,9 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
       }
       if (i >= j0 && pivotFails(i - j0)) return i;
       const double* ci = col(i);
-      // The columns of the group with an entry in row i: pieces of a band
-      // at once, the others by up to four.
+      // The columns of the group with an entry in row i: runs of a band
+      // (a column alone too) through their kernels, the columns whose sums
+      // start below their first row (at MTOP(i)) by up to four.
       GroupColumn* act[4];
       int32_t lo[4];
       int n = 0;
@@ -454,7 +455,7 @@ int32_t factorColumns(const SkylineMatrix& K, double prec) {
           ++s;
           continue;
         }
-        if (mtop[i] <= c.top && (run[s] > 1 || (s == g - 1 && n == 0))) {
+        if (mtop[i] <= c.top) {
           // The run from s of the columns with an entry in row i.
           const int m = std::min({run[s], i - c.top + 1, wide ? RUN_MAX_WIDE : RUN_MAX});
           const int shape = 4 * (m - 1) + ((i - c.top) & 3);
