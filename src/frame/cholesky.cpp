@@ -289,7 +289,7 @@ constexpr int RUN_MAX = 4, RUN_MAX_WIDE = 8;
 constexpr auto RUNS = runKernels(std::make_integer_sequence<int, 4 * RUN_MAX>{});
 constexpr auto RUNS_WIDE = runKernelsWide(std::make_integer_sequence<int, 4 * RUN_MAX_WIDE>{});
 
-bool wideSums = __builtin_cpu_supports("avx2");
+bool wideSums = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // The first node (then degree of freedom) that carries equation i.
 void nodeOfEquation(int32_t i, Mat2<const int32_t> NEQDOF, Vec1<const int32_t> NDDL,
@@ -526,6 +526,7 @@ int32_t TRCHOL(const SkylineMatrix& K, double& STATUS, Mat2<const int32_t> NEQDO
 
 bool useWideSums(bool on) {
   const bool was = wideSums;
+  __builtin_cpu_init();
   wideSums = on && __builtin_cpu_supports("avx2");
   return was;
 }
