@@ -18,8 +18,8 @@
 // count (NCORES), and prints per case the wall and CPU time per step, the wall
 // time of an element pass and of a solution (factorisation and solution),
 // their speed-up over the first thread count, the speed-up the machine gives
-// at that moment to pure arithmetic on as many threads (other work shares its
-// cores), and whether the listing is the same bytes as with the first thread
+// at that moment to small dense products on as many threads (other work
+// shares its cores), and whether the listing is the same bytes as with the first thread
 // count.
 // Given an earlier build of the program, each case runs with both, one after
 // the other, and the table adds the CPU time per step of each and their
@@ -31,7 +31,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,7 +150,30 @@ std::string listingBody(const char* name) {
   return out;
 }
 
-// Wall time of a fixed amount of pure arithmetic shared out over `threads`
+// Products of small dense matrices held in the first-level cache, the kind of
+// arithmetic that forms element matrices: bound by the multiply-add units, so
+// that cores sharing them (or busy with other work) show.
+double denseProducts(int reps, double seed) {
+  double a[64], b[64], c[64];
+  for (int i = 0; i < 64; ++i) {
+    a[i] = seed + i * 1e-3;
+    b[i] = 2.0 - i * 1e-3;
+  }
+  for (int r = 0; r < reps; ++r) {
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j) {
+        double s = 0.0;
+        for (int k = 0; k < 8; ++k) s += a[i * 8 + k] * b[k * 8 + j];
+        c[i * 8 + j] = s;
+      }
+    for (int i = 0; i < 64; ++i) a[i] = c[i] * 0.0625;
+  }
+  double t = 0.0;
+  for (double x : a) t += x;
+  return t;
+}
+
+// Wall time of a fixed amount of such arithmetic shared out over `threads`
 // threads (in a forked child, as the runs): its speed-up over one thread is
 // what the machine, shared with other work, can give at that moment.
 double arithmeticProbe(int threads) {
@@ -164,11 +186,7 @@ double arithmeticProbe(int threads) {
     const auto t0 = std::chrono::steady_clock::now();
     double sink = 0.0;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(+ : sink)
-    for (int chunk = 0; chunk < 1600; ++chunk) {
-      double s = chunk;
-      for (int i = 0; i < 20000; ++i) s += std::sqrt(i + s * 1e-9);
-      sink += s;
-    }
+    for (int chunk = 0; chunk < 3200; ++chunk) sink += denseProducts(400, chunk * 1e-6);
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() + 0.0 * sink;
     _exit(write(fd[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
   }
