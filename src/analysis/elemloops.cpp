@@ -52,6 +52,7 @@ void ThermalWork::size(const RunContext& c) {
   couplingElements.clear();
   kcRow.clear();
   kcColumn.clear();
+  kbInKc.clear();
   kcValue.clear();
   const std::size_t nsolid = static_cast<std::size_t>(std::max(g.NSOLID, 0));
   chunks = std::vector<Chunk>((nsolid + CHUNK - 1) / CHUNK);
@@ -111,7 +112,7 @@ bool ThermalWork::reachedProduct(int which, const double* in, double* out, int32
   for (int32_t i = 0; i < NEQ; ++i)
     if (!std::isfinite(in[i])) return false;
   std::fill(out, out + NEQ, 0.0);
-  const double* v = kcValue.data() + which;
+  const double* v = kcValue.data() + which;  // three values per entry
   const int32_t* row = kcRow.data();
   // Column j: its rows above the diagonal act on out(i) with in(j), and with
   // the diagonal on out(j), each sum taking its terms in the skyline order.
@@ -121,11 +122,11 @@ bool ThermalWork::reachedProduct(int which, const double* in, double* out, int32
     int32_t k = kcColumn[static_cast<std::size_t>(j - 1)];
     const int32_t end = kcColumn[static_cast<std::size_t>(j)];
     for (; k < end && row[k] < j; ++k) {
-      const double a = v[2 * static_cast<long>(k)];
+      const double a = v[3 * static_cast<long>(k)];
       out[row[k] - 1] += a * xj;
       yj += a * in[row[k] - 1];
     }
-    out[j - 1] = k < end ? yj + v[2 * static_cast<long>(k)] * xj : yj;
+    out[j - 1] = k < end ? yj + v[3 * static_cast<long>(k)] * xj : yj;
   }
   return true;
 }
@@ -187,6 +188,7 @@ bool formSums(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID
   tw.couplingElements.clear();
   tw.kcRow.clear();
   tw.kcColumn.clear();
+  tw.kbInKc.clear();
   tw.kcValue.clear();
   const long nstore = static_cast<long>(S.VKG.size());
   if (static_cast<long>(S.CAPA.size()) != nstore || static_cast<long>(S.KBOUND.size()) != nstore) return false;
@@ -297,7 +299,14 @@ bool formSums(ThermalWork& tw, const RunContext& c, Mat2<const int32_t> NODSOLID
     }
     if (!tw.kcRow.empty()) {
       while (j <= NEQ) tw.kcColumn[static_cast<std::size_t>(j++)] = static_cast<int32_t>(tw.kcPos.size());
-      tw.kcValue.assign(2 * tw.kcPos.size(), 0.0);
+      // The tangent of the entries no exposed element reaches stays zero.
+      tw.kcValue.assign(3 * tw.kcPos.size(), 0.0);
+      tw.kbInKc.resize(tw.kbPos.size());
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < tw.kbPos.size(); ++i) {
+        while (tw.kcPos[k] < tw.kbPos[i]) ++k;  // every exposed entry is reached
+        tw.kbInKc[i] = static_cast<int32_t>(k);
+      }
     }
   }
   tw.sums = true;
@@ -549,6 +558,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     const long *kcFirst = tw.kcFirst.data(), *kbFirst = tw.kbFirst.data();
     const double *kc = tw.kc.data(), *kb = tw.kb.data();
     double* kcValue = tw.kcValue.empty() ? nullptr : tw.kcValue.data();
+    const int32_t* kbInKc = tw.kbInKc.data();
 
     // The section's fibre records go to the temperature file as the
     // elements are formed: that pass keeps the element order on one thread.
@@ -598,8 +608,8 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
           vkg[p] = x;
           capa[p] = y;
           if (kcValue) {
-            kcValue[2 * i] = x;
-            kcValue[2 * i + 1] = y;
+            kcValue[3 * i] = x;
+            kcValue[3 * i + 1] = y;
           }
         }
 #pragma omp for schedule(dynamic, GATHER_CHUNK)
@@ -610,6 +620,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
             d += t >= 0 ? kb[t] : 2.0 * kb[~t];
           }
           kbound[kbPos[i]] = d;
+          if (kcValue) kcValue[3 * static_cast<long>(kbInKc[i]) + 2] = d;
         }
       }
     }

@@ -83,9 +83,11 @@ struct ThermalWork {
   std::vector<int> couplingElements;    // solids with an imposed temperature, in order
   // Skyline runs: the reached entries column after column (those of column j
   // from kcColumn[j - 1] to kcColumn[j], rows rising, kcRow their rows) and
-  // their conductivity and capacity side by side (kcValue, as in VKG and
-  // CAPA), for the products of the residual over these entries only.
-  std::vector<int32_t> kcRow, kcColumn;
+  // their conductivity, capacity and boundary tangent side by side (kcValue,
+  // three per entry, as in VKG, CAPA and KBOUND; kbInKc the entry of each of
+  // kbPos), for the products of the residual and the thermal matrix over
+  // these entries only.
+  std::vector<int32_t> kcRow, kcColumn, kbInKc;
   std::vector<double> kcValue;
   // out := A in with A the conductivity (which 0) or the capacity (1) of the
   // last pass over the reached entries, with the sums of the full skyline
@@ -97,6 +99,10 @@ struct ThermalWork {
   // Stored entries that hold a term of a solid (empty: every entry), for the
   // thermal matrix: the others are zero in VKG, CAPA and KBOUND.
   std::span<const int32_t> formedEntries() const { return sums ? std::span<const int32_t>(kcPos) : std::span<const int32_t>(); }
+  // Their three values side by side when held (empty otherwise).
+  std::span<const double> formedValues() const {
+    return sums && !kcRow.empty() ? std::span<const double>(kcValue) : std::span<const double>();
+  }
   void size(const RunContext& c);
 };
 

@@ -41,14 +41,23 @@ Mat2<const int32_t> neqdof(RunContext& c) {
 
 }  // namespace
 
-void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries) {
+void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries,
+                   std::span<const double> values) {
   const long n = S.NSTORE;
   double* vkg = S.VKG.data();
   const double* capa = S.CAPA.data();
   const double* kb = S.KBOUND.data();
   // 0 + 0 / DTTETA - 0 is +0 unless the step is zero or not a number.
   if (!entries.empty() && DTTETA != 0.0 && !std::isnan(DTTETA)) {
-    for (const int32_t k : entries) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
+    if (values.size() == 3 * entries.size()) {
+      const double* v = values.data();
+      for (const int32_t k : entries) {
+        vkg[k] = v[0] + v[1] / DTTETA - v[2];
+        v += 3;
+      }
+    } else {
+      for (const int32_t k : entries) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
+    }
   } else {
     for (long k = 0; k < n; ++k) vkg[k] = vkg[k] + capa[k] / DTTETA - kb[k];
   }
@@ -128,8 +137,9 @@ SolveResult SOLVE(RunContext& c, Vec1<double> A) {
   return r;
 }
 
-SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries) {
-  thermalMatrix(c.S, DTTETA, c.L, entries);
+SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries,
+                         std::span<const double> values) {
+  thermalMatrix(c.S, DTTETA, c.L, entries, values);
   Vec1<double> A(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
   SolveResult r = FACTORISE(c, A);
   if (r.failed) return r;

@@ -19,7 +19,10 @@ namespace torva {
 // the factors are then stale. Given `entries` (stored positions, 0-based),
 // only those are formed: the caller knows the others are zero in all three,
 // and zero they stay for any finite step other than zero.
-void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries = {});
+// `values`, when given, holds for each of `entries` its VKG, CAPA and KBOUND
+// terms side by side, read there in place of the three matrices.
+void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const int32_t> entries = {},
+                   std::span<const double> values = {});
 
 // Result of the factorisation and of the solution.
 struct SolveResult {
@@ -40,8 +43,9 @@ SolveResult SOLVE(RunContext& c, Vec1<double> A);
 
 // The whole solution of an iteration of a thermal run: thermal matrix,
 // factorisation, solution, and TEMPNODE(i, 1) := TEMPNODE(i, 1) - DDEPL(i).
-// `entries` as for thermalMatrix.
-SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries = {});
+// `entries` and `values` as for thermalMatrix.
+SolveResult SOLVETHERMAL(RunContext& c, double DTTETA, std::span<const int32_t> entries = {},
+                         std::span<const double> values = {});
 
 // The factors after a restore of the saved converged state. The restored
 // state comes with valid factors in every run that begins its next attempt

@@ -184,7 +184,7 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
       thermalResidual(c, tw);
       if (g.PRINTFHE)
         PRINTRESID(W.dfor, Mat2<int32_t>(W.NEQDOF.data(), g.NDOFMAX, g.NNODE), W.NDDL);
-      const SolveResult s = SOLVETHERMAL(c, tw.DTTETA, tw.formedEntries());
+      const SolveResult s = SOLVETHERMAL(c, tw.DTTETA, tw.formedEntries(), tw.formedValues());
       thermalProfile().solution += secondsSince(t0);
       ++thermalProfile().solutions;
       if (s.failed && failureReaction(s.kind, L.DT) == FailureOutcome::EndOfRun) return AttemptEnd::RunEnds;

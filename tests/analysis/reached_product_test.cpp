@@ -49,6 +49,7 @@ Profile randomProfile(int32_t neq, unsigned seed) {
         p.tw.kcRow.push_back(i);
         p.tw.kcValue.push_back(k);
         p.tw.kcValue.push_back(c);
+        p.tw.kcValue.push_back(value(rng));  // boundary tangent, not multiplied
       }
       p.K.push_back(k);
       p.C.push_back(c);
