@@ -186,6 +186,8 @@ inline Quad load4(const double* p) {
   return v;
 }
 
+// forEach for these kernels: compiled for the default processor, forEach
+// could not take in the 256-bit code it calls.
 template <int N, class F>
 inline __attribute__((always_inline)) void forEachWide(F&& f) {
   [&]<int... S>(std::integer_sequence<int, S...>) {
