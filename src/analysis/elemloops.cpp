@@ -23,7 +23,7 @@
 
 namespace torva {
 
-void ThermalWork::size(const RunContext& c) {
+void ThermalWork::size(RunContext& c) {
   const GlobPar& g = GLOBPAR;
   y.assign(std::max(c.R.NEQ, 0), 0.0);
   w.assign(std::max(c.R.NEQ, 0), 0.0);
@@ -86,7 +86,16 @@ void ThermalWork::size(const RunContext& c) {
     heats.assign(static_cast<std::size_t>(exposed), FgSolidArgs::Heat{});
   }
 
-  coupling.clear();
+  // The coupling blocks' pattern, once per run.
+  if (!c.S.VKGI.hasPattern()) {
+    c.S.VKGI.setPattern(c.R.NIMP, c.R.NEQ, solidCouplingPositions(c));
+    c.S.CAPAI = c.S.VKGI;
+  }
+}
+
+std::vector<long> solidCouplingPositions(const RunContext& c) {
+  const GlobPar& g = GLOBPAR;
+  std::vector<long> coupling;
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
   if (NIMP > 0 && g.NSOLID > 0) {
     const Mat2<const int32_t> NODSOLID(c.W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
@@ -102,9 +111,8 @@ void ThermalWork::size(const RunContext& c) {
             coupling.push_back((r - NEQ - 1) + static_cast<long>(NIMP) * (col - 1));
         }
     }
-    std::sort(coupling.begin(), coupling.end());
-    coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
   }
+  return coupling;
 }
 
 bool ThermalWork::reachedProduct(int which, const double* in, double* out, int32_t NEQ) const {
@@ -330,17 +338,11 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
   // and every pass of a thermal run, re-forms it.
   std::fill(W.vforcesinternes.data(), W.vforcesinternes.data() + W.vforcesinternes.size(), 0.0);
   const bool keepMatrix = structural && ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
-  const bool sparseCoupling = g.TEMPERAT && !structural;
   // The solids of a thermal run form every entry of VKG, CAPA and KBOUND.
   const bool solidsFormAll = !structural && g.NSOLID > 0;
   if (!keepMatrix) {
     if (!solidsFormAll) clear(S.VKG);
-    if (sparseCoupling) {
-      // The solids reach only the listed positions of the coupling blocks.
-      for (long p : tw.coupling) S.VKGI[p] = 0.0;
-    } else {
-      clear(S.VKGI);
-    }
+    S.VKGI.clear();
     L.LKASSEMBLED = false;
   }
   // The beams and shells of a structural run come here, before the solids,
@@ -350,10 +352,7 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     if (NEQ > 2500) consoleLine(freeLine("  Going in SOLID elements"));
     if (structural)
       fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
-    if (sparseCoupling)
-      for (long p : tw.coupling) S.CAPAI[p] = 0.0;
-    else
-      clear(S.CAPAI);
+    S.CAPAI.clear();
     std::fill(W.dfor.data(), W.dfor.data() + W.dfor.size(), 0.0);
 
     const Mat2<const int32_t> NODSOLID(W.NODSOLID.data(), g.MAXNODSOLID, g.NSOLID);
@@ -368,8 +367,8 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
     Vec1<double> VKG(S.VKG.data(), static_cast<long>(S.VKG.size()));
     Vec1<double> CAPA(S.CAPA.data(), static_cast<long>(S.CAPA.size()));
     Vec1<double> KBOUND(S.KBOUND.data(), static_cast<long>(S.KBOUND.size()));
-    Mat2<double> VKGI(S.VKGI.data(), NIMP, g.NDDLTOT);
-    Mat2<double> CAPAI(S.CAPAI.data(), NIMP, g.NDDLTOT);
+    CouplingBlock& VKGI = S.VKGI;
+    CouplingBlock& CAPAI = S.CAPAI;
 
     KSolidArgs ka;
     ka.NODSOLID = NODSOLID;
@@ -682,18 +681,18 @@ void ELEMENTPASS(RunContext& c, ThermalWork& tw, int ITER) {
       // Couplings of the imposed temperatures: the conduction towards them and
       // the capacity of their change over the step.
       // VTHERM = VKGI' T_imp, then CAPAI' TIMPRATE, each subtracted from dfor:
-      // the products of the coupling blocks taken over the positions the
-      // solids reach, column by column and row by row as the full product
-      // sums them (the other terms are zero).
+      // the products of the coupling blocks taken over their stored entries,
+      // column by column and row by row as the full product sums them (the
+      // other terms are zero).
       if (NIMP > 0 && NEQ > 0) {
         double* vt = tw.vtherm.empty() ? W.VTHERM.data() : tw.vtherm.data();
         double* dfor = W.dfor.data();
         const double* tImp = W.TEMPNODE.data() + NEQ;  // TEMPNODE(NEQ + 1 .., 1)
         const double* rate = S.TIMPRATE.data();
-        for (const auto& [block, x] : {std::pair<const double*, const double*>{S.VKGI.data(), tImp},
-                                       std::pair<const double*, const double*>{S.CAPAI.data(), rate}}) {
+        for (const auto& [block, x] : {std::pair<const CouplingBlock*, const double*>{&S.VKGI, tImp},
+                                       std::pair<const CouplingBlock*, const double*>{&S.CAPAI, rate}}) {
           std::fill(vt, vt + NEQ, 0.0);
-          for (long p : tw.coupling) vt[p / NIMP] += block[p] * x[p % NIMP];
+          block->addTransposeProduct(x, vt);
           for (int32_t i = 0; i < NEQ; ++i) dfor[i] -= vt[i];
         }
       }

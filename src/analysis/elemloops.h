@@ -26,11 +26,6 @@ struct ThermalWork {
   std::vector<double> y, w, z; // (NEQ) products of the residual
   std::vector<double> vtherm;  // (NDDLTOT) imposed couplings (when the work-vector block is short)
   std::vector<double> areafib; // (NSOLID) element areas (when the work-vector block is short)
-  // Positions in VKGI and CAPAI (NIMP, NDDLTOT) that the solids can reach:
-  // an imposed row and a free column sharing an element, in storage order
-  // (column, then row). Only these are cleared and multiplied, so the
-  // couplings cost what the boundary holds, not NIMP x NDDLTOT.
-  std::vector<long> coupling;
   // Names resolved once per run: the thermal family of each material and the
   // functions of time of the frontiers (FCTFRONT) and fluxes (FCTFLUX).
   std::vector<ThermalFamily> families;
@@ -103,8 +98,16 @@ struct ThermalWork {
   std::span<const double> formedValues() const {
     return sums && !kcRow.empty() ? std::span<const double>(kcValue) : std::span<const double>();
   }
-  void size(const RunContext& c);
+  // Sizes the work for the model of c; at the first call of the run also
+  // gives the coupling blocks VKGI and CAPAI of c.S their pattern.
+  void size(RunContext& c);
 };
+
+// The pattern of the coupling of the imposed temperatures (warping values of
+// a torsion run) with the free ones: every pair of an imposed row and a free
+// column sharing a solid, as zero-based positions (r - 1) + NIMP (c - 1) of the
+// whole block, repeats included.
+std::vector<long> solidCouplingPositions(const RunContext& c);
 
 // One element pass of a thermal run (ITER as the attempt holds it): clears
 // VKG, VKGI, CAPA, CAPAI, KBOUND and dfor, assembles the conductivity and

@@ -72,14 +72,13 @@ void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatri
   G.NSTORE = S.NSTORE;
 
   G.NIMP = R.NIMP;
-  const long long coupling = static_cast<long long>(R.NIMP) * G.NDDLTOT;
+  // The coupling blocks VKGI and CAPAI hold only the entries the elements
+  // reach: they get their pattern with the work of the first element pass.
   if (G.DYNAMIC && !G.PARDISO) allocate(S.MEFF, S.NSTORE);
   if (!G.PARDISO) allocate(S.VKG, S.NSTORE);
-  allocate(S.VKGI, coupling);
   if (G.TEMPERAT) {
     allocate(S.CAPA, S.NSTORE);
     allocate(S.KBOUND, S.NSTORE);
-    allocate(S.CAPAI, coupling);
     allocate(S.TIMPRATE, R.NIMP);
   }
 }

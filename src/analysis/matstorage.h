@@ -14,7 +14,8 @@ int32_t sparseEstimate();
 
 // Prepares S for the run: NSTORE (in S and in GLOBPAR), NIMP into GLOBPAR, the
 // pattern and analysis with the sparse solver, and VKG, MEFF (dynamic run),
-// VKGI, CAPA, KBOUND, CAPAI, TIMPRATE (thermal run) allocated zero-filled. An
+// CAPA, KBOUND, TIMPRATE (thermal run) allocated zero-filled (the coupling
+// blocks VKGI and CAPAI get their pattern with the work of the passes). An
 // error of the solver's analysis ends the run with its number in the listing.
 void prepareMatrixStorage(WorkVectors& W, RunArrays& R, int32_t NCORES, RunMatrices& S);
 

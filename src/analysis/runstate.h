@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/arrays.h"
+#include "frame/coupling.h"
 #include "frame/sparse_solver.h"
 #include "materials/records.h"
 #include "shell/shellstate.h"
@@ -30,10 +31,12 @@ struct RunMatrices {
   std::unique_ptr<SparseSolver> solver;  // sparse solver only
   std::vector<double> VKG;        // (NSTORE) global matrix (conductivity in thermal runs)
   std::vector<double> MEFF;       // (NSTORE) dynamic run: effective matrix
-  std::vector<double> VKGI;       // (NIMP, NDDLTOT) coupling of the imposed equations
+  CouplingBlock VKGI;             // coupling of the imposed equations with the free ones
+                                  // (the entries the elements reach; pattern set by the
+                                  // work of the run's first pass)
   std::vector<double> CAPA;       // (NSTORE) thermal run: capacity matrix
   std::vector<double> KBOUND;     // (NSTORE) thermal run: boundary-flux tangent
-  std::vector<double> CAPAI;      // (NIMP, NDDLTOT) thermal run
+  CouplingBlock CAPAI;            // thermal run: capacity coupling, VKGI's pattern
   std::vector<double> TIMPRATE;   // (NIMP) thermal run: rate of each imposed temperature
 };
 

@@ -74,7 +74,7 @@ void elementAddresses(const RunContext& c, StructWork& sw);
 
 }  // namespace
 
-void StructWork::size(const RunContext& c) {
+void StructWork::size(RunContext& c) {
   const GlobPar& g = GLOBPAR;
   threads = std::max(1, c.IN.NCORES);
   soil.assign(static_cast<std::size_t>(std::max(g.NSOIL, 0)), ElementSlot{});
@@ -91,28 +91,32 @@ void StructWork::size(const RunContext& c) {
   EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
   work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
 
-  coupling.clear();
+  // The coupling block's pattern: an imposed row and a free column sharing an
+  // element or an inclined support. Formed once per run; a later pass of the
+  // run (local fire) may open with the coupling terms of the pass before.
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
-  if (NIMP <= 0) return;
+  if (c.S.VKGI.hasPattern() && c.S.VKGI.NIMP() == std::max(NIMP, 0) && c.S.VKGI.NEQ() == std::max(NEQ, 0)) return;
+  std::vector<long> coupling;
   auto pair = [&](int32_t r, int32_t col) {
     if (r > NEQ && r <= NEQ + NIMP && col >= 1 && col <= NEQ)
       coupling.push_back((r - NEQ - 1) + static_cast<long>(NIMP) * (col - 1));
   };
-  std::vector<int32_t> eqs;
-  for (const FamilyShape& f : familyShapes(c))
-    for (int e = 1; e <= f.n; ++e) {
-      eqs.clear();
-      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) { eqs.push_back(eq); });
-      for (int32_t a : eqs)
-        for (int32_t b : eqs) pair(a, b);
-    }
-  // Inclined supports couple the translations of their node.
-  const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);
-  for (int o = 1; o <= g.NOBLIQUE; ++o)
-    for (int a = 1; a <= g.NDIM; ++a)
-      for (int b = 1; b <= g.NDIM; ++b) pair(NEQOBL(a, o), NEQOBL(b, o));
-  std::sort(coupling.begin(), coupling.end());
-  coupling.erase(std::unique(coupling.begin(), coupling.end()), coupling.end());
+  if (NIMP > 0) {
+    std::vector<int32_t> eqs;
+    for (const FamilyShape& f : familyShapes(c))
+      for (int e = 1; e <= f.n; ++e) {
+        eqs.clear();
+        forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) { eqs.push_back(eq); });
+        for (int32_t a : eqs)
+          for (int32_t b : eqs) pair(a, b);
+      }
+    // Inclined supports couple the translations of their node.
+    const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);
+    for (int o = 1; o <= g.NOBLIQUE; ++o)
+      for (int a = 1; a <= g.NDIM; ++a)
+        for (int b = 1; b <= g.NDIM; ++b) pair(NEQOBL(a, o), NEQOBL(b, o));
+  }
+  c.S.VKGI.setPattern(NIMP, NEQ, std::move(coupling));
 }
 
 namespace {
@@ -205,12 +209,11 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
     }
   }
 
-  const GlobPar& g = GLOBPAR;
   const Mat2<const int32_t> NEQDOF = neqdof(c);
   const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
   const MatrixAddressing st = matrixAddressing(c);
   Vec1<double> VKG(c.S.VKG.data(), static_cast<long>(c.S.VKG.size()));
-  Mat2<double> VKGI(c.S.VKGI.data(), c.R.NIMP, g.NDDLTOT);
+  CouplingBlock& VKGI = c.S.VKGI;
   const Mat2<const int32_t> IDOFACTF =
       idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), fam.family);
   double* vfi = c.W.vforcesinternes.data();
@@ -357,7 +360,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
   const bool keep = ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
   if (!keep) {
     std::fill(c.S.VKG.begin(), c.S.VKG.end(), 0.0);
-    for (long p : sw.coupling) c.S.VKGI[static_cast<std::size_t>(p)] = 0.0;
+    c.S.VKGI.clear();
     L.LKASSEMBLED = false;
   }
   const bool assemble = !keep;

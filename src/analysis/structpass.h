@@ -60,11 +60,6 @@ struct StructWork {
   bool resiPending = false;
   int ITER = 0;                             // iteration of the running pass
   bool openStep = false;                    // no shell pass yet in the running step attempt
-  // Positions in VKGI (NIMP, NDDLTOT) that elements or inclined supports can
-  // reach (an imposed row and a free column sharing an element), in storage
-  // order: only these are cleared, multiplied and saved, so the coupling
-  // block costs what the supports hold, not NIMP x NDDLTOT.
-  std::vector<long> coupling;
   // Lowest-eigenvalue estimate of a static pass.
   std::vector<double> EIGVECT;
   double EIGINIT = 1.0, EIGMIN = 0.0, EIGPREV = 1.0;
@@ -86,7 +81,11 @@ struct StructWork {
     std::vector<int32_t> elem, code;
   };
   std::array<Gather, 6> gather;
-  void size(const RunContext& c);
+  // Sizes the work for the model of c; at the first call of the run also
+  // gives the coupling block c.S.VKGI its pattern: the pairs of an imposed
+  // row and a free column sharing an element or an inclined support, so that
+  // the block costs what the supports hold, not NIMP x NDDLTOT.
+  void size(RunContext& c);
 };
 
 // What an element pass ends with.

@@ -58,9 +58,7 @@ void WRITECOMEBACK(RunContext& c, StructWork& sw, SavedState& s) {
   SAVESHELLSTATE(c.SH, c.R.TIMSHELL, c.R.TEMPSHELL, sw.DEPLSHELL, s.shell);
   s.resiPending = sw.resiPending;
   copyInto(s.VKG, c.S.VKG);
-  s.VKGI.resize(sw.coupling.size());
-  for (std::size_t i = 0; i < sw.coupling.size(); ++i)
-    s.VKGI[i] = c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])];
+  copyInto(s.VKGI, c.S.VKGI.values());
   s.TOTENERGY = c.L.TOTENERGY;
   if (GLOBPAR.DYNAMIC) {
     copyInto(s.MEFF, c.S.MEFF);
@@ -82,8 +80,7 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s) {
   RESTORESHELLSTATE(s.shell, c.SH, c.R.TIMSHELL, c.R.TEMPSHELL, sw.DEPLSHELL);
   sw.resiPending = s.resiPending;
   copyInto(c.S.VKG, s.VKG);
-  for (std::size_t i = 0; i < sw.coupling.size(); ++i)
-    c.S.VKGI[static_cast<std::size_t>(sw.coupling[i])] = s.VKGI[i];
+  copyInto(c.S.VKGI.values(), s.VKGI);
   c.L.TOTENERGY = s.TOTENERGY;
   if (GLOBPAR.DYNAMIC) {
     copyInto(c.S.MEFF, s.MEFF);
@@ -158,7 +155,7 @@ void hydrostaticLoads(RunContext& c) {
   }
 }
 
-void LOADVECT(RunContext& c, StructWork& sw, int ITER, DynamicWork* dw) {
+void LOADVECT(RunContext& c, int ITER, DynamicWork* dw) {
   const GlobPar& g = GLOBPAR;
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
   double* dfor = c.W.dfor.data();
@@ -171,15 +168,16 @@ void LOADVECT(RunContext& c, StructWork& sw, int ITER, DynamicWork* dw) {
     dfor[i - 1] = -vfi[i - 1] + s;
   }
   // The imposed increments act on the free equations through the coupling
-  // block; only its reachable positions hold terms, taken column by column
-  // and row by row as the full product would.
+  // block; only its stored entries hold terms, taken column by column and
+  // row by row as the full product would.
   if (ITER == 1 && NIMP > 0) {
     const double* DDEPL = c.R.DDEPL.data();
-    for (long p : sw.coupling) {
-      const long k = p % NIMP + 1, i = p / NIMP + 1;
-      const double d = DDEPL[NEQ + k - 1];
-      if (d != 0.0) dfor[i - 1] -= c.S.VKGI[static_cast<std::size_t>(p)] * d;
-    }
+    const CouplingBlock& K = c.S.VKGI;
+    for (int32_t i = 1; i <= K.NEQ(); ++i)
+      for (long p = K.first(i); p < K.first(i + 1); ++p) {
+        const double d = DDEPL[NEQ + K.row(p) - 1];
+        if (d != 0.0) dfor[i - 1] -= K.value(p) * d;
+      }
   }
   hydrostaticLoads(c);
   // Inclined supports: a spring of stiffness PENALOBL along each support.
@@ -283,7 +281,7 @@ class StaticEngine {
   void penalty() {
     ASSOBLIQUE(L_.PENALOBL, Mat2<const int32_t>(c_.W.NEQOBL.data(), g_.NDIM, g_.NOBLIQUE),
                Mat2<const double>(c_.R.VECOBL.data(), g_.NDIM, g_.NOBLIQUE), vkg(),
-               Mat2<double>(c_.S.VKGI.data(), c_.R.NIMP, g_.NDDLTOT), matrixAddressing(c_));
+               c_.S.VKGI, matrixAddressing(c_));
   }
 
   // First lowest-eigenvalue estimate of the pass, on the matrix of the pass
@@ -476,7 +474,7 @@ class StaticEngine {
         StaticProfile& prof = staticProfile();
         auto t0 = std::chrono::steady_clock::now();
         imposedDisplacements(c_, L_.ITER);
-        LOADVECT(c_, sw_, L_.ITER, g_.DYNAMIC ? &dw_ : nullptr);
+        LOADVECT(c_, L_.ITER, g_.DYNAMIC ? &dw_ : nullptr);
         prof.load += lap(t0);
         if (g_.PRINTFHE) PRINTRESID(c_.W.dfor, neqdof(c_), c_.W.NDDL);
         // The matrix a cold static step inherits holds no penalty terms of

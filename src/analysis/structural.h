@@ -24,7 +24,7 @@ struct SavedState {
   ShellSave shell;                               // shell state, TIMSHELL, TEMPSHELL, DEPLSHELL
   bool resiPending = false;                      // the shells' residual strains still to enter
   std::vector<double> VKG;
-  std::vector<double> VKGI;                      // the reachable positions of the coupling block
+  std::vector<double> VKGI;                      // the stored entries of the coupling block
   double TOTENERGY = 0.0;
   // Dynamic run: effective matrix, effective load, and the displacements,
   // velocities and accelerations of the step start.
@@ -41,7 +41,7 @@ void READCOMEBACK(RunContext& c, StructWork& sw, const SavedState& s);
 // the effect of the imposed increments on the free equations, minus the
 // penalty forces of the inclined supports; in a dynamic run (`dw` given)
 // plus the inertia and damping forces of the Newmark scheme.
-void LOADVECT(RunContext& c, StructWork& sw, int ITER, DynamicWork* dw = nullptr);
+void LOADVECT(RunContext& c, int ITER, DynamicWork* dw = nullptr);
 
 // Hydrostatic pressure on the beams at TNEW added to dfor: the water level of
 // each load's function, the pressure at the current ends of every beam that

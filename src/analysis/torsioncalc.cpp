@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "analysis/elemloops.h"
 #include "analysis/printtime.h"
 #include "analysis/templist.h"
 #include "frame/assemble.h"
@@ -75,7 +76,8 @@ void TORSIONCALC(RunContext& c) {
 
   // 1.
   std::fill(S.VKG.begin(), S.VKG.end(), 0.0);
-  std::fill(S.VKGI.begin(), S.VKGI.end(), 0.0);
+  if (!S.VKGI.hasPattern()) S.VKGI.setPattern(NIMP, NEQ, solidCouplingPositions(c));
+  S.VKGI.clear();
   std::fill(dfor.data(), dfor.data() + dfor.size(), 0.0);
   const double yc = SECTBEAM(2, 1), zc = SECTBEAM(3, 1);
   double GIp = 0.0;
@@ -85,7 +87,7 @@ void TORSIONCALC(RunContext& c) {
   // right-hand side.
   const MatrixAddressing st = matrixAddressing(c);
   Vec1<double> VKG(S.VKG.data(), static_cast<long>(S.VKG.size()));
-  Mat2<double> VKGI(S.VKGI.data(), NIMP, g.NDDLTOT);
+  CouplingBlock& VKGI = S.VKGI;
   const Mat2<const int32_t> IDOFACTF =
       idofactSlice(Mat3<const int32_t>(R.IDOFACT.data(), 8, 7, 5), FAMILY_SOLID);
 

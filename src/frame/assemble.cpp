@@ -33,7 +33,7 @@ inline int32_t address(int32_t i, int32_t j, const MatrixAddressing& st) {
 
 template <bool WithCoupling, bool WithFree = true>
 void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
-                     Mat2<const int32_t> NEQDOF, Vec1<double> VKG, Mat2<double> VKGI,
+                     Mat2<const int32_t> NEQDOF, Vec1<double> VKG, CouplingBlock* VKGI,
                      const MatrixAddressing& st) {
   ActiveDof dof[8 * 7];
   const int n = activeDofs(e, NDDL, NEQDOF, dof);
@@ -61,8 +61,8 @@ void assembleElement(const ElementMatrix& e, Vec1<const int32_t> NDDL,
           VKG(map ? map[k] : address(P, R, st)) += add;
         }
       } else if constexpr (WithCoupling) {
-        if (P <= NEQ && R > NEQ) VKGI(R - NEQ, P) += v;
-        else if (R <= NEQ && P > NEQ) VKGI(P - NEQ, R) += v;
+        if (P <= NEQ && R > NEQ) VKGI->at(R - NEQ, P) += v;
+        else if (R <= NEQ && P > NEQ) VKGI->at(P - NEQ, R) += v;
       }
     }
   }
@@ -84,22 +84,22 @@ int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32
 }
 
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-              Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {
-  assembleElement<true>(e, NDDL, NEQDOF, VKG, VKGI, st);
+              Vec1<double> VKG, CouplingBlock& VKGI, const MatrixAddressing& st) {
+  assembleElement<true>(e, NDDL, NEQDOF, VKG, &VKGI, st);
 }
 
 void ASSEMBLECOUPLING(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-                      Mat2<double> VKGI, const MatrixAddressing& st) {
-  assembleElement<true, false>(e, NDDL, NEQDOF, Vec1<double>{}, VKGI, st);
+                      CouplingBlock& VKGI, const MatrixAddressing& st) {
+  assembleElement<true, false>(e, NDDL, NEQDOF, Vec1<double>{}, &VKGI, st);
 }
 
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
              Vec1<double> VKG, const MatrixAddressing& st) {
-  assembleElement<false>(e, NDDL, NEQDOF, VKG, Mat2<double>{}, st);
+  assembleElement<false>(e, NDDL, NEQDOF, VKG, nullptr, st);
 }
 
 void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VECOBL,
-                Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st) {
+                Vec1<double> VKG, CouplingBlock& VKGI, const MatrixAddressing& st) {
   const int ndim = GLOBPAR.NDIM;
   const int32_t NEQ = st.NEQ;
   for (int s = 1; s <= GLOBPAR.NOBLIQUE; ++s)
@@ -108,8 +108,8 @@ void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VEC
         const double x = ALPHA * VECOBL(j, s) * VECOBL(k, s);
         const int32_t e = NEQOBL(j, s), f = NEQOBL(k, s);
         if (e <= NEQ && f <= NEQ) VKG(address(e, f, st)) += x;
-        else if (e <= NEQ) VKGI(f - NEQ, e) += x;
-        else if (f <= NEQ) VKGI(e - NEQ, f) += x;
+        else if (e <= NEQ) VKGI.at(f - NEQ, e) += x;
+        else if (f <= NEQ) VKGI.at(e - NEQ, f) += x;
       }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/coupling.h"
 #include "frame/skyline.h"
 
 namespace torva {
@@ -43,18 +44,19 @@ struct ElementMatrix {
 int ADDRESSES(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
               const MatrixAddressing& st, int32_t* out);
 
-// Adds the element matrix into VKG (free-free pairs) and into VKGI (NIMP x
-// NDDLTOT: VKGI(r - NEQ, c) for imposed r and free c). An equation reached
+// Adds the element matrix into VKG (free-free pairs) and into the coupling
+// block VKGI (its term (r - NEQ, c) for imposed r and free c, which its
+// pattern must hold). An equation reached
 // from two different element nodes (linked degrees of freedom) gets its
 // diagonal term twice.
 void ASSEMBLE(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-              Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st);
+              Vec1<double> VKG, CouplingBlock& VKGI, const MatrixAddressing& st);
 
 // The coupling block alone: what ASSEMBLE adds to VKGI, in the same order.
 // With ASSEMBLE's free-free part formed elsewhere (entry by entry, in element
 // order), the two give ASSEMBLE's sums.
 void ASSEMBLECOUPLING(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
-                      Mat2<double> VKGI, const MatrixAddressing& st);
+                      CouplingBlock& VKGI, const MatrixAddressing& st);
 
 // The same for a global matrix without coupling block: free-free pairs only.
 void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_t> NEQDOF,
@@ -63,6 +65,6 @@ void ASSEMBK(const ElementMatrix& e, Vec1<const int32_t> NDDL, Mat2<const int32_
 // Penalty terms ALPHA c c' of the inclined supports over the translations of
 // each support node: NEQOBL and VECOBL are (NDIM, NOBLIQUE).
 void ASSOBLIQUE(double ALPHA, Mat2<const int32_t> NEQOBL, Mat2<const double> VECOBL,
-                Vec1<double> VKG, Mat2<double> VKGI, const MatrixAddressing& st);
+                Vec1<double> VKG, CouplingBlock& VKGI, const MatrixAddressing& st);
 
 }  // namespace torva

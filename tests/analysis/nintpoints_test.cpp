@@ -121,8 +121,10 @@ TEST(MatrixStorage, SkylineStorageAndTheMatricesThatShareIt) {
   EXPECT_EQ(S.VKG.size(), 10u);
   EXPECT_EQ(S.CAPA.size(), 10u);
   EXPECT_EQ(S.KBOUND.size(), 10u);
-  EXPECT_EQ(S.VKGI.size(), 10u);   // NIMP x NDDLTOT
-  EXPECT_EQ(S.CAPAI.size(), 10u);
+  // The coupling blocks get their pattern from the elements, with the work
+  // of the passes: nothing is held for them yet.
+  EXPECT_FALSE(S.VKGI.hasPattern());
+  EXPECT_FALSE(S.CAPAI.hasPattern());
   EXPECT_EQ(S.TIMPRATE.size(), 2u);
   EXPECT_TRUE(S.MEFF.empty());
   EXPECT_FALSE(S.solver);

@@ -216,7 +216,8 @@ inline std::vector<double> eigenvalues(std::vector<double> a, int n) {
 
 struct Assembled {
   std::vector<double> dense;  // (NDDLTOT x NDDLTOT), full sums of every KE
-  std::vector<double> vkg, vkgi;
+  std::vector<double> vkg;
+  CouplingBlock vkgi;         // imposed rows against free columns, the pairs the elements reach
   std::vector<int32_t> ia, ja;
   int32_t nnz = 0;
 };
@@ -235,7 +236,6 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
   } else {
     a.vkg.assign(m.lsky, 0.0);
   }
-  a.vkgi.assign(static_cast<std::size_t>(std::max(m.nimp, 1)) * nt, 0.0);
   MatrixAddressing st;
   st.MDIAG = m.MDIAG();
   st.IA = {a.ia.data(), static_cast<long>(a.ia.size())};
@@ -246,6 +246,14 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
   const struct { int family; Mat2<const int32_t> nodes; int count; } fams[] = {
       {1, t.NODESOFBEAM, m.nbeam()}, {2, t.NODSHELL, m.nshell()}, {3, t.NODSOLID, m.nsolid()},
       {4, t.NODESOFTRUSS, m.ntruss()}, {5, t.NODSOIL, m.nsoil()}};
+  // The coupling block holds the imposed and free pairs of every element.
+  std::vector<long> pairs;
+  for (const auto& f : fams)
+    for (int e = 1; e <= f.count; ++e)
+      for (const auto& r : m.active(f.family, e))
+        for (const auto& c : m.active(f.family, e))
+          if (r.first > m.neq && c.first <= m.neq) pairs.push_back((r.first - m.neq - 1) + long(m.nimp) * (c.first - 1));
+  a.vkgi.setPattern(m.nimp, m.neq, pairs);
   for (const auto& f : fams)
     for (int e = 1; e <= f.count; ++e) {
       const auto act = m.active(f.family, e);
@@ -264,8 +272,7 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
       em.NODES = f.nodes;
       em.NNE = static_cast<int>(f.nodes.n1);
       em.IDOFACTF = idofactSlice(m.IDOFACT(), f.family);
-      ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {a.vkg.data(), static_cast<long>(a.vkg.size())},
-               {a.vkgi.data(), std::max(m.nimp, 1), nt}, st);
+      ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {a.vkg.data(), static_cast<long>(a.vkg.size())}, a.vkgi, st);
     }
   return a;
 }

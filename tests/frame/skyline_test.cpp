@@ -80,10 +80,13 @@ TEST(Assembly, SkylineAndSparseStoragesHoldTheDenseSumOfElementMatricesOnAMixedM
           }
         }
       }
-      // Coupling block: imposed rows against free columns.
+      // Coupling block: imposed rows against free columns; a pair no element
+      // holds is not stored and is zero.
       for (int32_t r = m.neq + 1; r <= nt; ++r)
-        for (int32_t c = 1; c <= m.neq; ++c)
-          EXPECT_NEAR(a.vkgi[(r - m.neq - 1) + m.nimp * (c - 1)], D(r, c), 1e-12);
+        for (int32_t c = 1; c <= m.neq; ++c) {
+          const double* v = a.vkgi.find(r - m.neq, c);
+          EXPECT_NEAR(v ? *v : 0.0, D(r, c), 1e-12) << r << "," << c;
+        }
     }
   }
 }
@@ -103,16 +106,18 @@ TEST(Assembly, LinkedDegreeOfFreedomGetsBothDiagonalsAndTwiceTheCoupling) {
   m.skyline();
   // Element rows: (1,d1)=eq1, (1,d2)=eq2, (2,d1)=eq1, (2,d2)=imposed 3.
   const double ke[16] = {1, 2, 3, 4, 2, 5, 6, 7, 3, 6, 8, 9, 4, 7, 9, 10};
-  std::vector<double> vkg(m.lsky, 0.0), vkgi(3, 0.0);
+  std::vector<double> vkg(m.lsky, 0.0);
+  CouplingBlock vkgi;
+  vkgi.setPattern(1, 2, {0, 1});  // imposed 3 against free 1 and 2
   GLOBPAR.PARDISO = false;
   ElementMatrix em{1, {ke, 4, 4}, m.tables().NODESOFTRUSS, 2, idofactSlice(m.IDOFACT(), 4)};
   MatrixAddressing st{m.MDIAG(), {}, {}, m.neq};
-  ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {vkg.data(), (long)vkg.size()}, {vkgi.data(), 1, 3}, st);
+  ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {vkg.data(), (long)vkg.size()}, vkgi, st);
   EXPECT_EQ(vkg[IADSKY(1, 1, m.MDIAG()) - 1], 1.0 + 8.0 + 2 * 3.0);
   EXPECT_EQ(vkg[IADSKY(1, 2, m.MDIAG()) - 1], 2.0 + 6.0);
   EXPECT_EQ(vkg[IADSKY(2, 2, m.MDIAG()) - 1], 5.0);
-  EXPECT_EQ(vkgi[0], 4.0 + 9.0);  // imposed 3 against free 1, from both nodes
-  EXPECT_EQ(vkgi[1], 7.0);        // imposed 3 against free 2
+  EXPECT_EQ(vkgi.at(1, 1), 4.0 + 9.0);  // imposed 3 against free 1, from both nodes
+  EXPECT_EQ(vkgi.at(1, 2), 7.0);        // imposed 3 against free 2
 }
 
 TEST(Assembly, InclinedSupportPenaltyLandsInEitherStorage) {
@@ -138,7 +143,9 @@ TEST(Assembly, InclinedSupportPenaltyLandsInEitherStorage) {
     GLOBPAR.PARDISO = sparse;
     std::vector<double> vkg(36, 0.0);
     MatrixAddressing st{{mdiag.data(), 8}, {ia.data(), 9}, {ja.data(), (long)ja.size()}, 8};
-    ASSOBLIQUE(alpha, {neqobl, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, {}, st);
+    CouplingBlock none;
+    none.setPattern(0, 8, {});
+    ASSOBLIQUE(alpha, {neqobl, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, none, st);
     auto at = [&](int i, int j) {
       return vkg[(sparse ? IADCSR(i, j, st.IA, st.JA) : IADSKY(i, j, st.MDIAG)) - 1];
     };
@@ -152,11 +159,13 @@ TEST(Assembly, InclinedSupportPenaltyLandsInEitherStorage) {
   // One translation imposed: the coupling goes to the coupling block.
   GLOBPAR.PARDISO = false;
   const int32_t neqobl2[2] = {7, 9};
-  std::vector<double> vkg(36, 0.0), vkgi(9, 0.0);
+  std::vector<double> vkg(36, 0.0);
+  CouplingBlock vkgi;
+  vkgi.setPattern(1, 8, {6});  // imposed 9 against free 7
   MatrixAddressing st{{mdiag.data(), 8}, {}, {}, 8};
-  ASSOBLIQUE(alpha, {neqobl2, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, {vkgi.data(), 1, 9}, st);
+  ASSOBLIQUE(alpha, {neqobl2, 2, 1}, {vecobl, 2, 1}, {vkg.data(), 36}, vkgi, st);
   EXPECT_NEAR(vkg[IADSKY(7, 7, st.MDIAG) - 1], 0.36 * alpha, 1e-12);
-  EXPECT_NEAR(vkgi[6], 0.48 * alpha, 1e-12);
+  EXPECT_NEAR(vkgi.at(1, 7), 0.48 * alpha, 1e-12);
 }
 
 TEST(Skyline, ProfileEdgeCases) {
