@@ -8,8 +8,11 @@
 namespace torva {
 
 void WorkVectors::allocate() {
-  RVECT.assign(static_cast<std::size_t>(LRVECT), 0.0);
-  IVECT.assign(static_cast<std::size_t>(LIVECT), 0);
+  // Fresh storage (the old one released), so that every word is zero.
+  decltype(RVECT)().swap(RVECT);
+  decltype(IVECT)().swap(IVECT);
+  RVECT.resize(static_cast<std::size_t>(LRVECT));
+  IVECT.resize(static_cast<std::size_t>(LIVECT));
 }
 
 WorkVectors& workVectors() {
@@ -35,8 +38,8 @@ struct Cutter {
   }
 };
 
-template <class T>
-Vec1<T> view(std::vector<T>& v, long long start, long long len) {
+template <class T, class A>
+Vec1<T> view(std::vector<T, A>& v, long long start, long long len) {
   // A block of length 0 is an empty view at the start of the next block.
   if (len == 0 || start + len - 1 > static_cast<long long>(v.size())) return Vec1<T>(nullptr, 0);
   return Vec1<T>(v.data() + (start - 1), static_cast<long>(len));

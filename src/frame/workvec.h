@@ -9,6 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "frame/arrays.h"
@@ -18,9 +22,35 @@ namespace torva {
 inline constexpr long LRVECT = 4800000;
 inline constexpr long LIVECT = 2520000;
 
+// Storage handed out zero-filled by the system (calloc), for numbers whose
+// zero is all bits zero. A vector sized with it (resize) writes nothing: the
+// pages of a large block the program never writes are never mapped, so the
+// words of the work vectors a small model leaves unused cost no memory.
+template <class T>
+struct ZeroedAllocator {
+  static_assert(std::is_trivial_v<T>);
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  // Value-initialisation of a new element leaves the zero of calloc.
+  template <class U>
+  void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+};
+
 struct WorkVectors {
-  std::vector<double> RVECT;   // LRVECT words, zero at program start
-  std::vector<int32_t> IVECT;  // LIVECT words, zero at program start
+  std::vector<double, ZeroedAllocator<double>> RVECT;    // LRVECT words, zero at program start
+  std::vector<int32_t, ZeroedAllocator<int32_t>> IVECT;  // LIVECT words, zero at program start
 
   // Blocks of RVECT, in order.
   Vec1<double> TIMSOLID, TEMPNODE, EPSRSOLID, TRUSSLEN, FTRUSS, DIRTRUSS, PROPTRUSS,
@@ -39,7 +69,8 @@ struct WorkVectors {
   long LR = 0;  // sum of the lengths of RVECT blocks 1 to 30
   long LI = 0;  // sum of the lengths of the IVECT blocks
 
-  // Allocates both vectors at their full length, zero-filled (program start).
+  // Allocates both vectors at their full length, zero-filled (program start);
+  // only the words a model uses are written, by the partition and the run.
   void allocate();
 };
 
