@@ -170,15 +170,7 @@ void LOADVECT(RunContext& c, int ITER, DynamicWork* dw) {
   // The imposed increments act on the free equations through the coupling
   // block; only its stored entries hold terms, taken column by column and
   // row by row as the full product would.
-  if (ITER == 1 && NIMP > 0) {
-    const double* DDEPL = c.R.DDEPL.data();
-    const CouplingBlock& K = c.S.VKGI;
-    for (int32_t i = 1; i <= K.NEQ(); ++i)
-      for (long p = K.first(i); p < K.first(i + 1); ++p) {
-        const double d = DDEPL[NEQ + K.row(p) - 1];
-        if (d != 0.0) dfor[i - 1] -= K.value(p) * d;
-      }
-  }
+  if (ITER == 1 && NIMP > 0) c.S.VKGI.subtractTransposeProduct(c.R.DDEPL.data() + NEQ, dfor);
   hydrostaticLoads(c);
   // Inclined supports: a spring of stiffness PENALOBL along each support.
   const Mat2<const int32_t> NEQOBL(c.W.NEQOBL.data(), g.NDIM, g.NOBLIQUE);

@@ -68,9 +68,12 @@ void CouplingBlock::addTransposeProduct(const double* x, double* r) const {
   }
 }
 
-long long CouplingBlock::bytes() const {
-  return static_cast<long long>(start_.capacity() * sizeof(long) + row_.capacity() * sizeof(int32_t) +
-                                value_.capacity() * sizeof(double));
+void CouplingBlock::subtractTransposeProduct(const double* x, double* r) const {
+  for (int32_t c = 1; c <= neq_; ++c)
+    for (long k = start_[static_cast<std::size_t>(c - 1)]; k < start_[static_cast<std::size_t>(c)]; ++k) {
+      const double d = x[row_[static_cast<std::size_t>(k)] - 1];
+      if (d != 0.0) r[c - 1] -= value_[static_cast<std::size_t>(k)] * d;
+    }
 }
 
 }  // namespace torva

@@ -46,12 +46,6 @@ class CouplingBlock {
   int32_t NEQ() const { return neq_; }
   // Number of stored entries.
   long size() const { return static_cast<long>(value_.size()); }
-  // Entries of column c: first(c) .. first(c + 1) - 1 (zero-based, c = 1..NEQ + 1).
-  long first(int32_t c) const { return start_[static_cast<std::size_t>(c - 1)]; }
-  // Row (1..NIMP) and value of stored entry k (zero-based, storage order).
-  int32_t row(long k) const { return row_[static_cast<std::size_t>(k)]; }
-  double& value(long k) { return value_[static_cast<std::size_t>(k)]; }
-  double value(long k) const { return value_[static_cast<std::size_t>(k)]; }
   // All values in storage order (saved and restored whole).
   std::vector<double>& values() { return value_; }
   const std::vector<double>& values() const { return value_; }
@@ -60,8 +54,10 @@ class CouplingBlock {
   // for every stored (r, c); x is (NIMP), r is (NEQ), both zero-based.
   void addTransposeProduct(const double* x, double* r) const;
 
-  // Bytes held by the block.
-  long long bytes() const;
+  // r -= K' x over the stored entries, in storage order and term by term:
+  // r(c) -= K(r, c) x(r) for every stored (r, c) with x(r) not zero (an
+  // imposed value that does not move adds nothing, not even -0).
+  void subtractTransposeProduct(const double* x, double* r) const;
 
  private:
   int32_t nimp_ = 0, neq_ = 0;

@@ -218,6 +218,7 @@ struct Assembled {
   std::vector<double> dense;  // (NDDLTOT x NDDLTOT), full sums of every KE
   std::vector<double> vkg;
   CouplingBlock vkgi;         // imposed rows against free columns, the pairs the elements reach
+  CouplingBlock whole;        // the same with every pair stored: the whole NIMP x NEQ block
   std::vector<int32_t> ia, ja;
   int32_t nnz = 0;
 };
@@ -254,6 +255,9 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
         for (const auto& c : m.active(f.family, e))
           if (r.first > m.neq && c.first <= m.neq) pairs.push_back((r.first - m.neq - 1) + long(m.nimp) * (c.first - 1));
   a.vkgi.setPattern(m.nimp, m.neq, pairs);
+  std::vector<long> every(static_cast<std::size_t>(m.nimp) * m.neq);
+  for (std::size_t p = 0; p < every.size(); ++p) every[p] = static_cast<long>(p);
+  a.whole.setPattern(m.nimp, m.neq, every);
   for (const auto& f : fams)
     for (int e = 1; e <= f.count; ++e) {
       const auto act = m.active(f.family, e);
@@ -273,6 +277,8 @@ inline Assembled assembleAll(Model& m, bool sparse, unsigned seed, bool dominant
       em.NNE = static_cast<int>(f.nodes.n1);
       em.IDOFACTF = idofactSlice(m.IDOFACT(), f.family);
       ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {a.vkg.data(), static_cast<long>(a.vkg.size())}, a.vkgi, st);
+      std::vector<double> scratch(a.vkg.size());
+      ASSEMBLE(em, m.NDDL(), m.NEQDOF(), {scratch.data(), static_cast<long>(scratch.size())}, a.whole, st);
     }
   return a;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <random>
 
@@ -89,6 +90,90 @@ TEST(Assembly, SkylineAndSparseStoragesHoldTheDenseSumOfElementMatricesOnAMixedM
         }
     }
   }
+}
+
+// The coupling block stores only the pairs the elements reach. Against the
+// whole NIMP x NEQ block (every pair stored, the layout of a dense block)
+// assembled from the same element matrices, every term and both products of
+// the imposed values (the out-of-balance forces of imposed displacements,
+// the conduction towards imposed temperatures) have the same bits.
+TEST(Assembly, CouplingBlockKeepsTheBitsOfTheWholeBlock) {
+  initGlobPar();
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (unsigned seed : {0u, 7u, 11u}) {
+    Model m = mixedModel(seed);
+    ASSERT_EQ(m.nimp, 8);
+    for (bool sparse : {false, true}) {
+      Assembled a = assembleAll(m, sparse, 300 + seed);
+      long zero = 0;
+      for (int32_t r = 1; r <= m.nimp; ++r)
+        for (int32_t c = 1; c <= m.neq; ++c) {
+          const double* v = a.vkgi.find(r, c);
+          const double w = a.whole.at(r, c);
+          if (v) EXPECT_EQ(bits(*v), bits(w)) << r << "," << c;
+          else EXPECT_EQ(bits(w), bits(0.0)) << r << "," << c << " holds a term but is not stored";
+          zero += v ? 0 : 1;
+        }
+      EXPECT_GT(zero, 0);  // some pairs share no element
+      EXPECT_EQ(a.vkgi.size() + zero, long(m.nimp) * m.neq);
+      // Imposed values, some of them not moving, and a right-hand side.
+      std::mt19937 gen(seed);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      std::vector<double> x(m.nimp), r0(m.neq);
+      for (auto& v : x) v = u(gen);
+      x[2] = x[5] = 0.0;
+      for (auto& v : r0) v = u(gen);
+      for (int product = 0; product < 2; ++product) {
+        std::vector<double> rs = r0, rw = r0;
+        // The dense products, column by column and row by row.
+        for (int32_t c = 1; c <= m.neq; ++c)
+          for (int32_t r = 1; r <= m.nimp; ++r) {
+            if (product == 0 && x[r - 1] != 0.0) rw[c - 1] -= a.whole.at(r, c) * x[r - 1];
+            if (product == 1) rw[c - 1] += a.whole.at(r, c) * x[r - 1];
+          }
+        if (product == 0) a.vkgi.subtractTransposeProduct(x.data(), rs.data());
+        else a.vkgi.addTransposeProduct(x.data(), rs.data());
+        for (int32_t c = 0; c < m.neq; ++c) EXPECT_EQ(bits(rs[c]), bits(rw[c])) << product << " " << c;
+        EXPECT_NE(rs, r0);
+      }
+      // The product against the dense sums: K(r, c) is the sum of the element
+      // terms of imposed equation NEQ + r and free equation c.
+      std::vector<double> rd = r0, rs = r0;
+      const int32_t nt = m.neq + m.nimp;
+      for (int32_t c = 1; c <= m.neq; ++c)
+        for (int32_t r = 1; r <= m.nimp; ++r) rd[c - 1] += a.dense[(m.neq + r - 1) + nt * (c - 1)] * x[r - 1];
+      a.vkgi.addTransposeProduct(x.data(), rs.data());
+      for (int32_t c = 0; c < m.neq; ++c) EXPECT_NEAR(rs[c], rd[c], 1e-12);
+    }
+  }
+}
+
+// A term outside the pattern, or a pair outside the block, ends the run: a
+// term is never dropped in silence.
+TEST(Assembly, CouplingTermOutsideThePatternEndsTheRun) {
+  testkit::ListingFile out;
+  testing::internal::CaptureStdout();
+  CouplingBlock k;
+  k.setPattern(2, 3, {5, 0, 3, 0});  // (2, 3), (1, 1), (2, 2)
+  EXPECT_EQ(k.size(), 3);
+  EXPECT_NE(k.find(1, 1), nullptr);
+  EXPECT_NE(k.find(2, 2), nullptr);
+  EXPECT_NE(k.find(2, 3), nullptr);
+  EXPECT_EQ(k.find(2, 1), nullptr);
+  EXPECT_EQ(k.find(1, 3), nullptr);
+  EXPECT_EQ(k.find(3, 1), nullptr);
+  EXPECT_EQ(k.find(1, 4), nullptr);
+  k.at(2, 3) += 4.0;
+  k.at(1, 1) += 1.0;
+  EXPECT_EQ(k.values(), (std::vector<double>{1.0, 0.0, 4.0}));  // column after column
+  EXPECT_THROW(k.at(2, 1), FatalError);
+  EXPECT_THROW(k.setPattern(2, 3, {6}), FatalError);
+  EXPECT_THROW(k.setPattern(2, 3, {-1}), FatalError);
+  testing::internal::GetCapturedStdout();
+  k.setPattern(2, 3, {5, 0, 3});
+  k.at(2, 2) = 3.0;
+  k.clear();
+  EXPECT_EQ(k.values(), (std::vector<double>{0.0, 0.0, 0.0}));
 }
 
 TEST(Assembly, LinkedDegreeOfFreedomGetsBothDiagonalsAndTwiceTheCoupling) {
