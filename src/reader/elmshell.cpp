@@ -128,7 +128,8 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
     const double s = f.toReal(readKeyValue(f, "SECTION", "the section"), "the section of a rebar layer");
     a.GEOSHELL(k, 3 * l - 1) = s;
     listingLine("   CROSS SECTION PER UNIT LENGTH    :" + fmtG(s, 11, 4));
-    checkPhysical(ROUTINE, "SECTION", "rebar layer " + std::to_string(l) + " of shell section type " + std::to_string(k),
+    checkPhysical(ROUTINE, "SECTION",
+                  "rebar layer " + std::to_string(l) + " of shell section type " + std::to_string(k),
                   Quantity::RebarSection, s, f);
     const double z = f.toReal(readKeyValue(f, "LEVEL", "the level"), "the level of a rebar layer");
     a.GEOSHELL(k, 3 * l) = z;
@@ -205,8 +206,8 @@ void checkReferenceFrame(const RecordReader& data, const char* key, const ShellB
   }
   lines.push_back("   The four corners of a shell, given in turn around it, must make a convex");
   lines.push_back("   quadrilateral (no corner of 180 degrees or more, no side or diagonal of length 0).");
-  lines.push_back("   " + std::string(key) + " line, record " + std::to_string(data.lastRecordNumber()) + " of the file " +
-                  data.name() + ": \"" + data.lastRecord() + "\"");
+  lines.push_back("   " + std::string(key) + " line, record " + std::to_string(data.lastRecordNumber()) +
+                  " of the file " + data.name() + ": \"" + data.lastRecord() + "\"");
   fatal(lines, log.stopRoute);
 }
 

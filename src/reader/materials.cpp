@@ -8,9 +8,9 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "materials/laws.h"
 #include "reader/checks.h"
 #include "reader/mattexts.h"
-#include "materials/laws.h"
 #include "reader/physranges.h"
 
 namespace torva {
@@ -245,7 +245,13 @@ void MaterialReader::material(int i) {
     range(1, Quantity::YoungModulus);
   } else if (anyOf(name, {"CALCONCEC2", "SILCONCEC2"})) {
     if (th) { readRange(5, 8); echo(9); range(5, Quantity::WaterContent); boundaryRanges(); }
-    else { readRange(2, 5); modulusFromStrength(1.5); echo(10); peakStrainLine(); range(3, Quantity::CompressiveStrength); }
+    else {
+      readRange(2, 5);
+      modulusFromStrength(1.5);
+      echo(10);
+      peakStrainLine();
+      range(3, Quantity::CompressiveStrength);
+    }
   } else if (anyOf(name, {"CALCONC_EN", "SILCONC_EN", "CALCONC_PR", "SILCONC_PR"})) {
     const bool pr = anyOf(name, {"CALCONC_PR", "SILCONC_PR"});
     if (th) { readSlots({3, 5, 6, 7, 8, 4}); echo(11); enConcreteRanges(); }
@@ -456,7 +462,8 @@ void checkUniaxialMaterials(const std::vector<std::string>& MATNAME, const Uniax
     fatal({freeLine("THE MATERIAL \"" + pad10(name) + "\"  IS NOT DEFINED IN MATER2"),
            "   " + point + " has the material" + fmtI(m, 4) + ", " + what + ":",
            std::string("   ") + kind + " needs a uniaxial law (no plane-stress or 3D law).",
-           "   The name of material" + fmtI(m, 4) + " is record " + std::to_string(rec) + " of the file " + where + "."});
+           "   The name of material" + fmtI(m, 4) + " is record " + std::to_string(rec) + " of the file " + where +
+               "."});
   };
   const auto known = [&](int m) { return m >= 1 && m <= G.NMAT; };
   // Walk order of the points: beam fibres, shell rebars, trusses.

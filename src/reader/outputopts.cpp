@@ -42,23 +42,25 @@ constexpr double MAX_TIME_STEPS = 1.0e6;
 // A line of the time table must move the time forward within the bound.
 // tReached is the time the lines before it reach (the run starts at 0);
 // steps, the steps they ask for.
-void checkTimeLine(const RecordReader& in, int line, double dt, double tend, double& tReached, double& steps) {
+void checkTimeLine(const RecordReader& in, int line, const char* stepName, double dt, double tend, double& tReached,
+                   double& steps) {
   const std::string key = "TIME";
   const std::string where = "line " + std::to_string(line) + ", ";
   if (!std::isfinite(dt))
-    blockValueError("DONNEE", key, where + "time step", fmtNum(dt) + " s", "is not a finite number.", in);
+    blockValueError("DONNEE", key, where + stepName, fmtNum(dt) + " s", "is not a finite number.", in);
   if (!std::isfinite(tend))
     blockValueError("DONNEE", key, where + "end time", fmtNum(tend) + " s", "is not a finite number.", in);
   if (!(tend > tReached)) return;  // a line that ends before the time reached is passed over
   if (!(tend + dt > tend))
-    blockValueError("DONNEE", key, where + "time step", fmtNum(dt) + " s",
+    blockValueError("DONNEE", key, where + stepName, fmtNum(dt) + " s",
                     "cannot advance the time: added to the end time " + fmtNum(tend) +
                         " s of its line it leaves the time unchanged.",
                     in);
   steps += std::ceil((tend - tReached) / dt);
   if (!(steps <= MAX_TIME_STEPS))
     blockValueError("DONNEE", key, where + "number of steps from time 0 to " + fmtNum(tend) + " s", fmtNum(steps),
-                    "exceeds " + fmtNum(MAX_TIME_STEPS) + ", the most an analysis may take: check the step and the end time.",
+                    "exceeds " + fmtNum(MAX_TIME_STEPS) +
+                        ", the most an analysis may take: check the step and the end time.",
                     in);
   tReached = tend;
 }
@@ -108,7 +110,6 @@ void readTimeSteps(Vec1<double> DTSTEP, Vec1<double> TEND, double& DTMAX) {
     const double dt = in.toReal(it[0], "the time step");
     const double tend = in.toReal(it[1], "the end time");
     checkStep("TIME", k, dt);
-    checkTimeLine(in, k, dt, tend, tReached, steps);
     DTSTEP(k) = dt;
     TEND(k) = tend;
     if (withMax) {
@@ -119,6 +120,8 @@ void readTimeSteps(Vec1<double> DTSTEP, Vec1<double> TEND, double& DTMAX) {
     } else if (DTSTEP(k) > DTMAX) {
       DTMAX = DTSTEP(k);
     }
+    // With step control the step grows up to the line's largest one.
+    checkTimeLine(in, k, withMax ? "largest time step" : "time step", withMax ? DTMAX : dt, tend, tReached, steps);
   }
 }
 
