@@ -166,6 +166,12 @@ const BadInput CASES[] = {
       "   The four corners of a shell, given in turn around it, must make a convex",
       "   quadrilateral (no corner of 180 degrees or more, no side or diagonal of length 0).",
       "   ELEM line, record 35 of the file shell_reentrant.IN: \"ELEM 1 1 2 3 4 1\""}},
+    // Corners 1 and 2 at one place: side 1 has no length, L^2 = 0.
+    {"shell with two corners at one place", "shell_reentrant", SHELL_SIDE, {{"", "NODE 2 4 0 0.0", "NODE 2 5 0 0.0"}},
+     {" ERROR from GEO62A. AL.LT.10-8.", "   NSH = 1", "   AL  = 0.00000000E+00", "   Shell element #     1",
+      "   The four corners of a shell, given in turn around it, must make a convex",
+      "   quadrilateral (no corner of 180 degrees or more, no side or diagonal of length 0).",
+      "   ELEM line, record 35 of the file shell_reentrant.IN: \"ELEM 1 1 2 3 4 1\""}},
     {"shell of negative thickness", "shell_reentrant", SHELL_SIDE,
      {{"", "NODE 2 4 0 0.0", "NODE 2 10 0 0.0"}, {"slab_200.tsh", "THICKNESS 0.2", "THICKNESS -0.2"}},
      {" ERROR from subr. ELMSHELL.",
