@@ -35,6 +35,7 @@ constexpr PhysicalRange RANGES[] = {
     {Quantity::Emissivity, "emissivity", "", 0.0, true, 1.0, true},
     {Quantity::ShellThickness, "thickness", "m", 0.0, false, INF, false},
     {Quantity::TrussArea, "cross-section area", "m2", 0.0, false, INF, false},
+    {Quantity::FibreArea, "area", "m2", 0.0, false, INF, false},
     {Quantity::RebarSection, "cross section per unit length", "m2/m", 0.0, false, INF, false},
 };
 

@@ -25,6 +25,7 @@ enum class Quantity {
   Emissivity,
   ShellThickness,
   TrussArea,
+  FibreArea,             // beam fibre, from a section file
   RebarSection,          // shell rebar layer, per unit width
 };
 

@@ -86,6 +86,15 @@ const BadInput CASES[] = {
       "degree of freedom.",
       "   Record 35 of the file block_extra_codes.IN: \"BLOCK 2 F0 F0 F0\""}},
 
+    // A fibre of the beam's section file.
+    {"beam fibre of negative area", "from_keywords", BEAM_SIDE,
+     {{"", "FROM 1 XX 1 YY 1 ZZ 3", "FROM 1 TO 1 STEP 1 NDOF 3"},
+      {"rect_100x200.tem", "-0.085 0.0 0.001 1 0.0", "-0.085 0.0 -0.001 1 0.0"}},
+     {" ERROR from subr. ELMBEAM.",
+      "   fibre line: fibre 2 of beam section type 1, area = -0.001 m2 lies outside its physical range: it must be "
+      "> 0.",
+      "   Record 6 of the file rect_100x200.tem: \"-0.085 0.0 -0.001 1 0.0\""}},
+
     // ---- materials: a concrete section under the ISO fire (section_iso_*),
     // a two-bar truss (truss_Eneg), a plane truss (plane_truss), a beam.
     {"water content below 0", "section_iso_-46p_25p_9p_0p7", {}, {},
