@@ -60,6 +60,29 @@ std::pair<std::string, double> lineReal(std::string_view expected) {
 
 void echo(const std::string& line) { listingLine(line); }
 
+// FROM first TO last STEP step NDOF count: a record whose words are not these
+// (NDDL is the word of earlier versions for NDOF) is not a FROM line, whatever
+// its numbers would give.
+void checkFromWords(const std::vector<std::string>& items) {
+  const RecordReader& r = data();
+  const struct {
+    std::size_t item;
+    const char* word;
+    const char* alias;
+  } WORDS[] = {{2, "TO", nullptr}, {4, "STEP", nullptr}, {6, "NDOF", "NDDL"}};
+  for (const auto& w : WORDS) {
+    const std::string& found = items[w.item];
+    if (isKey(found, w.word) || (w.alias && isKey(found, w.alias))) continue;
+    fatal({FROM_SUBR,
+           "   In command FROM, the word " + DQ + found + DQ + " stands where " + DQ + w.word + DQ +
+               " is expected:",
+           "   the record must read FROM first TO last STEP step NDOF count.",
+           "   Record " + std::to_string(r.lastRecordNumber()) + " of the file " + r.name() + ": " + DQ +
+               r.lastRecord() + DQ,
+           MODIFY});
+  }
+}
+
 // -------------------------------------------------- degree-of-freedom block
 
 void dofBlock(Vec1<int32_t> NDDL) {
@@ -82,6 +105,7 @@ void dofBlock(Vec1<int32_t> NDDL) {
     } else if (isKey(word, "FROM")) {
       r.backspace();
       auto items = r.readItems(8, "FROM");
+      checkFromWords(items);
       const int first = r.toInt(items[1], "FROM");
       const int last = r.toInt(items[3], "FROM");
       const int step = r.toInt(items[5], "FROM");
@@ -422,7 +446,8 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
     }
   }
   echo("");
-  echo(" - " + fmtI(NCORES, 1) + " CORE(S) OF THE COMPUTER WILL BE USED.");
+  // The count in as many columns as it needs: 10 cores and more are not stars.
+  echo(" - " + std::to_string(NCORES) + " CORE(S) OF THE COMPUTER WILL BE USED.");
   setThreadTeams(NCORES);
 
   // 7. Analysis kind.

@@ -78,6 +78,20 @@ Law lawOfName(std::string_view name) {
 
 LawFamily familyOf(Law law) { return FAMILY[static_cast<std::size_t>(law)]; }
 
+bool hasUniaxialLaw(Law law) {
+  switch (familyOf(law)) {
+    case LawFamily::PlaneStress:
+    case LawFamily::Steel3D:
+    case LawFamily::Concrete3D:
+    case LawFamily::Unknown:
+      return false;
+    case LawFamily::Aluminium:
+      return law != Law::AL7020INF && law != Law::AL7020SUP;
+    default:
+      return true;
+  }
+}
+
 std::string MaterialTable::name(int32_t imat) const {
   return pad10((*MATNAME)[static_cast<std::size_t>(imat - 1)]);
 }

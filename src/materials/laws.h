@@ -68,6 +68,10 @@ enum class LawFamily : uint8_t {
 Law lawOfName(std::string_view name);
 // The family of a law.
 LawFamily familyOf(Law law);
+// True when the stress stage has a uniaxial branch for the law (beam fibres,
+// trusses, shell rebars); a plane-stress or 3D law, or a name no stage knows,
+// has none.
+bool hasUniaxialLaw(Law law);
 
 // The model's materials as the stages read them. Built once per run after the
 // materials block is read; the views point into the run's arrays.

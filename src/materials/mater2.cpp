@@ -87,6 +87,7 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
   Lerror = false;
   LWHERE = false;
   const Law law = M.law(IMAT);
+  if (!hasUniaxialLaw(law)) return notDefined(M, IMAT, log);
   const Vec1<double> r = REC1D.col(IPT);
   const double eps = r(14) - EPSR - r(17);
   double sig = 0.0;
@@ -108,7 +109,6 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
       rambergOsgood(eps, r, ET, sig, log);
       break;
     case LawFamily::Aluminium:
-      if (law == Law::AL7020INF || law == Law::AL7020SUP) return notDefined(M, IMAT, log);
       alloyStress(law, eps, REC1D, IPT, ET, sig, log);
       break;
     case LawFamily::Stainless:

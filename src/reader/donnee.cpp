@@ -178,11 +178,12 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
     a.numberofposition = Vec1<int32_t>(R.numberofposition.data(), long(R.numberofposition.size()));
     a.TEMPSHELLKIND = Vec1<std::string>(R.TEMPSHELLKIND.data(), long(R.TEMPSHELLKIND.size()));
     a.NDDL = W.NDDL;
+    a.COORD = COORD;
     ELMSHELL(NSECTFILE, a, R.BLANK10);
   }
   ELMSOLID(NSECTFILE, W.IWORK, W.NODSOLID, W.MATSOLID, W.EPSRSOLID, R.FCTFRONT, W.IFRONT,
            W.ISYMAXES, R.NSYMAXES, W.SECTBEAM, W.IVOIDFACE, W.NFACEVOID, W.ISYMVOID, W.NSYMVOID,
-           R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10, W.NDDL);
+           R.FCTFLUX, R.IFLUX, R.WIDTH, R.BLANK10, W.NDDL, COORD);
   // A model without solids has nothing to assemble and ends without a
   // factorisation; with solids, each free equation needs one.
   if ((G.TEMPERAT || G.TORSION) && G.NSOLID > 0)
@@ -274,8 +275,17 @@ void DONNEE(WorkVectors& W, RunArrays& R) {
 
   // 12. Materials, then the shell materials.
   Mat2<double> PROP(W.PROP.data(), G.NPROPMAT, G.NMAT);
-  readMaterials(R.MATNAME, PROP, R.USERSTEEL, R.NTUSERSTEEL);
+  std::vector<std::size_t> nameRecords;
+  readMaterials(R.MATNAME, PROP, R.USERSTEEL, R.NTUSERSTEEL, &nameRecords);
   checkShellMaterials(R.MATNAME, R.MATSHELL);
+  {
+    UniaxialPoints p;
+    p.IMATTRUSS = W.IMATTRUSS;
+    p.NFIBERBEAM = W.NFIBERBEAM;
+    p.MATFIB = Mat2<const int32_t>(W.MATFIB.data(), G.NFIBER, G.NGEOBEAM);
+    p.MATSHELL = Mat2<const int32_t>(R.MATSHELL.data(), G.NGEOSHELL, 2L + G.NREBARMAX);
+    checkUniaxialMaterials(R.MATNAME, p, nameRecords);
+  }
 
   // 13. Cavities of a thermal section.
   if (G.TEMPERAT) {

@@ -9,6 +9,7 @@
 #include "frame/io.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
+#include "reader/physranges.h"
 #include "frame/sectfile.h"
 
 namespace torva {
@@ -129,6 +130,8 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     const double A = f.toReal((*fr)[2], what);
     const int m = f.toInt((*fr)[3], what);
     const double r = f.toReal((*fr)[4], what);
+    checkPhysical(ROUTINE, "fibre", "fibre " + std::to_string(i) + " of beam section type " + std::to_string(k),
+                  Quantity::FibreArea, A, f);
     a.YZFIB(1, i, k) = y;
     a.YZFIB(2, i, k) = z;
     a.AREAFIB(i, k) = A;

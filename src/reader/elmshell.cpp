@@ -7,7 +7,11 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/elmcheck.h"
+#include "reader/physranges.h"
 #include "frame/sectfile.h"
+#include "materials/lawlog.h"
+#include "shell/qscra.h"
+#include "shell/shellwork.h"
 
 namespace torva {
 
@@ -100,6 +104,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
   const double t = f.toReal(readKeyValue(f, "THICKNESS", "the thickness"), "the thickness");
   a.GEOSHELL(k, 1) = t;
   listingLines({"", "   IN THIS SHELL TYPE, THICKNESS          :" + fmtF(t, 7, 3)});
+  checkPhysical(ROUTINE, "THICKNESS", "shell section type " + std::to_string(k), Quantity::ShellThickness, t, f);
 
   const int m = f.toInt(readKeyValue(f, "MATERIAL", "the material"), "the material of the slab");
   a.MATSHELL(k, 1) = translated(a, f, m, ntable);
@@ -123,6 +128,9 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
     const double s = f.toReal(readKeyValue(f, "SECTION", "the section"), "the section of a rebar layer");
     a.GEOSHELL(k, 3 * l - 1) = s;
     listingLine("   CROSS SECTION PER UNIT LENGTH    :" + fmtG(s, 11, 4));
+    checkPhysical(ROUTINE, "SECTION",
+                  "rebar layer " + std::to_string(l) + " of shell section type " + std::to_string(k),
+                  Quantity::RebarSection, s, f);
     const double z = f.toReal(readKeyValue(f, "LEVEL", "the level"), "the level of a rebar layer");
     a.GEOSHELL(k, 3 * l) = z;
     listingLine("   LOCAL Z CO-ORDINATE              :" + fmtG(z, 11, 4));
@@ -178,8 +186,33 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
   if (isKey(origin, ORIGIN_HASEMI)) UNITS.close(unit);
 }
 
-// The last check of a stored element: numbers in range, degrees of freedom;
-// then its row.
+// The reference frame of the element is built as the first stage of the
+// analysis builds it; corners that give none (a quadrilateral that crosses
+// itself, a re-entrant or flat corner, a side or diagonal of no length) would
+// leave the element without stiffness terms at that corner and the run would
+// go on with a wrong structure. Refused here, before the first step.
+void checkReferenceFrame(const RecordReader& data, const char* key, const ShellBlockArrays& a, int e) {
+  if (!a.COORD.data() || GLOBPAR.NDIM != 3) return;  // a plane model with shells is refused later
+  SHELLWORK W;
+  LawLog log;
+  if (GEO62A(W, a.COORD, Mat2<const int32_t>(a.NODSHELL), e, log) && !log.stop) return;
+  // The diagnostic of the frame as the first stage writes it, then the
+  // element and its record.
+  std::vector<std::string> lines = log.stopLines;
+  if (!log.stop) {
+    for (const auto& l : log.lines)
+      if (l.console && l.text.find("MISTA") == std::string::npos) lines.push_back(l.text);
+    lines.push_back("   Shell element #" + fmtI(e, 6));
+  }
+  lines.push_back("   The four corners of a shell, given in turn around it, must make a convex");
+  lines.push_back("   quadrilateral (no corner of 180 degrees or more, no side or diagonal of length 0).");
+  lines.push_back("   " + std::string(key) + " line, record " + std::to_string(data.lastRecordNumber()) +
+                  " of the file " + data.name() + ": \"" + data.lastRecord() + "\"");
+  fatal(lines, log.stopRoute);
+}
+
+// The last check of a stored element: numbers in range, degrees of freedom,
+// its reference frame; then its row.
 void finishElement(const RecordReader& data, const char* key, const ShellBlockArrays& a, int e) {
   const GlobPar& gp = GLOBPAR;
   for (int p = 1; p <= 4; ++p) {
@@ -193,6 +226,7 @@ void finishElement(const RecordReader& data, const char* key, const ShellBlockAr
   }
   const int32_t nodes[4] = {a.NODSHELL(1, e), a.NODSHELL(2, e), a.NODSHELL(3, e), a.NODSHELL(4, e)};
   checkDistinctNodes(ROUTINE, key, e, nodes, data);
+  checkReferenceFrame(data, key, a, e);
   // A section of origin TUserShell takes the temperatures of its corners from
   // the nodes of tunel.out.
   if (isKey(a.TEMPSHELLKIND(a.TYPESHELL(e)), ORIGIN_TUSERSHELL))

@@ -20,12 +20,15 @@ struct ShellBlockArrays {
   Vec1<int32_t> numberofposition;  // (NGEOSHELL)
   Vec1<std::string> TEMPSHELLKIND; // (NGEOSHELL) 10-character origin words
   Vec1<int32_t> NDDL;              // (NNODE), in
+  Mat2<const double> COORD;        // (NDIM, NNODE), in: the corners' places
 };
 
 // Reads the shell block (unit 1), echoes it; nothing when NSHELL is 0. Each
 // section type raises NSECTFILE by one and opens its file on unit
 // 15 + NSECTFILE; HOT and TUserShell files stay open, COLD and HASEMI files are
-// closed. BLANK10 is the word of ten blanks. Every error ends the run.
+// closed. BLANK10 is the word of ten blanks. Every error ends the run; so
+// does an element whose corners give no reference frame (a quadrilateral that
+// crosses itself, has a re-entrant or flat corner, or two corners at one place).
 void ELMSHELL(int32_t& NSECTFILE, const ShellBlockArrays& a, const std::string& BLANK10);
 
 }  // namespace torva

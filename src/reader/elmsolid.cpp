@@ -224,7 +224,7 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
               Vec1<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID, Vec1<int32_t> ISYMVOID,
               Vec1<int32_t> NSYMVOID, std::vector<std::string>& FCTFLUX,
               std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10,
-              Vec1<const int32_t> NDDL) {
+              Vec1<const int32_t> NDDL, Mat2<const double> COORD) {
   const GlobPar& G = GLOBPAR;
   if (G.NSOLID == 0) return;
 
@@ -327,7 +327,8 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
   // 7. Fire boundaries, cavities, symmetry and the section-file head.
   if (thermal) {
     readSolidFrontiers(FCTFRONT, Mat2<int32_t>(IFRONT.data(), nf, G.NSOLID), FCTFLUX,
-                       Mat2<int32_t>(IFLUX.data(), nf, G.NSOLID), BLANK10);
+                       Mat2<int32_t>(IFLUX.data(), nf, G.NSOLID), BLANK10,
+                       Mat2<const int32_t>(NODSOLID.data(), G.MAXNODSOLID, G.NSOLID), COORD);
     if (twoD && G.NVOID > 0)
       readSolidVoids(Mat3<int32_t>(IVOIDFACE.data(), 4, G.FRTIERVOID, G.NVOID), NFACEVOID);
   }

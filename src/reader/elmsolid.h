@@ -41,7 +41,7 @@ void ELMSOLID(int32_t& NSECTFILE, Vec1<int32_t> IWORK, Vec1<int32_t> NODSOLID,
               Vec1<int32_t> IVOIDFACE, Vec1<int32_t> NFACEVOID, Vec1<int32_t> ISYMVOID,
               Vec1<int32_t> NSYMVOID, std::vector<std::string>& FCTFLUX,
               std::vector<int32_t>& IFLUX, double& WIDTH, const std::string& BLANK10,
-              Vec1<const int32_t> NDDL = {});
+              Vec1<const int32_t> NDDL = {}, Mat2<const double> COORD = {});
 
 // Thermal and torsion runs, after the solid block: every free equation must
 // be reached by a node of some solid element, otherwise its row of the global

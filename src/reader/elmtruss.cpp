@@ -6,6 +6,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/elmcheck.h"
+#include "reader/physranges.h"
 #include "frame/sectfile.h"
 
 namespace torva {
@@ -68,6 +69,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
     a.IMATTRUSS(g) = mat;
     listingLine(fmtI(g, 6) + blanks(9) + fmtA(name, 20) + blanks(4) + fmtG(area, 10, 3) + blanks(6) +
                 fmtG(resi, 10, 3) + blanks(6) + fmtI(mat, 2));
+    checkPhysical(ROUTINE, "NODOFTRUSS", "truss group " + std::to_string(g), Quantity::TrussArea, area, data);
     // The name is compared with the word of blanks after blank filling: a
     // name of blanks only, however long, names no file.
     const bool blankName = pad10(name) == BLANK10 && name.find_first_not_of(' ', 10) == std::string::npos;

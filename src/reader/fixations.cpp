@@ -6,6 +6,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/checks.h"
+#include "reader/elmcheck.h"
 
 namespace torva {
 
@@ -118,6 +119,14 @@ void FIXATIONS(int unit, Mat2<int32_t> NEQDOF, std::vector<std::string>& FCTFIX,
     if (n < 1 || n > nnode)
       fatal({" ERROR from subr. FIXATION.", fmtI(n, 10) + " is not a valid node #."});
     it = rereadRecord(in, rec, 2 + NDDL(n), "BLOCK, its node and one word per D.o.F.");
+    // One code per degree of freedom of the node: a code beyond them would
+    // restrain nothing, and the data meant another node.
+    const std::size_t given = splitItems(in.record(rec)).size();
+    if (given > static_cast<std::size_t>(2 + NDDL(n)))
+      blockValueError("FIXATIONS", "BLOCK", "node " + std::to_string(n) + ", number of codes",
+                      std::to_string(given - 2),
+                      "exceeds the " + std::to_string(NDDL(n)) + " degree(s) of freedom of the node: one code per "
+                      "degree of freedom.", in);
     for (int d = 1; d <= NDDL(n); ++d) {
       const std::string w = pad10(it[1 + d]);
       if (isKey(w, "NO")) continue;

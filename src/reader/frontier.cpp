@@ -1,11 +1,14 @@
 #include "reader/frontier.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/elmcheck.h"
+#include "frame/guards.h"
 #include "frame/sectfile.h"
+#include "thermal/fluxcfd.h"
 
 namespace torva {
 
@@ -51,7 +54,8 @@ void echoTable(const std::vector<std::string>& names, Mat2<int32_t> idx, int32_t
 
 void readSolidFrontiers(std::vector<std::string>& FCTFRONT, Mat2<int32_t> IFRONT,
                         std::vector<std::string>& FCTFLUX, Mat2<int32_t> IFLUX,
-                        const std::string& BLANK10) {
+                        const std::string& BLANK10, Mat2<const int32_t> NODSOLID,
+                        Mat2<const double> COORD) {
   const GlobPar& G = GLOBPAR;
   RecordReader& r = UNITS.in(UNIT_DATA);
   const int32_t nf = G.NFACESOLID;
@@ -72,6 +76,21 @@ void readSolidFrontiers(std::vector<std::string>& FCTFRONT, Mat2<int32_t> IFRONT
   int32_t p = 0;                    // element of the previous boundary record (0: none)
   const std::string NO = pad10("NO");
   const std::string HASEMI = pad10("HASEMI");
+  const std::string CFD = pad10("CFD");
+  // The direction of a CFD face, as the flux computes it, must be a number.
+  const bool faces = NODSOLID.data() && COORD.data() && G.NDIM == 2;
+  const auto checkCfdFace = [&](const std::string& key, int32_t e, int32_t face) {
+    if (!faces) return;
+    const int nne = NNODSOLID(e, NODSOLID);
+    if (face > nne) return;
+    double c = 0.0, s = 0.0;
+    cfdEdgeFrame(face, nne, e, NODSOLID, COORD, c, s);
+    if (std::isfinite(c) && std::isfinite(s)) return;
+    const int a = NODSOLID(face, e), b = NODSOLID(face == nne ? 1 : face + 1, e);
+    blockValueError(ROUTINE, key, "element " + std::to_string(e) + ", face " + std::to_string(face) + ", nodes",
+                    std::to_string(a) + " and " + std::to_string(b),
+                    "give the face no length or no direction: a face exposed to the flux CFD needs both.", r);
+  };
 
   for (;;) {
     const std::string w = r.readWord("F, GF, FLUX, GFLUX or END_FRONT");
@@ -124,6 +143,7 @@ void readSolidFrontiers(std::vector<std::string>& FCTFRONT, Mat2<int32_t> IFRONT
         const std::string& name = names[static_cast<std::size_t>(i - 1)];
         if (name == NO) continue;
         idx(i, n) = lookUpOrAdd(table, used, name, temperature ? "temperature" : "flux");
+        if (!temperature && name == CFD) checkCfdFace(key, n, i);
       }
     } else {
       // The only previous element a generation can start from is that of an
@@ -138,6 +158,8 @@ void readSolidFrontiers(std::vector<std::string>& FCTFRONT, Mat2<int32_t> IFRONT
           const std::string& name = names[static_cast<std::size_t>(i - 1)];
           if (name == NO) continue;
           idx(i, ee) = idx(i, p);
+          if (!temperature && idx(i, ee) > 0 && table[static_cast<std::size_t>(idx(i, ee) - 1)] == CFD)
+            checkCfdFace(key, ee, i);
           if (isGFlux && name == HASEMI) IFRONT(i, ee) = IFRONT(i, p);
         }
       }

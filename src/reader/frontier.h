@@ -15,9 +15,13 @@ namespace torva {
 
 // Thermal runs: FRONTIER ... END_FRONT, then the two echo tables.
 // IFRONT, IFLUX (NFACESOLID, NSOLID); FCTFRONT, FCTFLUX 100 names.
+// With NODSOLID (MAXNODSOLID, NSOLID) and COORD (NDIM, NNODE) given, a face of
+// a 2D section exposed to the flux CFD must have a length: the direction of
+// the face selects the intensities it receives.
 void readSolidFrontiers(std::vector<std::string>& FCTFRONT, Mat2<int32_t> IFRONT,
                         std::vector<std::string>& FCTFLUX, Mat2<int32_t> IFLUX,
-                        const std::string& BLANK10);
+                        const std::string& BLANK10, Mat2<const int32_t> NODSOLID = {},
+                        Mat2<const double> COORD = {});
 
 // Thermal runs of a 2D section with NVOID > 0: one VOID ... END_VOID block per
 // cavity. IVOIDFACE (4, FRTIERVOID, NVOID), NFACEVOID (NVOID).

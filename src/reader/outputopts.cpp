@@ -1,16 +1,26 @@
 #include "reader/outputopts.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/checks.h"
+#include "reader/elmcheck.h"
 
 namespace torva {
 
 namespace {
 
 RecordReader& data() { return UNITS.in(UNIT_DATA); }
+
+// A number of a message: six significant digits.
+std::string fmtNum(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.6G", v);
+  return b;
+}
 
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
 
@@ -20,6 +30,39 @@ void checkStep(const char* table, int line, double step) {
   fatal({" ERROR from subr. DONNEE.",
          "   The step of line" + fmtI(line, 4) + " of the " + table + " table is" + fmtE(step, 12, 4),
          "   whereas it should be greater than 0."});
+}
+
+// The most steps the time table may ask for. A fire of four hours in steps of
+// a second, or a dynamic analysis of a minute in steps of a tenth of a
+// millisecond, needs fewer than a million; a table asking for more has a step
+// or an end time in the wrong unit, and would give a run that does not end
+// and a listing without bound.
+constexpr double MAX_TIME_STEPS = 1.0e6;
+
+// A line of the time table must move the time forward within the bound.
+// tReached is the time the lines before it reach (the run starts at 0);
+// steps, the steps they ask for.
+void checkTimeLine(const RecordReader& in, int line, const char* stepName, double dt, double tend, double& tReached,
+                   double& steps) {
+  const std::string key = "TIME";
+  const std::string where = "line " + std::to_string(line) + ", ";
+  if (!std::isfinite(dt))
+    blockValueError("DONNEE", key, where + stepName, fmtNum(dt) + " s", "is not a finite number.", in);
+  if (!std::isfinite(tend))
+    blockValueError("DONNEE", key, where + "end time", fmtNum(tend) + " s", "is not a finite number.", in);
+  if (!(tend > tReached)) return;  // a line that ends before the time reached is passed over
+  if (!(tend + dt > tend))
+    blockValueError("DONNEE", key, where + stepName, fmtNum(dt) + " s",
+                    "cannot advance the time: added to the end time " + fmtNum(tend) +
+                        " s of its line it leaves the time unchanged.",
+                    in);
+  steps += std::ceil((tend - tReached) / dt);
+  if (!(steps <= MAX_TIME_STEPS))
+    blockValueError("DONNEE", key, where + "number of steps from time 0 to " + fmtNum(tend) + " s", fmtNum(steps),
+                    "exceeds " + fmtNum(MAX_TIME_STEPS) +
+                        ", the most an analysis may take: check the step and the end time.",
+                    in);
+  tReached = tend;
 }
 
 }  // namespace
@@ -55,6 +98,7 @@ void readTimeSteps(Vec1<double> DTSTEP, Vec1<double> TEND, double& DTMAX) {
   DTMAX = 0.0;
   const bool withMax = G.DYNAMIC && G.COMEBACK;
   int k = 0;
+  double tReached = 0.0, steps = 0.0;
   for (;;) {
     word = in.readWord("a time line or END_TIME");
     if (isKey(word, "END_TIME") || isKey(word, "ENDTIME")) break;
@@ -76,6 +120,8 @@ void readTimeSteps(Vec1<double> DTSTEP, Vec1<double> TEND, double& DTMAX) {
     } else if (DTSTEP(k) > DTMAX) {
       DTMAX = DTSTEP(k);
     }
+    // With step control the step grows up to the line's largest one.
+    checkTimeLine(in, k, withMax ? "largest time step" : "time step", withMax ? DTMAX : dt, tend, tReached, steps);
   }
 }
 

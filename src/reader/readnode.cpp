@@ -7,6 +7,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "frame/sectfile.h"
+#include "reader/elmcheck.h"
 
 namespace torva {
 
@@ -76,6 +77,15 @@ void READNODE(int unit, Mat2<double> COORD, Vec1<double> SECTBEAM) {
   int ICOMPT = 0;
   int previous = 0;  // no node defined yet
   std::vector<double> values(ndim);
+  // The block ends when NNODE definitions have been counted: a node defined
+  // twice would leave another one with no place of its own.
+  std::vector<char> defined(static_cast<std::size_t>(nnode > 0 ? nnode : 0) + 1, 0);
+  const auto define = [&](int n, const char* key) {
+    if (defined[static_cast<std::size_t>(n)])
+      blockValueError("READNODE", key, "node", std::to_string(n),
+                      "is defined a second time: every node is defined once.", in);
+    defined[static_cast<std::size_t>(n)] = 1;
+  };
   while (ICOMPT != nnode) {
     word = in.readWord("NODE, GNODE or REPEAT");
     const bool isNode = isKey(word, "NODE"), isGnode = isKey(word, "GNODE");
@@ -95,6 +105,7 @@ void READNODE(int unit, Mat2<double> COORD, Vec1<double> SECTBEAM) {
         fatal({" ERROR from subr. READNODE.",
                "   A \"GNODE\" command needs a node defined before it (record " +
                    std::to_string(in.lastRecordNumber()) + ")."});
+      if (isNode) define(n, "NODE");
       for (int d = 1; d <= ndim; ++d) COORD(d, n) = values[d - 1];
       if (isNode) {
         echoNode(COORD, n, ndim);
@@ -106,6 +117,7 @@ void READNODE(int unit, Mat2<double> COORD, Vec1<double> SECTBEAM) {
           std::vector<double> step(ndim);
           for (int d = 1; d <= ndim; ++d) step[d - 1] = (COORD(d, n) - COORD(d, p)) / m;
           for (int j = 1; j <= m; ++j) {
+            define(p + j, "GNODE");
             for (int d = 1; d <= ndim; ++d) COORD(d, p + j) = COORD(d, p) + j * step[d - 1];
             echoNode(COORD, p + j, ndim);
             ++ICOMPT;
@@ -131,6 +143,7 @@ void READNODE(int unit, Mat2<double> COORD, Vec1<double> SECTBEAM) {
         for (int s = first; s <= last; ++s) {
           if (s + nb > nnode)
             freeError("ERROR: NODE NUMBER .GT. NNODE DURING EXECUTION OF \"REPEAT\" COMMAND.");
+          define(s + nb, "REPEAT");
           for (int d = 1; d <= ndim; ++d) COORD(d, s + nb) = COORD(d, s) + values[d - 1];
           echoNode(COORD, s + nb, ndim);
           ++ICOMPT;

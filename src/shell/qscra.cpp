@@ -78,7 +78,7 @@ void INTRAN(int n, std::span<double> X, std::span<double> WT, LawLog& log) {
   }
 }
 
-void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, LawLog& log) {
+bool GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, LawLog& log) {
   ShellShape& S = W.shape;
   W.BNLX.zero();
   W.BNLY.zero();
@@ -97,12 +97,18 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     b[k] = x[2][k] - x[1][k] - x[0][k] + x[3][k];
   }
   const double aa = dot(a, a);
-  if (!(aa >= 1e-8)) return shellStop(log, geoLines("AA", IEL, aa), IEL);
+  if (!(aa >= 1e-8)) {
+    shellStop(log, geoLines("AA", IEL, aa), IEL);
+    return false;
+  }
   a = scaled(a, 1.0 / std::sqrt(aa));
   b = scaled(b, 1.0 / std::sqrt(dot(b, b)));
   V3 e3 = cross(a, b);
   const double al = dot(e3, e3);
-  if (!(al >= 1e-8)) return shellStop(log, geoLines("AL", IEL, al), IEL);
+  if (!(al >= 1e-8)) {
+    shellStop(log, geoLines("AL", IEL, al), IEL);
+    return false;
+  }
   e3 = scaled(e3, 1.0 / std::sqrt(al));
   // e1 bisects a and the in-plane normal to b.
   const V3 bn = cross(b, e3);
@@ -130,7 +136,10 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     const int p = SIDEPAIR[k - 1][0], q = SIDEPAIR[k - 1][1];
     const double dx = S.XL0(p) - S.XL0(q), dy = S.YL0(p) - S.YL0(q);
     const double l2 = dx * dx + dy * dy;
-    if (!(l2 >= 1e-8)) return shellStop(log, geoLines("AL", IEL, l2), IEL);
+    if (!(l2 >= 1e-8)) {
+      shellStop(log, geoLines("AL", IEL, l2), IEL);
+      return false;
+    }
     const double L = std::sqrt(l2), cs = dx / L, sn = dy / L;
     W.SIDEC(k) = cs;
     W.SIDES(k) = sn;
@@ -146,6 +155,7 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
   }
 
   // Warping slopes at the corners from the slopes of their two sides.
+  bool sound = true;
   for (int n = 1; n <= 4; ++n) {
     const int A = CORNERSIDES[n - 1][0], B = CORNERSIDES[n - 1][1];
     const double gA = W.SLOPE(2 * A), gB = W.SLOPE(2 * B);
@@ -157,13 +167,14 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
     } else {
       // A re-entrant or straight corner has no slopes of its own.
       geoWarn(log, "AA", IEL, det);
+      sound = false;
       S.WROT0(2, n) = 0.0;
       S.WROT0(3, n) = 0.0;
     }
   }
 
   INV62A(W, IEL, log);
-  if (log.stop) return;
+  if (log.stop) return false;
 
   // Second-order membrane terms of the warped shape, pair by pair; the
   // diagonal 4->2 takes the coefficients of 1->3 with the opposite sign.
@@ -197,6 +208,7 @@ void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL
       }
     }
   }
+  return sound;
 }
 
 void SIDESYSTEM(SHELLWORK& W) {

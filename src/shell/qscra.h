@@ -37,8 +37,9 @@ void QSCRA(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL,
 
 // Reference frame, local corner coordinates, side data, corner warping slopes
 // and the second-order terms of the warped shape (before their scaling by
-// FOR62A).
-void GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, LawLog& log);
+// FOR62A). False when the corners give no sound frame: a diagnostic (AA or AL)
+// has been written to the log, a stop or a corner left without its slopes.
+bool GEO62A(SHELLWORK& W, Mat2<const double> COORD, Mat2<const int32_t> NODSHELL, int IEL, LawLog& log);
 
 // Builds the side system from SIDEC, SIDES, SIDEL into INVA and INVG.
 void SIDESYSTEM(SHELLWORK& W);

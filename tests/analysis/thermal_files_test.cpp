@@ -174,15 +174,15 @@ TEST(ThermalFiles, BothSolversGiveTheSameTemperatures) {
   }
 }
 
-// A material without conductivity or capacity and a face without exchange:
-// the matrix is zero. Both solvers stop at the first factorisation with the
+// A material without conductivity or capacity (a specific heat of 0, its
+// density being a density) and a face without exchange: the matrix is zero. Both solvers stop at the first factorisation with the
 // zero-pivot message; the run ends after its last converged step (none).
 TEST(ThermalFiles, ZeroMatrixIsAPivotFailureWithBothSolvers) {
   for (bool cholesky : {false, true}) {
     ScratchDir dir;
     Strip s = temStrip();
     s.leftFire.clear();
-    s.material = "INSULATION\n0. 0. 0. 0. 0. 0. 0.0\n";
+    s.material = "INSULATION\n0. 0. 1. 0. 0. 0. 0.0\n";
     s.cholesky = cholesky;
     dir.write("Z.IN", s.text());
     ASSERT_EQ(runTorva("Z"), 0) << dir.read("console.txt");

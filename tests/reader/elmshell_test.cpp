@@ -38,7 +38,8 @@ struct ShellStore {
             Mat2<int32_t>(MATSHELL.data(), ngeo, 2 + nrb),
             Vec1<int32_t>(numberofposition.data(), ngeo),
             Vec1<std::string>(TEMPSHELLKIND.data(), ngeo),
-            Vec1<int32_t>(NDDL.data(), nnode)};
+            Vec1<int32_t>(NDDL.data(), nnode),
+            Mat2<const double>()};
   }
   int node(int p, int e) const { return NODSHELL[(p - 1) + 4 * (e - 1)]; }
 };

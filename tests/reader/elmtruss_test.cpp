@@ -227,7 +227,8 @@ TEST_F(ElmTruss, UnitsAcrossTheElementBlocks) {
   ELMSHELL(nsect,
            {Vec1<int32_t>(iwork.data(), 128), Vec1<int32_t>(types.data(), 1), Mat2<int32_t>(nods.data(), 4, 1),
             Mat3<double>(temps.data(), 131, 5, 1), Mat2<double>(geos.data(), 1, 1), Mat2<int32_t>(mats.data(), 1, 2),
-            Vec1<int32_t>(npos.data(), 1), Vec1<std::string>(kinds.data(), 1), Vec1<int32_t>(nddl.data(), 6)},
+            Vec1<int32_t>(npos.data(), 1), Vec1<std::string>(kinds.data(), 1), Vec1<int32_t>(nddl.data(), 6),
+            Mat2<const double>()},
            BLANK10);
   TrussStore t;
   t.coord(1, 3) = 1.0;

@@ -110,16 +110,6 @@ TEST_F(NodeBlock, GenerationAndRepetitionRules) {
       << listing();
 }
 
-// A node given twice counts twice: the block ends early and the nodes never
-// given keep what the table held.
-TEST_F(NodeBlock, NodeGivenTwiceCountsTwice) {
-  GLOBPAR.STATIC = true;
-  model(2, 3);
-  read("NODES\nNODE 1 0. 0.\nNODE 1 1. 0.\nNODE 3 2. 0.\nNEXT\n");
-  EXPECT_DOUBLE_EQ(x(1, 2), -7.0);
-  EXPECT_EQ(UNITS.in(UNIT_DATA).readWord("NEXT"), "NEXT      ");
-}
-
 TEST_F(NodeBlock, HeadOfTheShellSectionFile) {
   GLOBPAR.TEMPERAT = true;
   GLOBPAR.MAKETSH = true;
@@ -179,6 +169,20 @@ const NodeError NODE_ERRORS[] = {
     {"REPEAT beyond NNODE", false, "NODES\nNODE 1 0. 0.\nNODE 2 1. 0.\nREPEAT 2 1. 0. 1\n",
      {"     NODE     3    1.0000    0.0000",
       " ERROR: NODE NUMBER .GT. NNODE DURING EXECUTION OF \"REPEAT\" COMMAND."}},
+    // The block ends after NNODE definitions: a node given twice would leave
+    // another one (node 2 here) without coordinates of its own.
+    {"NODE given twice", false, "NODES\nNODE 1 0. 0.\nNODE 1 1. 0.\nNODE 3 2. 0.\n",
+     {" ERROR from subr. READNODE.",
+      "   NODE line: node = 1 is defined a second time: every node is defined once.",
+      "   Record 3 of the file T.IN: \"NODE 1 1. 0.\""}},
+    {"GNODE over a node given", false, "NODES\nNODE 2 1. 0.\nNODE 1 0. 0.\nGNODE 3 2. 0.\n",
+     {" ERROR from subr. READNODE.",
+      "   GNODE line: node = 2 is defined a second time: every node is defined once.",
+      "   Record 4 of the file T.IN: \"GNODE 3 2. 0.\""}},
+    {"REPEAT over a node given", false, "NODES\nNODE 3 2. 0.\nNODE 1 0. 0.\nREPEAT 1 1. 0. 1\n",
+     {" ERROR from subr. READNODE.",
+      "   REPEAT line: node = 3 is defined a second time: every node is defined once.",
+      "   Record 4 of the file T.IN: \"REPEAT 1 1. 0. 1\""}},
     {"REPEAT count 0", false, "NODES\nNODE 1 0. 0.\nREPEAT 0 1. 0. 1\n", {" ERROR: NEGATIVE NODE NUMBER."}},
     {"NODELINE missing", true, "NODES\nNODE 1 0. 0.\nNODE 2 1. 0.\nNODE 3 2. 0.\nYC_ZC 0. 0.\n",
      {" ERROR from subr. READNODE.", "   \"YC_ZC     \" command encountered instead of \"NODELINE\"."}},
