@@ -53,6 +53,31 @@ bool workAtRoundOff(double anormeforce, double fmax, double dsum) {
   return anormeforce <= roundOff * fmax * dsum;
 }
 
+void equationWeights(std::span<const int> power, double size, std::span<double> weight) {
+  const double l = size > 0.0 && std::isfinite(size) ? size : 1.0;
+  for (std::size_t e = 0; e < power.size() && e < weight.size(); ++e)
+    weight[e] = power[e] <= 0 ? 1.0 : power[e] == 1 ? 1.0 / l : 1.0 / (l * l);
+}
+
+double largestWeighted(std::span<const double> v, std::span<const double> weight) {
+  double r = 0.0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const double x = std::fabs(v[i]) * weight[i];
+    if (!std::isfinite(x)) return std::numeric_limits<double>::infinity();
+    r = std::max(r, x);
+  }
+  return r;
+}
+
+double equilibriumBound(double PRECISION) { return std::sqrt(std::max(PRECISION, 0.0)); }
+
+bool inEquilibrium(const Balance& b, double PRECISION) {
+  if (!std::isfinite(b.outOfBalance) || !std::isfinite(b.forcesOfStep) || !std::isfinite(b.forcesOfRun))
+    return false;
+  return b.outOfBalance <= equilibriumBound(PRECISION) * b.forcesOfStep ||
+         b.outOfBalance <= ROUNDOFF_OF_RUN * b.forcesOfRun;
+}
+
 ConvergenceResult CONVERGENCE(Vec1<const double> DDEPL, Vec1<const double> F, int32_t NEQ,
                               int32_t ITER, double& TOTENERGY) {
   const GlobPar& g = GLOBPAR;

@@ -207,6 +207,7 @@ class StaticEngine {
   explicit StaticEngine(RunContext& c) : c_(c), g_(GLOBPAR), L_(c.L) {
     sw_.size(c);
     if (g_.DYNAMIC) dw_.size(g_.NDDLTOT);
+    equilibriumWeights();
   }
 
   PassEnd loop() {
@@ -231,6 +232,80 @@ class StaticEngine {
   SectionTempState temps_;  // what the temperature readers keep for the pass
   DynamicWork dw_;          // dynamic run: work vectors of the tangent products
   ConvergenceResult last_;  // norms of the last element pass of the attempt
+  // Equilibrium test: the factor that makes each equation's value a force,
+  // the largest weighted out-of-balance force with which the attempt opened,
+  // and the static part of the out-of-balance forces of a dynamic run.
+  std::vector<double> weight_;
+  double opening_ = 0.0;
+  std::vector<double> staticPart_;
+  // The largest forces of the steps accepted so far (weighted).
+  double forcesOfRun_ = 0.0;
+  Balance accepted_;  // the balance of the state about to be accepted
+
+  // The weights of the equations: translations are forces; the rotations of
+  // beams and shells carry moments, the warping of 3D beams (7th degree of
+  // freedom) bimoments, measured against the largest extent of the nodes.
+  void equilibriumWeights() {
+    const long n = g_.NDDLTOT;
+    std::vector<int> power(static_cast<std::size_t>(std::max(n, 0L)), 0);
+    const Mat2<const int32_t> NEQDOF(c_.W.NEQDOF.data(), g_.NDOFMAX, g_.NNODE);
+    for (int node = 1; node <= g_.NNODE; ++node)
+      for (int d = 1; d <= c_.W.NDDL(node); ++d) {
+        const int32_t e = NEQDOF(d, node);
+        if (e >= 1 && e <= n) power[static_cast<std::size_t>(e - 1)] = d <= g_.NDIM ? 0 : d == 7 ? 2 : 1;
+      }
+    const Mat2<const double> COORD(c_.R.COORD.data(), g_.NDIM, g_.NNODE);
+    double size = 0.0;
+    for (int k = 1; k <= g_.NDIM; ++k) {
+      double lo = 0.0, hi = 0.0;
+      for (int node = 1; node <= g_.NNODE; ++node) {
+        const double x = COORD(k, node);
+        lo = node == 1 ? x : std::min(lo, x);
+        hi = node == 1 ? x : std::max(hi, x);
+      }
+      size = std::max(size, hi - lo);
+    }
+    weight_.assign(power.size(), 1.0);
+    equationWeights(power, size, weight_);
+    if (g_.DYNAMIC) staticPart_.assign(static_cast<std::size_t>(std::max(c_.R.NEQ, 0)), 0.0);
+  }
+
+  // The largest weighted out-of-balance force on the free equations at the
+  // start of the attempt (dfor of the first iteration, before its solution).
+  void recordOpening() {
+    opening_ = 0.0;
+    const double* dfor = c_.W.dfor.data();
+    for (int32_t i = 0; i < c_.R.NEQ; ++i) opening_ = std::max(opening_, std::fabs(dfor[i]) * weight_[i]);
+  }
+
+  // The out-of-balance forces of the state the last element pass formed,
+  // into dfor (as the next iteration's load vector would form them), and
+  // the forces of the step, both weighted.
+  Balance balance() {
+    const int32_t NEQ = c_.R.NEQ;
+    const long n = g_.NDDLTOT;
+    const double* vfi = c_.W.vforcesinternes.data();
+    const Mat2<const double> VLOAD(c_.W.VLOAD.data(), g_.NLOAD, n);
+    Balance b;
+    b.forcesOfStep = opening_;
+    for (long e = 1; e <= n; ++e) {
+      double load = 0.0;
+      for (int j = 1; j <= g_.NLOAD; ++j) load += VLOAD(j, e) * c_.W.FLOADVAL(j);
+      b.forcesOfStep = std::max(b.forcesOfStep, std::max(std::fabs(vfi[e - 1]), std::fabs(load)) * weight_[e - 1]);
+    }
+    // The imposed increments have entered the internal forces: no coupling term.
+    LOADVECT(c_, sw_, 2, nullptr);
+    double* dfor = c_.W.dfor.data();
+    if (g_.DYNAMIC && NEQ > 0) {
+      std::copy(dfor, dfor + NEQ, staticPart_.begin());
+      dynamicForces(c_, dw_);
+      for (int32_t i = 0; i < NEQ; ++i)
+        b.forcesOfStep = std::max(b.forcesOfStep, std::fabs(dfor[i] - staticPart_[i]) * weight_[i]);
+    }
+    b.outOfBalance = largestWeighted(std::span<const double>(dfor, static_cast<std::size_t>(std::max(NEQ, 0))), weight_);
+    b.forcesOfRun = std::max(forcesOfRun_, b.forcesOfStep);
+    return b;
+  }
 
   // Dynamic run with step control, above the minimum step.
   bool adaptive() const { return g_.DYNAMIC && g_.COMEBACK && L_.DT > g_.DTMIN + 1.0E-7; }
@@ -338,6 +413,7 @@ class StaticEngine {
 
   // The accepted step (finalPass: the last one once more at the end of the table).
   void accepted(bool finalPass) {
+    if (!finalPass) forcesOfRun_ = std::max(forcesOfRun_, accepted_.forcesOfStep);
     if (g_.DYNAMIC) {
       L_.NITPREV3 = L_.NITPREV2;
       L_.NITPREV2 = L_.NITPREV1;
@@ -406,6 +482,7 @@ class StaticEngine {
   StructEnd attempt() {
     const int32_t NEQ = c_.R.NEQ;
     sw_.openStep = true;
+    opening_ = 0.0;
     std::fill(c_.R.DDEPL.begin(), c_.R.DDEPL.begin() + std::max(NEQ, 0), 0.0);
     // A dynamic attempt after a hard or failed one starts again from the
     // saved state; the step of the table line keeps its new length.
@@ -467,6 +544,7 @@ class StaticEngine {
         auto t0 = std::chrono::steady_clock::now();
         imposedDisplacements(c_, L_.ITER);
         LOADVECT(c_, L_.ITER, g_.DYNAMIC ? &dw_ : nullptr);
+        if (L_.ITER == 1) recordOpening();
         prof.load += lap(t0);
         if (g_.PRINTFHE) PRINTRESID(c_.W.dfor, neqdof(c_), c_.W.NDDL);
         // The matrix a cold static step inherits holds no penalty terms of
@@ -519,7 +597,13 @@ class StaticEngine {
       last_ = r;
       if (r.energyNaN)
         if (auto e = react(FailureKind::EnergyNaN)) return *e;
-      if (r.converged) {
+      // The energy test passed: the state must also be in equilibrium.
+      bool converged = r.converged;
+      if (converged) {
+        accepted_ = balance();
+        converged = inEquilibrium(accepted_, g_.PRECISION);
+      }
+      if (converged) {
         if (adaptive() && L_.NSTEP > 1 && L_.ITER > L_.iter_to_decrease) return reject();
         accepted(false);
         return StructEnd::Converged;

@@ -356,6 +356,103 @@ TEST(ShellRun, FreePlateWithAGradientBowsWithCurvatureAlphaDTOverH) {
     }
 }
 
+// A free steel plate 2 m x 1 m x 0.1 m (8 x 4 shells, 5 points through the
+// thickness) heated in 100 s from 20 degrees to 20 below, 70 in the middle
+// and 120 above, linearly through the thickness, in steps of 20 s: it stays
+// stress free, grows by alpha Tm in its plane and bows into a dish of
+// curvature kappa = alpha dT / h, w = -kappa (x^2 + y^2) / 2,
+// theta_x = -kappa y, theta_y = kappa x from a point held with its slopes
+// (the chord of the dish shortens by at most kappa^2 r^3 / 6 in the plane).
+// Held only at a corner node (and every drilling rotation), its out-of-plane
+// stiffness is that of a plate hanging from one point, and the restrained
+// thermal membrane force of the first iteration of a step nearly cancels it
+// (the first eigenvalue estimate is below a thousandth of the quarter
+// model's): the first increment is large and spurious, and the energy of the
+// iterations soon looks small against it while the plate is still far from
+// equilibrium. Every state the run lists as converged lies within 1 % of the
+// dish (of the largest deflection and slope of the step), or the step fails.
+// The quarter model (held at the centre of the plate, symmetric about both
+// axes) lists the dish at every step.
+namespace {
+
+Slab heatedPlate(bool quarter) {
+  Slab s;
+  s.nx = quarter ? 4 : 8;
+  s.ny = quarter ? 2 : 4;
+  s.a = quarter ? 1.0 : 2.0;
+  s.b = quarter ? 0.5 : 1.0;
+  s.ngthick = 5;
+  s.materials = "ELPLANESTR\n 2.1E11 0.3 1.2E-5\n";
+  s.thermal = "EPSTH";
+  s.time = " 20. 100.";
+  s.print = " 20. 100.";
+  s.options = {"PRINTDEPL", "PRINTSHELL"};
+  for (int j = 0; j <= s.ny; ++j)
+    for (int i = 0; i <= s.nx; ++i) {
+      std::string f = i == 0 && j == 0 ? "F0 F0 F0 F0 F0 F0" : "NO NO NO NO NO F0";
+      // Symmetry of the quarter: no motion across x = 0 nor turn about y
+      // there (degrees of freedom 1 and 5); across y = 0, 2 and 4.
+      if (quarter && i == 0) f.replace(0, 2, "F0").replace(12, 2, "F0");
+      if (quarter && j == 0) f.replace(3, 2, "F0").replace(9, 2, "F0");
+      s.fix.push_back(fixed(s.node(i, j), f.c_str()));
+    }
+  return s;
+}
+
+// The time of each state the listing gives as converged.
+std::vector<double> convergedTimes(const std::string& listing) {
+  std::vector<double> t;
+  for (std::size_t at = listing.find(" CONVERGENCE HAS BEEN OBTAINED."); at != std::string::npos;
+       at = listing.find(" CONVERGENCE HAS BEEN OBTAINED.", at + 1)) {
+    const auto p = listing.find("TIME =", at);
+    t.push_back(std::strtod(listing.c_str() + p + 6, nullptr));
+  }
+  return t;
+}
+
+}  // namespace
+
+TEST(ShellRun, HeatedPlateIsListedOnlyInEquilibrium) {
+  const double alpha = 1.2e-5, h = 0.1;
+  for (bool quarter : {false, true}) {
+    SCOPED_TRACE(quarter ? "quarter model" : "held at a corner");
+    ScratchDir dir;
+    const Slab s = heatedPlate(quarter);
+    const auto r = runSlab(dir, s, "Q",
+                           hotSection(h, {-0.05, 0.0, 0.05}, {{0.0, {20.0, 20.0, 20.0}}, {100.0, {20.0, 70.0, 120.0}}}));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto d = displacements(r.listing);
+    const auto t = convergedTimes(r.listing);
+    ASSERT_EQ(d.size(), t.size());
+    // The quarter model converges at every step (the last listed once more
+    // at the end); the corner-held plate lists what it brings into
+    // equilibrium, and a step it cannot ends the run.
+    if (quarter) {
+      EXPECT_EQ(t.size(), 6u);
+    } else if (t.size() < 6) {
+      EXPECT_NE(r.listing.find("NO CONVERGENCE AFTER 20 ITERATIONS."), std::string::npos);
+    }
+    for (std::size_t k = 0; k < d.size(); ++k) {
+      const double dT = 100.0 * t[k] / 100.0, Tm = 50.0 * t[k] / 100.0, kappa = alpha * dT / h;
+      const double r2 = s.a * s.a + s.b * s.b, wmax = kappa * r2 / 2, slope = kappa * std::max(s.a, s.b);
+      // Half a unit of the fifth decimal the listing prints comes on top.
+      const double tw = 0.01 * wmax + 5e-6, tr = 0.01 * slope + 5e-6;
+      const double tu = 0.01 * alpha * Tm * s.a + kappa * kappa * r2 * std::sqrt(r2) / 6 + 5e-6;
+      for (int j = 0; j <= s.ny; ++j)
+        for (int i = 0; i <= s.nx; ++i) {
+          const double x = s.a * i / s.nx, y = s.b * j / s.ny;
+          const auto& u = d[k].at(s.node(i, j));
+          SCOPED_TRACE("t = " + std::to_string(t[k]) + ", node " + std::to_string(s.node(i, j)));
+          EXPECT_NEAR(u[0], alpha * Tm * x, tu);
+          EXPECT_NEAR(u[1], alpha * Tm * y, tu);
+          EXPECT_NEAR(u[2], -kappa * (x * x + y * y) / 2, tw);
+          EXPECT_NEAR(u[3], -kappa * y, tr);
+          EXPECT_NEAR(u[4], kappa * x, tr);
+        }
+    }
+  }
+}
+
 // Residual stresses of the shell points (resi_str_shell.txt) in a plate held
 // at every node: 10 N/mm2 along x at every point after the first step, and
 // the same after the second (they enter the laws once).
