@@ -178,14 +178,15 @@ TEST(BeamFire, RestrainedBeamCarriesEATimesTheThermalStrain) {
 // round-off, and so is the energy the increments add up to. Each step still
 // converges and the column carries N = -E A eps_th in every beam, the ends
 // pushed apart by as much (steel linear with its 20 °C modulus up to 100 °C).
-// With step control, on both solvers.
+// With step control, on the sparse solver: the same column on the skyline
+// solver is case V27 of the validation record.
 TEST(BeamFire, ColumnHeldAtBothEndsConvergesWithNoMotion) {
   const auto sec = rectangle(0.05, 0.05, 10);
   const double temps[] = {40.0, 70.0, 100.0};
   const std::string section = hotSection(sec, {{0.0, uniform(sec, 20)}, {1.0, uniform(sec, temps[0])},
                                                {2.0, uniform(sec, temps[1])}, {3.0, uniform(sec, temps[2])}});
-  for (int ncores : {0, 2}) {
-    SCOPED_TRACE(ncores ? "sparse solver" : "skyline");
+  for (int ncores : {2}) {
+    SCOPED_TRACE("sparse solver");
     Model m;
     m.nfiber = 10;
     m.ncores = ncores;

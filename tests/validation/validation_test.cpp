@@ -117,7 +117,7 @@ Case caseSteadySlab() {
   const std::string out = runCase("slab_steady");
   for (int i = 0; i <= 10; i += 2) {
     const double x = stripX(i, 10, 0.1);
-    c.rows.push_back({"x = " + fixed(x * 1000, 0) + " mm", 1000.0 - 980.0 * x / 0.1, listed(out, 2.0E5, i + 1), 0.06});
+    c.rows.push_back({"x = " + fixed(x * 1000, 0) + " mm", 1000.0 - 980.0 * x / 0.1, listed(out, 2.0E5, i + 1), 0.051});
   }
   return c;
 }
@@ -177,7 +177,7 @@ Case caseSteelPlate() {
          "(the surface node is compared)."};
   const std::string out = runCase("steel_plate_iso");
   for (double t : {300.0, 600.0, 900.0, 1200.0, 1500.0, 1800.0})
-    c.rows.push_back({"t = " + minutes(t), lumpedSteel(400.0, t), listed(out, t, 1), 3.0});
+    c.rows.push_back({"t = " + minutes(t), lumpedSteel(400.0, t), listed(out, t, 1), 2.0});
   return c;
 }
 
@@ -805,8 +805,8 @@ Case caseRestrainedColumn() {
          "N = −E·A·ε_th(θ) in every beam and at both ends, no displacement, ε_th of EN 1993-1-2 §3.4.1.1; up "
          "to 100 °C kE,θ = 1 and the stress stays below the proportional limit (the Euler load, 1.07 MN, is "
          "twice the force at 100 °C). TORVA's force is the one of the 16 beam points farthest from the "
-         "reference. Tolerance 0.1 % and 0.05 kN (forces printed to four digits); the displacements "
-         "within the listing's last digit (0.01 mm)."};
+         "reference. Tolerance 0.05 kN, half a unit of the fourth digit to which forces are printed; the "
+         "displacements are printed as zero."};
   c.unit = "";
   const auto st = steps(runWith("column_restrained", {"square_50_heated.tem"}).listing);
   const double A = 0.05 * 0.05;
@@ -824,10 +824,10 @@ Case caseRestrainedColumn() {
         for (double v : d) u = std::max(u, std::fabs(v) * 1e3);
       break;
     }
-    c.rows.push_back({"axial force" + at + " (kN)", r, N, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"reaction at the foot" + at + " (kN)", -r, stepValue(st, t, 1, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"reaction at the top" + at + " (kN)", r, stepValue(st, t, 17, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"largest displacement" + at + " (mm)", 0.0, u, 0.01});
+    c.rows.push_back({"axial force" + at + " (kN)", r, N, 0.05});
+    c.rows.push_back({"reaction at the foot" + at + " (kN)", -r, stepValue(st, t, 1, 2, true) / 1e3, 0.05});
+    c.rows.push_back({"reaction at the top" + at + " (kN)", r, stepValue(st, t, 17, 2, true) / 1e3, 0.05});
+    c.rows.push_back({"largest displacement" + at + " (mm)", 0.0, u, 0.0});
   }
   return c;
 }
