@@ -104,10 +104,12 @@ constexpr double E = 2.1e11;
 // A free member heated uniformly lengthens by L0 eps_th for a beam; a bar,
 // whose law takes the Green strain (L^2 - L0^2)/(2 L0^2), by
 // L0 (sqrt(1 + 2 eps_th) - 1). Temperatures 300, 700 and 800 °C at 1, 2 and 3 s.
+// The free beam is case V10 of the validation record, which runs it once;
+// here the bar.
 TEST(BeamFire, FreeMembersLengthenByTheThermalStrain) {
   const double L = 2.0, temps[] = {300.0, 700.0, 800.0};
   const auto sec = rectangle(0.1, 0.1, 4);
-  for (bool beam : {true, false}) {
+  for (bool beam : {false}) {
     SCOPED_TRACE(beam ? "beam" : "bar");
     Model m;
     m.nfiber = 4;
