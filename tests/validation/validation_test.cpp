@@ -502,18 +502,18 @@ Case caseFreeElongation() {
          "2.416·10⁻⁴ below 750 °C, 1.1·10⁻² to 860 °C, 2·10⁻⁵θ − 6.2·10⁻³ above; TORVA keeps the plateau at "
          "the value of the first branch at 750 °C (1.10084·10⁻², continuous), 0.08 % above the standard's "
          "rounded 1.1·10⁻². Siliceous concrete, EN 1992-1-2 §3.3.1: −1.8·10⁻⁴ + 9·10⁻⁶θ + 2.3·10⁻¹¹θ³. "
-         "Tolerance 0.1 % (displacements are printed to 10⁻⁴ mm)."};
+         "Tolerance 0.1 % and half the listing's last digit (0.005 mm)."};
   c.unit = "mm";
   const double L = 4.0;
   const auto st = steps(runWith("beam_free_elongation", {"square_20_to_1020.tem"}).listing);
   for (double t : {200.0, 500.0, 700.0, 800.0, 1000.0}) {
     const double T = 20.0 + t, r = L * steelThermalStrain(T) * 1e3;
-    c.rows.push_back({"steel at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.0), 3});
+    c.rows.push_back({"steel at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.005), 3});
   }
   const auto sc = steps(runWith("concrete_free_elongation", {"square_20_to_1020.tem"}).listing);
   for (double t : {100.0, 300.0, 500.0}) {
     const double T = 20.0 + t, r = L * siliceousConcreteThermalStrain(T) * 1e3;
-    c.rows.push_back({"concrete at " + fixed(T, 0) + " °C (mm)", r, stepValue(sc, t, 9, 1) * 1e3, tol(r, 1e-3, 0.0), 3});
+    c.rows.push_back({"concrete at " + fixed(T, 0) + " °C (mm)", r, stepValue(sc, t, 9, 1) * 1e3, tol(r, 1e-3, 0.005), 3});
   }
   return c;
 }
