@@ -59,11 +59,17 @@ void expectListingStartsWith(const std::string& listing, const std::vector<std::
   ASSERT_GE(got.size(), expected.size()) << listing;
   const std::regex date(R"(   DATE OF THIS RUN : [ 1-3][0-9]-[ 1][0-9]-[0-9]{4})");
   const std::regex time(R"(   TIME OF THIS RUN : [ 12][0-9]:[ 1-5][0-9]:[ 1-5][0-9])");
+  // The used lengths of the work vectors are sums over the whole block table;
+  // tests/frame/workvec_test.cpp derives them block by block. Here only their
+  // record is checked: a positive count in 10 columns.
+  const std::regex used(R"(   UTILIZED LENGTH                : {0,9}[1-9][0-9]*)");
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (expected[i] == "DATE")
       EXPECT_TRUE(std::regex_match(got[i], date)) << "line " << i + 1 << ": [" << got[i] << "]";
     else if (expected[i] == "TIME")
       EXPECT_TRUE(std::regex_match(got[i], time)) << "line " << i + 1 << ": [" << got[i] << "]";
+    else if (expected[i] == "USED")
+      EXPECT_TRUE(std::regex_match(got[i], used)) << "line " << i + 1 << ": [" << got[i] << "]";
     else
       EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
   }
@@ -152,10 +158,10 @@ TEST(RunFrame, ThermalRestartHeaderListing) {
              "   EACH OF THEM HAS 3 INTEGRATION POINTS IN EACH DIRECTION.",
              "",
              " - LENGTH OF THE VECTOR OF REAL*8 :   4800000",
-             "   UTILIZED LENGTH                :       369",
+             "USED",
              "",
              " - LENGTH OF THE VECTOR OF INT.*4 :   2520000",
-             "   UTILIZED LENGTH                :       559",
+             "USED",
              ""});
   expectListingStartsWith(r.listing, e);
   EXPECT_EQ(r.console.rfind("  TORVA is allocating memory\n", 0), 0u) << r.console;
@@ -213,10 +219,10 @@ TEST(RunFrame, TorsionHeaderListing) {
              "   EACH OF THEM HAS 2 INTEGRATION POINTS IN EACH DIRECTION.",
              "",
              " - LENGTH OF THE VECTOR OF REAL*8 :   4800000",
-             "   UTILIZED LENGTH                :       282",
+             "USED",
              "",
              " - LENGTH OF THE VECTOR OF INT.*4 :   2520000",
-             "   UTILIZED LENGTH                :       467",
+             "USED",
              ""});
   expectListingStartsWith(r.listing, e);
   EXPECT_TRUE(s.exists("T.T0R"));
@@ -310,10 +316,10 @@ TEST(RunFrame, StructuralHeaderListing) {
              " - THERE ARE    1  SOIL ELEMENTS.",
              "",
              " - LENGTH OF THE VECTOR OF REAL*8 :   4800000",
-             "   UTILIZED LENGTH                :      4438",
+             "USED",
              "",
              " - LENGTH OF THE VECTOR OF INT.*4 :   2520000",
-             "   UTILIZED LENGTH                :       880",
+             "USED",
              ""});
   expectListingStartsWith(r.listing, e);
   EXPECT_TRUE(s.exists("T.LOG"));

@@ -108,6 +108,37 @@ void imposedDisplacements(RunContext& c, int ITER) {
   }
 }
 
+namespace {
+
+// The equivalent nodal loads of a load varying linearly along a beam, from
+// q1 at its end n1 to q2 at its end n2 (local components as TRAPLOADBEAM takes
+// them), added to F at the equations of the two ends: forces on the
+// translations 1..nd, moments on the rotation (plane: 3; space: 4 to 6). The
+// middle node receives nothing; an equation outside 1..NEQ (an imposed or
+// missing degree of freedom), or a degree of freedom the node lacks, receives
+// nothing either.
+template <class HasDof>
+void addBeamLoad(int nd, std::span<const double> axes, double L, std::span<const double> q1,
+                 std::span<const double> q2, int n1, int n2, Mat2<const int32_t> NEQDOF, double* F, int32_t NEQ,
+                 HasDof hasDof) {
+  auto add = [&](int node, int dof, double v) {
+    if (!hasDof(node, dof)) return;
+    const int32_t e = NEQDOF(dof, node);
+    if (e >= 1 && e <= NEQ) F[e - 1] += v;
+  };
+  for (int end = 1; end <= 2; ++end) {
+    double load[6] = {0, 0, 0, 0, 0, 0};
+    TRAPLOADBEAM(nd, axes, L, q1, q2, end, std::span<double>(load, nd == 2 ? 3 : 6));
+    const int node = end == 1 ? n1 : n2;
+    for (int d = 1; d <= nd; ++d) add(node, d, load[d - 1]);
+    if (nd == 2) add(node, 3, load[2]);
+    else
+      for (int d = 4; d <= 6; ++d) add(node, d, load[d - 1]);
+  }
+}
+
+}  // namespace
+
 void hydrostaticLoads(RunContext& c) {
   const GlobPar& g = GLOBPAR;
   if (g.NHYDROST <= 0 || g.NBEAM <= 0) return;
@@ -119,11 +150,7 @@ void hydrostaticLoads(RunContext& c) {
   const Mat2<const double> COORD(c.R.COORD.data(), nd, g.NNODE);
   const Mat2<const int32_t> NEQDOF(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE);
   double* dfor = c.W.dfor.data();
-  auto add = [&](int node, int dof, double v) {
-    if (dof > c.W.NDDL(node)) return;
-    const int32_t e = NEQDOF(dof, node);
-    if (e >= 1 && e <= NEQ) dfor[e - 1] += v;
-  };
+  auto hasDof = [&](int node, int dof) { return dof <= c.W.NDDL(node); };
   for (int h = 1; h <= g.NHYDROST; ++h) {
     // The water level: the vertical coordinate (the last one) of the surface.
     const double w = FONCTION(c.R.FCTHYDRO[static_cast<std::size_t>(h - 1)], c.L.TNEW);
@@ -141,18 +168,22 @@ void hydrostaticLoads(RunContext& c) {
       // equivalent nodal loads of the linear distribution in global axes.
       const double q1[3] = {nd == 2 ? p1 : 0.0, 0.0, p1}, q2[3] = {nd == 2 ? p2 : 0.0, 0.0, p2};
       const std::span<const double> axes(&c.W.AXESBEAM(1 + nd * nd * (b - 1)), static_cast<std::size_t>(nd * nd));
-      for (int end = 1; end <= 2; ++end) {
-        double load[6] = {0, 0, 0, 0, 0, 0};
-        TRAPLOADBEAM(nd, axes, BEAMLEN(2, b), std::span<const double>(q1, nd), std::span<const double>(q2, nd), end,
-                     std::span<double>(load, nd == 2 ? 3 : 6));
-        const int node = end == 1 ? n1 : n2;
-        for (int d = 1; d <= nd; ++d) add(node, d, load[d - 1]);
-        if (nd == 2) add(node, 3, load[2]);
-        else
-          for (int d = 4; d <= 6; ++d) add(node, d, load[d - 1]);
-      }
+      addBeamLoad(nd, axes, BEAMLEN(2, b), std::span<const double>(q1, nd), std::span<const double>(q2, nd), n1, n2,
+                  NEQDOF, dfor, NEQ, hasDof);
     }
   }
+}
+
+void LOADELEM(int b, Mat2<const double> BEAMLEN, std::span<const double> q, Mat2<const int32_t> NODESOFBEAM,
+              Mat2<const int32_t> NEQDOF, std::span<double> F, std::span<const double> A, int32_t NEQ) {
+  const int nd = static_cast<int>(q.size() / 2);
+  // TRAPLOADBEAM reads a plane load's transverse component first; the
+  // component along the axis of a plane beam is not carried.
+  const double q1[3] = {nd == 2 ? q[1] : q[0], nd == 2 ? 0.0 : q[1], nd == 2 ? 0.0 : q[2]};
+  const double q2[3] = {nd == 2 ? q[3] : q[3], nd == 2 ? 0.0 : q[4], nd == 2 ? 0.0 : q[5]};
+  auto hasDof = [&](int, int dof) { return dof <= static_cast<int>(NEQDOF.n1); };
+  addBeamLoad(nd, A, BEAMLEN(2, b), std::span<const double>(q1, nd), std::span<const double>(q2, nd),
+              NODESOFBEAM(1, b), NODESOFBEAM(2, b), NEQDOF, F.data(), NEQ, hasDof);
 }
 
 void LOADVECT(RunContext& c, int ITER, DynamicWork* dw) {
@@ -294,7 +325,7 @@ class StaticEngine {
       b.forcesOfStep = std::max(b.forcesOfStep, std::max(std::fabs(vfi[e - 1]), std::fabs(load)) * weight_[e - 1]);
     }
     // The imposed increments have entered the internal forces: no coupling term.
-    LOADVECT(c_, sw_, 2, nullptr);
+    LOADVECT(c_, 2, nullptr);
     double* dfor = c_.W.dfor.data();
     if (g_.DYNAMIC && NEQ > 0) {
       std::copy(dfor, dfor + NEQ, staticPart_.begin());

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/dynamic.h"
 #include "analysis/structpass.h"
 #include "analysis/timeloop.h"
+#include "frame/arrays.h"
 #include "materials/records.h"
 
 namespace torva {
@@ -48,6 +50,16 @@ void LOADVECT(RunContext& c, int ITER, DynamicWork* dw = nullptr);
 // carries it (none above the water), its equivalent nodal loads along the
 // beam's local y (plane) or z (space) axis; restrained equations get none.
 void hydrostaticLoads(RunContext& c);
+
+// The element part of the hydrostatic load for one beam b with given local
+// load intensities: q holds NDIM values at the end N1, then NDIM at N2 (plane:
+// along x and y, of which the transverse y is carried; space: x, y, z), A the
+// beam's NDIM x NDIM axes (row 1 along the beam), BEAMLEN(2, b) its length.
+// The equivalent nodal forces and moments of the linear load, in global axes,
+// are added into F at the equations of N1 and N2 within 1..NEQ. No run calls
+// it: the hydrostatic load forms the same nodal loads from the water pressure.
+void LOADELEM(int b, Mat2<const double> BEAMLEN, std::span<const double> q, Mat2<const int32_t> NODESOFBEAM,
+              Mat2<const int32_t> NEQDOF, std::span<double> F, std::span<const double> A, int32_t NEQ);
 
 // Imposed displacements of an iteration: at the first iteration the whole
 // change of every imposed value over the step; later none.

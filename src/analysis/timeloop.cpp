@@ -9,9 +9,9 @@
 namespace torva {
 
 // The step attempts, the equilibrium iterations and the converged steps of
-// the thermal and structural runs are built on this loop. Until they are, a
-// model with elements is refused here rather than ended as if it had been
-// analysed; a model without elements has nothing to compute over time.
+// the thermal and structural runs are built on this loop. A model without
+// elements has nothing to compute over time; a thermal model without SOLID
+// elements is refused rather than ended as if it had been analysed.
 PassEnd TIMELOOP(RunContext& ctx) {
   const GlobPar& G = GLOBPAR;
   // Thermal runs of sections and solids.
@@ -26,8 +26,14 @@ PassEnd TIMELOOP(RunContext& ctx) {
     // Solid elements stop the run in the first element pass.
     return STRUCTLOOP(ctx);
   }
+  // What is left is a thermal run without SOLID elements: beams, shells,
+  // trusses and soil springs carry no heat of their own (their temperatures
+  // come from the files of thermal runs of their sections), so there is no
+  // temperature field to compute.
   fatal({" ERROR from subr. CALCUL.",
-         "   The time loop of this analysis is not yet supported by this version of TORVA."});
+         "   A thermal analysis computes the temperatures of SOLID elements and this model has none:",
+         "   its BEAM, SHELL, TRUSS or SOIL elements conduct no heat, so the run has no meaning.",
+         "   Describe the section or the solid with SOLID elements, or make the run STATIC or DYNAMIC."});
 }
 
 }  // namespace torva

@@ -108,9 +108,4 @@ MaterialTable materialTable(const std::vector<std::string>& MATNAME, Mat2<const 
   return t;
 }
 
-std::vector<std::string> lawNotYetSupported(std::string_view stage, std::string_view name) {
-  return {" ERROR from subr. " + std::string(stage) + ".",
-          "   The material \"" + pad10(name) + "\" is not yet supported by this version of TORVA."};
-}
-
 }  // namespace torva

@@ -91,8 +91,4 @@ struct MaterialTable {
 MaterialTable materialTable(const std::vector<std::string>& MATNAME, Mat2<const double> PROP,
                             int32_t NTUSER, Mat2<const double> USERSTEEL);
 
-// The stop of a stage that meets a law which a later version of the program
-// will carry: " ERROR from subr. <stage>." and the name.
-std::vector<std::string> lawNotYetSupported(std::string_view stage, std::string_view name);
-
 }  // namespace torva

@@ -30,7 +30,6 @@ void MATER3(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, Mat2<doubl
     if (planeStressCommit(law, REC2D.col(IPT))) return;
     if (law == Law::SILCONC2D || law == Law::CALCONC2D) return concrete2DCommit(REC2D.col(IPT));
     if (law == Law::VMRANK2D) return vmRankCommit(REC2D.col(IPT));
-    if (fam == LawFamily::PlaneStress) return log.fatal(lawNotYetSupported("MATER3", M.name(IMAT)));
     return notDefined(M, IMAT, log);
   }
   Vec1<double> r = REC1D.col(IPT);

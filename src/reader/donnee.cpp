@@ -25,10 +25,6 @@
 
 namespace torva {
 
-void notYetSupported(const std::string& what) {
-  fatal({" ERROR from subr. DONNEE.", "   " + what + " is not yet supported by this version of TORVA."});
-}
-
 ElementTables elementTables(const WorkVectors& W, const RunArrays& R) {
   const GlobPar& G = GLOBPAR;
   ElementTables el;

@@ -17,9 +17,7 @@ namespace torva {
 // listing, and ends the run through the fatal path on any bad input.
 //
 // The element-block readers, the load reader and the routines of the thermal
-// analysis it calls are declared in their own headers; a routine whose
-// implementation is not in the tree makes a data file that needs it stop with
-// a "not yet supported" message.
+// analysis it calls are declared in their own headers.
 void DONNEE(WorkVectors& W, RunArrays& R);
 
 // Views over the model's element tables and its equation numbering as DONNEE
@@ -27,8 +25,5 @@ void DONNEE(WorkVectors& W, RunArrays& R);
 // routines take. They stay valid while W and R keep their storage.
 ElementTables elementTables(const WorkVectors& W, const RunArrays& R);
 Numbering modelNumbering(const WorkVectors& W, const RunArrays& R);
-
-// The fatal stop of a data file that asks for a block this build cannot read.
-[[noreturn]] void notYetSupported(const std::string& what);
 
 }  // namespace torva

@@ -1,9 +1,11 @@
 #include "shell/fin62b.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "frame/dense.h"
 #include "frame/io.h"
 #include "materials/mater.h"
 
@@ -11,23 +13,11 @@ namespace torva {
 
 namespace {
 
-std::string nanResultant(int IEL, int i, int p) {
-  return " In shell element" + fmtI(IEL, 5) + "," + std::string(38, ' ') + "rcnm(" + fmtI(i, 1) + "," + fmtI(p, 1) +
-         ") is NaN";
-}
-
-}  // namespace
-
-void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> FGLOB, bool& Lerror, LawLog& log) {
+// Warping of the current shape: the mean twist and curvatures that the
+// out-of-plane offsets of the corners give, per unit rotation measure
+// (WL(5..7)); and the rotation-measure vectors HX, HY.
+void warpingAndRotationMeasure(SHELLWORK& W) {
   const ShellShape& S = W.shape;
-  Lerror = false;
-  FArr<4, 12>& STRN = io.STRN;
-  if (LCOPY)
-    for (int p = 1; p <= 4; ++p)
-      for (int i = 1; i <= 6; ++i) STRN(p, i) = STRN(p, i + 6);
-
-  // Warping of the current shape: the mean twist and curvatures that the
-  // out-of-plane offsets of the corners give, per unit rotation measure.
   double A = 0.0;
   for (int p = 1; p <= 4; ++p) A += S.WGT(p);
   {
@@ -45,10 +35,6 @@ void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> F
     W.WL(6) = -sy / (4.0 * A);
     W.WL(7) = -2.0 * sxy / (4.0 * A);
   }
-  const double CWX = W.WL(5), CWY = W.WL(6), CWXY = W.WL(7);
-
-  // Rotation measure: four times the in-plane rotation of the element less
-  // the mean drilling rotation of its corners.
   W.HX(1) = (S.XL0(2) - S.XL0(4)) / A;
   W.HX(2) = (S.XL0(3) - S.XL0(1)) / A;
   W.HX(3) = (S.XL0(4) - S.XL0(2)) / A;
@@ -57,37 +43,64 @@ void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> F
   W.HY(2) = (S.YL0(3) - S.YL0(1)) / A;
   W.HY(3) = (S.YL0(4) - S.YL0(2)) / A;
   W.HY(4) = (S.YL0(1) - S.YL0(3)) / A;
+}
+
+// Rotation measure: four times the in-plane rotation of the element less
+// the mean drilling rotation of its corners.
+double rotationMeasure(const SHELLWORK& W) {
   double Om = 0.0;
   for (int n = 1; n <= 4; ++n) Om += W.HX(n) * W.UL(n) + W.HY(n) * W.VL(n);
   for (int n = 1; n <= 4; ++n) Om -= W.ROTL(n, 3);
+  return Om;
+}
 
-  // Current generalized strains of the area points: membrane strains with
-  // their second-order terms (the out-of-plane shape measured from the
-  // reference warping), curvatures with the warping correction.
+// Current generalized strains of area point p: membrane strains with their
+// second-order terms (the out-of-plane shape measured from the reference
+// warping), curvatures with the warping correction.
+std::array<double, 6> pointStrains(const SHELLWORK& W, int p, double Om) {
+  const ShellShape& S = W.shape;
+  double ex = 0.0, ey = 0.0, gxy = 0.0, kx = 0.0, ky = 0.0, kxy = 0.0;
+  for (int n = 1; n <= 4; ++n) {
+    const double u = W.UL(n), v = W.VL(n), tz = W.ROTL(n, 3);
+    const double wt = W.WL(n) + S.WROT0(1, n), txt = W.ROTL(n, 1) + S.WROT0(2, n),
+                 tyt = W.ROTL(n, 2) + S.WROT0(3, n);
+    const double w = W.WL(n), tx = W.ROTL(n, 1), ty = W.ROTL(n, 2);
+    const int r = 3 * (n - 1);
+    auto nl = [&](const FArr<12, 4>& B) { return B(r + 1, p) * wt + B(r + 2, p) * txt + B(r + 3, p) * tyt; };
+    auto bk = [&](const FArr<12, 4>& B) { return B(r + 1, p) * w + B(r + 2, p) * tx + B(r + 3, p) * ty; };
+    ex += S.DNX(n, p) * u + S.GDX(n, p) * tz + 0.5 * (nl(W.BNLX) + W.AXU(n, p) * u + W.AXV(n, p) * v);
+    ey += S.DNY(n, p) * v + S.GDY(n, p) * tz + 0.5 * (nl(W.BNLY) + W.AYU(n, p) * u + W.AYV(n, p) * v);
+    gxy += S.DNY(n, p) * u + S.DNX(n, p) * v + S.GDXY(n, p) * tz +
+           0.5 * (nl(W.BNLXY) + W.AXYU(n, p) * u + W.AXYV(n, p) * v);
+    kx += bk(S.BKX);
+    ky += bk(S.BKY);
+    kxy += bk(S.BKXY);
+  }
+  return {ex - W.EPS0X(p), ey - W.EPS0Y(p), gxy - W.EPS0XY(p), kx + W.WL(5) * Om, ky + W.WL(6) * Om,
+          kxy + W.WL(7) * Om};
+}
+
+std::string nanResultant(int IEL, int i, int p) {
+  return " In shell element" + fmtI(IEL, 5) + "," + std::string(38, ' ') + "rcnm(" + fmtI(i, 1) + "," + fmtI(p, 1) +
+         ") is NaN";
+}
+
+}  // namespace
+
+void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> FGLOB, bool& Lerror, LawLog& log) {
+  const ShellShape& S = W.shape;
+  Lerror = false;
+  FArr<4, 12>& STRN = io.STRN;
+  if (LCOPY)
+    for (int p = 1; p <= 4; ++p)
+      for (int i = 1; i <= 6; ++i) STRN(p, i) = STRN(p, i + 6);
+
+  warpingAndRotationMeasure(W);
+  const double CWX = W.WL(5), CWY = W.WL(6), CWXY = W.WL(7);
+  const double Om = rotationMeasure(W);
   for (int p = 1; p <= 4; ++p) {
-    double ex = 0.0, ey = 0.0, gxy = 0.0, kx = 0.0, ky = 0.0, kxy = 0.0;
-    for (int n = 1; n <= 4; ++n) {
-      const double u = W.UL(n), v = W.VL(n), tz = W.ROTL(n, 3);
-      const double wt = W.WL(n) + S.WROT0(1, n), txt = W.ROTL(n, 1) + S.WROT0(2, n),
-                   tyt = W.ROTL(n, 2) + S.WROT0(3, n);
-      const double w = W.WL(n), tx = W.ROTL(n, 1), ty = W.ROTL(n, 2);
-      const int r = 3 * (n - 1);
-      auto nl = [&](const FArr<12, 4>& B) { return B(r + 1, p) * wt + B(r + 2, p) * txt + B(r + 3, p) * tyt; };
-      auto bk = [&](const FArr<12, 4>& B) { return B(r + 1, p) * w + B(r + 2, p) * tx + B(r + 3, p) * ty; };
-      ex += S.DNX(n, p) * u + S.GDX(n, p) * tz + 0.5 * (nl(W.BNLX) + W.AXU(n, p) * u + W.AXV(n, p) * v);
-      ey += S.DNY(n, p) * v + S.GDY(n, p) * tz + 0.5 * (nl(W.BNLY) + W.AYU(n, p) * u + W.AYV(n, p) * v);
-      gxy += S.DNY(n, p) * u + S.DNX(n, p) * v + S.GDXY(n, p) * tz +
-             0.5 * (nl(W.BNLXY) + W.AXYU(n, p) * u + W.AXYV(n, p) * v);
-      kx += bk(S.BKX);
-      ky += bk(S.BKY);
-      kxy += bk(S.BKXY);
-    }
-    STRN(p, 7) = ex - W.EPS0X(p);
-    STRN(p, 8) = ey - W.EPS0Y(p);
-    STRN(p, 9) = gxy - W.EPS0XY(p);
-    STRN(p, 10) = kx + CWX * Om;
-    STRN(p, 11) = ky + CWY * Om;
-    STRN(p, 12) = kxy + CWXY * Om;
+    const std::array<double, 6> e = pointStrains(W, p, Om);
+    for (int i = 0; i < 6; ++i) STRN(p, 7 + i) = e[static_cast<std::size_t>(i)];
   }
 
   // The resultants kept from the last call.
@@ -408,6 +421,45 @@ void QSCRBMAT(SHELLWORK& W, std::span<double, 360> KBLOCKS) {
           }
       }
   for (int i = 0; i < 360; ++i) KBLOCKS[static_cast<std::size_t>(i)] = K.v[static_cast<std::size_t>(i)];
+}
+
+std::vector<std::array<double, 24>> SIF62B(SHELLWORK& W, const ElasticStage& e, std::span<const double> sets,
+                                           int nsets, LawLog& log) {
+  log.listing(" ON EST DANS SIF62B!!!!!");
+  warpingAndRotationMeasure(W);
+  if (e.kind == 9) W.WL(5) = W.WL(6) = W.WL(7) = 0.0;
+  std::vector<std::array<double, 24>> out;
+  for (int k = 0; k < nsets; ++k) {
+    const std::span<const double> d = sets.subspan(static_cast<std::size_t>(24 * k), 24);
+    // Translations and rotations of each corner from global to local axes:
+    // row i of TLOC holds the global components of local axis i.
+    for (int n = 1; n <= 4; ++n)
+      for (int part = 0; part < 2; ++part) {
+        double loc[3];
+        MULAB(W.TLOC.span(), d.subspan(static_cast<std::size_t>(6 * (n - 1) + 3 * part), 3), loc, 3, 3, 3, 1);
+        if (part == 0) {
+          W.UL(n) = loc[0];
+          W.VL(n) = loc[1];
+          W.WL(n) = loc[2];
+        } else {
+          for (int c = 1; c <= 3; ++c) W.ROTL(n, c) = loc[c - 1];
+        }
+      }
+    const double Om = rotationMeasure(W);
+    std::array<double, 24> r{};
+    for (int p = 1; p <= 4; ++p) {
+      const std::array<double, 6> s = pointStrains(W, p, Om);
+      W.rcnm(1, p) = e.Dm * (s[0] + e.nu * s[1]);
+      W.rcnm(2, p) = e.Dm * (s[1] + e.nu * s[0]);
+      W.rcnm(3, p) = e.Dm * e.shear * s[2];
+      W.rcnm(4, p) = e.Db * (s[3] + e.nu * s[4]);
+      W.rcnm(5, p) = e.Db * (s[4] + e.nu * s[3]);
+      W.rcnm(6, p) = e.Db * e.shear * s[5];
+      for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(6 * (p - 1) + i - 1)] = W.rcnm(i, p);
+    }
+    out.push_back(r);
+  }
+  return out;
 }
 
 }  // namespace torva

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "frame/arrays.h"
 #include "materials/lawlog.h"
@@ -67,5 +68,23 @@ void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> F
 // node-pair blocks in global axes into KBLOCKS (accumulated in W.deps3v,
 // which the caller clears).
 void QSCRBMAT(SHELLWORK& W, std::span<double, 360> KBLOCKS);
+
+// An elastic stress stage that no run calls. It writes " ON EST DANS
+// SIF62B!!!!!" to the listing, forms the warping coefficients and the
+// rotation-measure vectors as FIN62B does (the warping coefficients are 0
+// when the element-kind word is 9), and then, for each of `nsets` sets of 24
+// corner values in global axes (u, v, w, thx, thy, thz per corner), turns the
+// translations and rotations of each corner into local axes with TLOC, stores
+// them as the current local displacements and rotations, and sets rcnm of the
+// four area points to the isotropic elastic resultants of the strains FIN62B
+// forms: Nx = Dm (ex + nu ey), Ny = Dm (ey + nu ex), Nxy = Dm shear gxy, and
+// the same with Db and the curvatures (shear = (1 - nu)/2 as the caller hands
+// it in). Returns rcnm (6 per point, 4 points) of each set.
+struct ElasticStage {
+  int kind = 0;  // element-kind word
+  double Dm = 0.0, Db = 0.0, nu = 0.0, shear = 0.0;
+};
+std::vector<std::array<double, 24>> SIF62B(SHELLWORK& W, const ElasticStage& e, std::span<const double> sets,
+                                           int nsets, LawLog& log);
 
 }  // namespace torva

@@ -61,6 +61,8 @@ class Cavity {
   // (all of them, or all but `skip`) or by an image of a frontier segment
   // other than `imagesOf` (the blocking test of the crossed strings).
   bool stringBlocked(double px, double py, double qx, double qy, int skip, int imagesOf) const;
+  // The same against the real frontier segments only (all, or all but `skip`).
+  bool frontierBlocks(double px, double py, double qx, double qy, int skip) const;
 
  private:
   std::vector<Segment> seg_;
@@ -113,6 +115,14 @@ double Calgaussp(int NG, const Cavity& cav, const Segment& ab, int K, int L, int
 // visible part; flag3 / flag4 set when the ray to that end was found blocked.
 void OBSTRUCT(const Cavity& cav, double gx, double gy, double& p3x, double& p3y, double& p4x,
               double& p4y, int K, int L, int& flag3, int& flag4);
+
+// The same integration and visibility search towards a real frontier segment
+// L of the cavity (used from a_L to b_L), with the real frontier segments as
+// the only obstacles. No run calls them: the view factors between real
+// segments come from VIEWFACTOR's scan.
+double Calgauss(int NG, const Cavity& cav, const Segment& ab, int K, int L, double LK, bool& badLength);
+void CAVVISIB(const Cavity& cav, double gx, double gy, double& p3x, double& p3y, double& p4x, double& p4y, int K,
+              int L, int& flag3, int& flag4);
 
 // View factors of a whole cavity, rows formed in parallel. F(k, l) direct,
 // Fimg(k, l) to the images of l, S(k) the row sums. A row whose view cannot

@@ -16,6 +16,7 @@
 // the left normal, 180 degrees to the second node.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -51,5 +52,30 @@ bool RAYFREE(int a, double x1, double y1, double x2, double y2, const FreeEdges&
 // [(a - 1) pi/180, (b + 1) pi/180], a and b its first and last free whole
 // degree from 1 to 179; a hidden sector between them stays inside the range.
 void EDGEANGLES(Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, Mat3<double> ANGEDGE);
+
+// ---- Pieces of an earlier form of the visibility scan. No run calls them;
+// they share the search, the ray and the scan of the routines above.
+
+// The angle scan of EDGEANGLES on a free-edge table given by the caller.
+void EDGEANGLES0(Mat2<const int32_t> NODSOLID, Mat2<const double> COORD, const FreeEdges& free,
+                 Mat3<double> ANGEDGE);
+// The free-edge search of EDGEANGLES alone: the flags (4, NSOLID).
+std::vector<uint8_t> FREEEDGES0(Mat2<const int32_t> NODSOLID);
+// From element `from` on, the first element having the nodes (B, C) as an
+// edge in the reverse order (C to B), and the edge's slot; {0, 0} when none.
+struct EdgeSlot {
+  int element = 0, slot = 0;
+  bool operator==(const EdgeSlot&) const = default;
+};
+EdgeSlot FINDEDGE(Mat2<const int32_t> NODSOLID, int from, int B, int C);
+// The segment-and-ray test of RAYFREE for one segment: true when the ray from
+// (mx, my) along (rx, ry) meets the segment from (px, py) along (ex, ey).
+bool SEGRAYHIT(double mx, double my, double rx, double ry, double px, double py, double ex, double ey);
+// The end point of the ray of RAYFREE: the midpoint of the segment plus the
+// ray vector (the half-segment towards the first point, turned by a degrees).
+std::array<double, 2> RAYPOINT(int a, double x1, double y1, double x2, double y2);
+// Two routines without a body.
+void EMPTYSUB1();
+void EMPTYSUB2();
 
 }  // namespace torva

@@ -239,4 +239,18 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
   fatal({" THE MATERIAL \"" + fmtA(name, 10) + "\" IS NOT DEFINED IN SUBR. MATER4."});
 }
 
+double TEMPTEST(double t, double x, const TestHistories& h) {
+  const auto& tt = h.time;
+  if (t < tt[0]) return 20.0;
+  // The value of one history at t: linear between the tabulated times.
+  auto at = [&](const std::array<double, 15>& v) {
+    if (t >= tt[14]) return v[14];
+    std::size_t k = 1;
+    while (t > tt[k]) ++k;
+    return v[k - 1] + (v[k] - v[k - 1]) * (t - tt[k - 1]) / (tt[k] - tt[k - 1]);
+  };
+  const double c = at(h.centre), side = at(x < 0.0 ? h.negative : h.positive);
+  return c + (side - c) * std::fabs(x) / 0.075;
+}
+
 }  // namespace torva

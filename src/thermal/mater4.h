@@ -3,6 +3,7 @@
 // the current time step, chosen by the material's name.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "frame/arrays.h"
@@ -63,5 +64,16 @@ void MATER4(double T0, double T, double T1, double Tmax, const ThermalFamily& fa
 // Trapezoidal mean of f over [a, b] with n equal intervals (the abscissa is
 // accumulated step by step). n < 1 stops the run with a message on `unit`.
 double MEAN_F(TempFunction f, double a, double b, int n, int unit);
+
+// A fixed test curve that no run calls: three temperature histories tabulated
+// at the same 15 times from 300 s on (a central one and one for each side of
+// the section), 20 °C before the first time, linear between the times and the
+// last value after the last. The temperature at time t and position x is the
+// central history moved towards the history of x's side (x < 0: `negative`,
+// else `positive`) with the weight |x|/0.075. The tables travel with the call.
+struct TestHistories {
+  std::array<double, 15> time{}, centre{}, negative{}, positive{};
+};
+double TEMPTEST(double t, double x, const TestHistories& h);
 
 }  // namespace torva

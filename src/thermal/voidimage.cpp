@@ -126,13 +126,19 @@ std::vector<ImageRecord> MIRRORVOID(const std::vector<Segment>& segments, const 
   return img;
 }
 
-bool Cavity::stringBlocked(double px, double py, double qx, double qy, int skip, int imagesOf) const {
+bool Cavity::frontierBlocks(double px, double py, double qx, double qy, int skip) const {
   const int n = size();
   for (int m = 1; m <= n; ++m) {
     if (m == skip) continue;
     const Segment& o = seg_[m - 1];
     if (blocks(px, py, qx, qy, o.xa, o.ya, o.xb, o.yb)) return true;
   }
+  return false;
+}
+
+bool Cavity::stringBlocked(double px, double py, double qx, double qy, int skip, int imagesOf) const {
+  if (frontierBlocks(px, py, qx, qy, skip)) return true;
+  const int n = size();
   for (int m = 1; m <= n; ++m) {
     if (m == imagesOf) continue;
     for (int h = 1; h <= nimg_; ++h) {
@@ -143,9 +149,14 @@ bool Cavity::stringBlocked(double px, double py, double qx, double qy, int skip,
   return false;
 }
 
-void OBSTRUCT(const Cavity& cav, double gx, double gy, double& p3x, double& p3y, double& p4x,
-              double& p4y, int K, int L, int& flag3, int& flag4) {
-  const int skip = K == L ? K : 0;
+namespace {
+
+// The visibility search of a target segment P3-P4 from the point G, with
+// `blocked(qx, qy)` telling whether the ray G -> q is blocked: moves P3 or P4
+// to the edge of the visible part; flag3 / flag4 set when the ray to that
+// end was found blocked.
+template <class Blocked>
+void visibleSpan(Blocked blocked, double& p3x, double& p3y, double& p4x, double& p4y, int& flag3, int& flag4) {
   flag3 = flag4 = 0;
   // Anchors: the position each end moves back towards when found blocked
   // (at first the other end, later its last visible position); and the
@@ -155,8 +166,8 @@ void OBSTRUCT(const Cavity& cav, double gx, double gy, double& p3x, double& p3y,
   int searching = 0;
   double step = 1.0;
   while (step > STEP_END) {
-    const bool k3 = cav.stringBlocked(gx, gy, p3x, p3y, skip, L);
-    const bool k4 = cav.stringBlocked(gx, gy, p4x, p4y, skip, L);
+    const bool k3 = blocked(p3x, p3y);
+    const bool k4 = blocked(p4x, p4y);
     if (k3 && k4) {
       flag3 = flag4 = 1;
       return;
@@ -196,15 +207,17 @@ void OBSTRUCT(const Cavity& cav, double gx, double gy, double& p3x, double& p3y,
       p4x = nx;
       p4y = ny;
     } else {
-      return;  // the whole image is seen
+      return;  // the whole target is seen
     }
   }
 }
 
-double Calgaussp(int NG, const Cavity& cav, const Segment& ab, int K, int L, int H, double LK,
-                 bool& badLength) {
-  // The system integrates with 6 points; other orders are not used.
-  (void)NG;
+// The 6-point integration over A->B of the view to the target segment
+// P3->P4, each point seeing the part of it that `visible(G, p3, p4, f3, f4)`
+// leaves (the visibility search from G), divided by LK.
+template <class Visible>
+double gaussView(const Segment& ab, double t3x, double t3y, double t4x, double t4y, double LK, bool& badLength,
+                 Visible visible) {
   const double dx = ab.xb - ab.xa, dy = ab.yb - ab.ya;
   const double L2 = dx * dx + dy * dy;
   if (std::isnan(L2) || L2 < 0.0) {
@@ -224,14 +237,13 @@ double Calgaussp(int NG, const Cavity& cav, const Segment& ab, int K, int L, int
   const double cn = std::cos(nang), sn = std::sin(nang);
   const double mx = 0.5 * (ab.xa + ab.xb), my = 0.5 * (ab.ya + ab.yb);
   const double su = std::sin(u), cu = std::cos(u);
-  const ImageRecord& rec = cav.image(L, H);
 
   double F = 0.0;
   for (int i = 0; i < 6; ++i) {
     const double gx = mx + 0.5 * len * su * XG6[i], gy = my + 0.5 * len * cu * XG6[i];
-    double p3x = rec.x2, p3y = rec.y2, p4x = rec.x1, p4y = rec.y1;
+    double p3x = t3x, p3y = t3y, p4x = t4x, p4y = t4y;
     int f3 = 0, f4 = 0;
-    OBSTRUCT(cav, gx, gy, p3x, p3y, p4x, p4y, K, L, f3, f4);
+    visible(gx, gy, p3x, p3y, p4x, p4y, f3, f4);
     if (f3 == 1 && f4 == 1) continue;
     // Normal and tangential components of the rays to the two ends, and
     // their angles from the normal.
@@ -258,6 +270,42 @@ double Calgaussp(int NG, const Cavity& cav, const Segment& ab, int K, int L, int
     F += WG6[i] * 0.5 * len * V / LK;
   }
   return F;
+}
+
+}  // namespace
+
+void OBSTRUCT(const Cavity& cav, double gx, double gy, double& p3x, double& p3y, double& p4x,
+              double& p4y, int K, int L, int& flag3, int& flag4) {
+  const int skip = K == L ? K : 0;
+  visibleSpan([&](double qx, double qy) { return cav.stringBlocked(gx, gy, qx, qy, skip, L); }, p3x, p3y, p4x,
+              p4y, flag3, flag4);
+}
+
+double Calgaussp(int NG, const Cavity& cav, const Segment& ab, int K, int L, int H, double LK,
+                 bool& badLength) {
+  // The system integrates with 6 points; other orders are not used.
+  (void)NG;
+  const ImageRecord& rec = cav.image(L, H);
+  return gaussView(ab, rec.x2, rec.y2, rec.x1, rec.y1, LK, badLength,
+                   [&](double gx, double gy, double& p3x, double& p3y, double& p4x, double& p4y, int& f3, int& f4) {
+                     OBSTRUCT(cav, gx, gy, p3x, p3y, p4x, p4y, K, L, f3, f4);
+                   });
+}
+
+void CAVVISIB(const Cavity& cav, double gx, double gy, double& p3x, double& p3y, double& p4x, double& p4y, int K,
+              int L, int& flag3, int& flag4) {
+  const int skip = K == L ? K : 0;
+  visibleSpan([&](double qx, double qy) { return cav.frontierBlocks(gx, gy, qx, qy, skip); }, p3x, p3y, p4x, p4y,
+              flag3, flag4);
+}
+
+double Calgauss(int NG, const Cavity& cav, const Segment& ab, int K, int L, double LK, bool& badLength) {
+  (void)NG;
+  const Segment& l = cav.seg(L);
+  return gaussView(ab, l.xa, l.ya, l.xb, l.yb, LK, badLength,
+                   [&](double gx, double gy, double& p3x, double& p3y, double& p4x, double& p4y, int& f3, int& f4) {
+                     CAVVISIB(cav, gx, gy, p3x, p3y, p4x, p4y, K, L, f3, f4);
+                   });
 }
 
 double FIJCROSS(const Cavity& cav, const Segment& ab, double x3, double y3, double x4, double y4,

@@ -104,10 +104,12 @@ constexpr double E = 2.1e11;
 // A free member heated uniformly lengthens by L0 eps_th for a beam; a bar,
 // whose law takes the Green strain (L^2 - L0^2)/(2 L0^2), by
 // L0 (sqrt(1 + 2 eps_th) - 1). Temperatures 300, 700 and 800 °C at 1, 2 and 3 s.
+// The free beam is case V10 of the validation record, which runs it once;
+// here the bar.
 TEST(BeamFire, FreeMembersLengthenByTheThermalStrain) {
   const double L = 2.0, temps[] = {300.0, 700.0, 800.0};
   const auto sec = rectangle(0.1, 0.1, 4);
-  for (bool beam : {true, false}) {
+  for (bool beam : {false}) {
     SCOPED_TRACE(beam ? "beam" : "bar");
     Model m;
     m.nfiber = 4;
@@ -178,14 +180,15 @@ TEST(BeamFire, RestrainedBeamCarriesEATimesTheThermalStrain) {
 // round-off, and so is the energy the increments add up to. Each step still
 // converges and the column carries N = -E A eps_th in every beam, the ends
 // pushed apart by as much (steel linear with its 20 °C modulus up to 100 °C).
-// With step control, on both solvers.
+// With step control, on the sparse solver: the same column on the skyline
+// solver is case V27 of the validation record.
 TEST(BeamFire, ColumnHeldAtBothEndsConvergesWithNoMotion) {
   const auto sec = rectangle(0.05, 0.05, 10);
   const double temps[] = {40.0, 70.0, 100.0};
   const std::string section = hotSection(sec, {{0.0, uniform(sec, 20)}, {1.0, uniform(sec, temps[0])},
                                                {2.0, uniform(sec, temps[1])}, {3.0, uniform(sec, temps[2])}});
-  for (int ncores : {0, 2}) {
-    SCOPED_TRACE(ncores ? "sparse solver" : "skyline");
+  for (int ncores : {2}) {
+    SCOPED_TRACE("sparse solver");
     Model m;
     m.nfiber = 10;
     m.ncores = ncores;

@@ -114,3 +114,44 @@ TEST(Hydrostatic, SpaceBeamTakesItsEndMomentsAboutLocalY) {
   EXPECT_NEAR(b.at(1, 5), -q * L * L / 12.0, 1e-9 * q);
   EXPECT_NEAR(b.at(2, 5), q * L * L / 12.0, 1e-9 * q);
 }
+
+// The element part of the hydrostatic load for given intensities, which no
+// run calls. A plane beam of 3 m at 30° to x carries 2 N/m at N1 rising to
+// 8 N/m at N2 along its local y: (7·2 + 3·8)·3/20 = 5.7 N and (3·2 + 7·8)·3/20
+// = 9.3 N normal to it, end moments (3·2 + 2·8)·9/60 = 3.3 and
+// -(2·2 + 3·8)·9/60 = -4.2 N·m; the load along the beam is not carried. The
+// normal (-sin 30°, cos 30°) turns the forces to global axes. The rotation of
+// N2 is imposed (equation 7 > NEQ): its moment is dropped, its forces stay.
+TEST(Hydrostatic, BeamLoadOfGivenIntensitiesInPlane) {
+  const double c = std::cos(std::acos(-1.0) / 6), s = 0.5;
+  const std::vector<double> BEAMLEN = {3.0, 3.0}, A = {c, -s, s, c};  // column-major: row 1 (c, s)
+  const std::vector<int32_t> NODES = {1, 2, 3}, NEQDOF = {1, 2, 3, 4, 5, 7, 6, 0, 0};
+  const std::vector<double> q = {100.0, 2.0, 100.0, 8.0};
+  std::vector<double> F(6, 1.0);
+  LOADELEM(1, Mat2<const double>(BEAMLEN.data(), 2, 1), q, Mat2<const int32_t>(NODES.data(), 3, 1),
+           Mat2<const int32_t>(NEQDOF.data(), 3, 3), F, A, 6);
+  EXPECT_NEAR(F[0], 1.0 - 5.7 * s, 1e-12);
+  EXPECT_NEAR(F[1], 1.0 + 5.7 * c, 1e-12);
+  EXPECT_NEAR(F[2], 1.0 + 3.3, 1e-12);
+  EXPECT_NEAR(F[3], 1.0 - 9.3 * s, 1e-12);
+  EXPECT_NEAR(F[4], 1.0 + 9.3 * c, 1e-12);
+  EXPECT_EQ(F[5], 1.0);  // equation 6 belongs to node 3, the middle node
+}
+
+// A space beam along global y (local x = y, local y = -x, local z = z) of
+// 2 m under a uniform 6 N/m along its local z: 6 N at each end along global
+// z, end moments ±6·4/12 = ±2 N·m turning about the local y axis (global -x),
+// as the hydrostatic load of a space beam places them.
+TEST(Hydrostatic, BeamLoadOfGivenIntensitiesInSpace) {
+  const std::vector<double> BEAMLEN = {2.0, 2.0};
+  const std::vector<double> A = {0, -1, 0, 1, 0, 0, 0, 0, 1};  // rows (0,1,0), (-1,0,0), (0,0,1)
+  const std::vector<int32_t> NODES = {1, 2, 3};
+  std::vector<int32_t> NEQDOF(21, 0);
+  for (int k = 0; k < 12; ++k) NEQDOF[static_cast<std::size_t>(k < 6 ? k : k + 1)] = k + 1;
+  const std::vector<double> q = {0.0, 0.0, 6.0, 0.0, 0.0, 6.0};
+  std::vector<double> F(12, 0.0);
+  LOADELEM(1, Mat2<const double>(BEAMLEN.data(), 2, 1), q, Mat2<const int32_t>(NODES.data(), 3, 1),
+           Mat2<const int32_t>(NEQDOF.data(), 7, 3), F, A, 12);
+  const std::vector<double> expected = {0, 0, 6, 2, 0, 0, 0, 0, 6, -2, 0, 0};
+  for (std::size_t k = 0; k < 12; ++k) EXPECT_NEAR(F[k], expected[k], 1e-12) << "equation " << k + 1;
+}

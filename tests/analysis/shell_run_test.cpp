@@ -646,6 +646,18 @@ TEST(ShellRun, SameListingForOneAndSixteenThreads) {
 // bars under load and one hour of fire. The structural run reads the
 // temperatures of the layers and bars, lasts the hour, and its centre sags
 // further as the slab heats.
+//
+// No printed sag has a value worked out independently: the first print is at
+// 10 minutes, when the sag already comes mostly from the bowing of a slab
+// heated from below through a curved temperature profile, with concrete that
+// cracks and softens and bars that yield at temperature; no closed form or
+// table gives it (the figures of a run, 58.5 mm at 10 minutes and 153.5 mm at
+// the hour, are the program's own and are not checked here). What has a
+// reason is a bound: heating from below only adds sag to that of the cold
+// slab under its load, the Kirchhoff plate simply supported on four sides,
+// 0.00406 q a^4 / D = 3.3 mm with q = 5 kN/m2, a = 4 m and
+// D = E h^3 / 12 (1 - nu^2), E = 1.5 fc / eps_c1 = 1.5 x 30 / 0.0025 = 18 000
+// N/mm2 (the initial modulus of the concrete law), h = 0.1 m, nu = 0.2.
 TEST(ShellRun, BundledSlabChainRunsTheHour) {
   ScratchDir dir;
   for (const char* f : {"slab_section.IN", "slab_fire.head", "slab_fire.IN"}) dir.copyExample(f);
@@ -657,6 +669,8 @@ TEST(ShellRun, BundledSlabChainRunsTheHour) {
   EXPECT_EQ(dir.read("slab_fire.LOG").substr(0, 20), " TIME ;   3600.00 ; ");
   const auto d = displacements(r.listing);
   ASSERT_GE(d.size(), 6u);
+  const double D = 1.5 * 30.0E6 / 0.0025 * 0.1 * 0.1 * 0.1 / (12 * (1 - 0.2 * 0.2));
+  EXPECT_LT(d[0].at(25)[2], -0.00406 * 5000.0 * 4 * 4 * 4 * 4 / D);
   double before = 0.0;
   for (std::size_t k = 0; k + 1 < d.size(); ++k) {
     const double w = d[k].at(25)[2];

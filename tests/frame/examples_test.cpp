@@ -20,6 +20,7 @@ TEST(Examples, HeadersOfTheThreeKindsOfRun) {
     s.copyExample(std::string(c.name) + ".IN");
     if (c.extra) s.copyExample(c.extra);
     const auto r = testkit::runTorva(s, {c.name}, "", testkit::StdErr::Apart);
+    EXPECT_EQ(r.status, 0) << c.name << ":\n" << r.console;
     EXPECT_NE(r.listing.find("     DATA USED IN THE DIMENSIONS OF THE ARRAY.\n"), std::string::npos) << c.name;
     EXPECT_NE(r.listing.find(" - LENGTH OF THE VECTOR OF INT.*4 :   2520000\n"), std::string::npos) << c.name;
     EXPECT_TRUE(s.exists(c.made)) << c.name;

@@ -174,3 +174,57 @@ TEST(BadModelRun, HugeRebarLayerCountEndsWithTheMemoryMessage) {
       << r.console;
   EXPECT_EQ(r.console.find("runtime error"), std::string::npos) << r.console;
 }
+
+// A thermal run whose only element is a truss bar reads well, but a bar
+// conducts no heat of its own: there is no temperature field to compute. The
+// run ends before any step with the reason and what such a run needs.
+TEST(BadModelRun, ThermalRunWithoutSolidElementsHasNoMeaning) {
+  ScratchDir dir;
+  dir.write("T.IN", R"(A thermal run of one bar.
+
+NNODE 3
+NDIM 2
+NDOFMAX 2
+EVERY_NODE 2
+END_NDOF
+TEMPERAT
+TETA 0.9
+TINITIAL 20.0
+NMAT 1
+ELEMENTS
+TRUSS 1 1
+END_ELEM
+NODES
+NODE 1 0.0 0.0
+NODE 2 1.0 0.0
+NODE 3 2.0 0.0
+FIXATIONS
+END_FIX
+NODOFTRUSS
+'' 1.0E-4 0. 1
+ELEM 1 1 2 1
+PRECISION 1.0E-3
+MATERIALS
+STEELEC3
+ 25. 9. 0.7
+TIME
+1. 10.
+END_TIME
+OUTPUT
+TIMEPRINT
+5. 10.
+END_TIMEPR
+)");
+  const RunResult r = torva::testkit::runTorva(dir, {"T"});
+  EXPECT_EQ(r.status, 1) << r.console;
+  const std::string tail =
+      " ERROR from subr. CALCUL.\n"
+      "   A thermal analysis computes the temperatures of SOLID elements and this model has none:\n"
+      "   its BEAM, SHELL, TRUSS or SOIL elements conduct no heat, so the run has no meaning.\n"
+      "   Describe the section or the solid with SOLID elements, or make the run STATIC or DYNAMIC.\n";
+  ASSERT_GE(r.listing.size(), tail.size()) << r.listing;
+  EXPECT_EQ(r.listing.substr(r.listing.size() - tail.size()), tail) << r.listing;
+  EXPECT_NE(r.console.find(tail), std::string::npos) << r.console;
+  EXPECT_EQ(r.listing.find("not yet supported"), std::string::npos);
+  EXPECT_EQ(r.listing.find("TOTAL TEMPERATURES"), std::string::npos);
+}

@@ -455,3 +455,43 @@ TEST(ShellStressStage, TangentBlocksOfAFlatElement) {
     }
   EXPECT_GT(largest, 1e4);
 }
+
+// The elastic stress stage that no run calls. A flat unit square turned and
+// moved in space is stretched by 1e-3 in every direction of its plane (each
+// corner moves by 1e-3 times its position from corner 1, no rotation): in its
+// local axes ex = ey = 1e-3, no shear, no curvature, so Nx = Ny = Dm (1 + nu)
+// 1e-3 = 1300 N/m with Dm = 1e6 N/m and nu = 0.3, and Nxy and the moments
+// vanish. A rigid translation strains nothing. The first listing line says
+// where the run is; element kind 9 leaves no warping.
+TEST(ShellStressStage, ElasticStageOfGivenDisplacements) {
+  const Corners x = placed({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}, rotation({0.3, -0.5, 1.0}, 0.7),
+                           {1.0, -2.0, 0.5});
+  SHELLWORK W;
+  ShellFirstStage out;
+  OneShell(x).firstStage(W, out);
+  std::vector<double> sets(48, 0.0);
+  for (int n = 0; n < 4; ++n)
+    for (int k = 0; k < 3; ++k) {
+      sets[static_cast<std::size_t>(6 * n + k)] = 1e-3 * (x[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] -
+                                                          x[0][static_cast<std::size_t>(k)]);
+      sets[static_cast<std::size_t>(24 + 6 * n + k)] = 0.25 * (k + 1);  // the same shift of every corner
+    }
+  LawLog log;
+  const auto r = SIF62B(W, {9, 1e6, 2e-3, 0.3, 0.35}, sets, 2, log);
+  ASSERT_EQ(r.size(), 2u);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].text, " ON EST DANS SIF62B!!!!!");
+  EXPECT_EQ(W.WL(5), 0.0);
+  EXPECT_EQ(W.WL(6), 0.0);
+  EXPECT_EQ(W.WL(7), 0.0);
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p + 1);
+    const auto* N = &r[0][static_cast<std::size_t>(6 * p)];
+    EXPECT_NEAR(N[0], 1300.0, 1e-9);
+    EXPECT_NEAR(N[1], 1300.0, 1e-9);
+    for (int i = 2; i < 6; ++i) EXPECT_NEAR(N[i], 0.0, 1e-9) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(r[1][static_cast<std::size_t>(6 * p + i)], 0.0, 1e-9) << i;
+  }
+  // The last set stays in the work record: a local translation.
+  EXPECT_NEAR(W.UL(1) * W.UL(1) + W.VL(1) * W.VL(1) + W.WL(1) * W.WL(1), 0.25 * 0.25 * 14, 1e-12);
+}

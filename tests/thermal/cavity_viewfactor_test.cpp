@@ -172,3 +172,40 @@ TEST(CavityViewFactor, SameBitsOnOneAndOnSeveralThreads) {
     for (double s : four.S) EXPECT_NEAR(s, 1.0, 5e-3);
   }
 }
+
+// The Gauss integration and the visibility search towards a real frontier
+// segment, which no run calls. Two parallel strips 1 m apart see each other
+// wholly: crossed strings give sqrt2 - 1. In the L of the test above, from
+// the floor point (1.5, 0) the ray to (0, 2) passes left of the corner (1, 1)
+// (it crosses y = 1 at x = 0.75) and the ray to (1, 2) is stopped by the lower
+// arm's ceiling (at x = 1.25): the search moves that end back to where the
+// line through the corner meets y = 2, x = 0.5. Integrated over the floor,
+// the view of the upper arm's ceiling is F13 of the crossed strings with
+// obstruction, within what 6 points make of the kink the corner puts in the
+// integrand.
+TEST(CavityViewFactor, IntegrationAndSearchTowardsARealSegment) {
+  bool bad = false;
+  const Cavity strips({{1, 0, 0, 0}, {0, 1, 1, 1}});
+  EXPECT_NEAR(Calgauss(6, strips, strips.seg(1), 1, 2, 1.0, bad), std::sqrt(2.0) - 1.0, 1e-6);
+  EXPECT_FALSE(bad);
+
+  const Cavity cav({{2, 0, 0, 0}, {0, 0, 0, 2}, {0, 2, 1, 2}, {1, 2, 1, 1}, {1, 1, 2, 1}, {2, 1, 2, 0}});
+  double p3x = 0, p3y = 2, p4x = 1, p4y = 2;
+  int f3 = -1, f4 = -1;
+  CAVVISIB(cav, 1.5, 0.0, p3x, p3y, p4x, p4y, 1, 3, f3, f4);
+  EXPECT_EQ(f3, 0);
+  EXPECT_EQ(f4, 1);
+  EXPECT_EQ(p3x, 0.0);
+  EXPECT_NEAR(p4x, 0.5, 2e-5);
+  EXPECT_EQ(p4y, 2.0);
+  // From the point (2, 0.5) of wall 6 both rays to the upper arm's ceiling
+  // cross the lower arm's ceiling (y = 1 at x = 1.33 and 1.67): nothing is seen.
+  p3x = 0, p3y = 2, p4x = 1, p4y = 2;
+  CAVVISIB(cav, 2.0, 0.5, p3x, p3y, p4x, p4y, 6, 3, f3, f4);
+  EXPECT_EQ(f3, 1);
+  EXPECT_EQ(f4, 1);
+  const double r2 = std::sqrt(2.0), r5 = std::sqrt(5.0);
+  const double F13 = ((2 * r2 + r5) - (r2 + 3.0)) / 4.0;
+  EXPECT_NEAR(Calgauss(6, cav, cav.seg(1), 1, 3, 2.0, bad), F13, 2e-3);
+  EXPECT_FALSE(bad);
+}

@@ -186,3 +186,52 @@ TEST(EdgeAngles, RayTestAgainstASingleSegment) {
   // The element's own edges never hide it.
   for (int a : {27, 90, 153}) EXPECT_TRUE(RAYFREE(a, 0, 0, 2, 0, F, 2)) << a;
 }
+
+// The pieces of the earlier scan, which no run calls, on the L of three
+// squares and the geometry of the ray test above.
+TEST(EdgeAngles, PiecesOfTheEarlierScan) {
+  Section s;
+  s.square(0, 0);
+  s.square(1, 0);
+  s.square(0, 1);
+  const std::vector<int32_t> nd = s.nod();
+  const std::vector<double> co = s.coord();
+  const Mat2<const int32_t> NOD(nd.data(), 4, 3);
+  const Mat2<const double> COORD(co.data(), 2, long(s.nodes.size()));
+  // Square 1 shares its right side with the left side of square 2 and its top
+  // with the bottom of square 3; everything else is free.
+  EXPECT_EQ(FREEEDGES0(NOD), std::vector<uint8_t>({1, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0}));
+  // Edge 3 of square 1 runs (1, 1) -> (1, 0); edge 1 of square 2 runs
+  // (1, 0) -> (1, 1): the first element from 1 on with the pair reversed.
+  const int n10 = s.node(1, 0), n11 = s.node(1, 1), n01 = s.node(0, 1);
+  EXPECT_EQ(FINDEDGE(NOD, 1, n11, n10), (EdgeSlot{2, 1}));
+  EXPECT_EQ(FINDEDGE(NOD, 3, n11, n10), (EdgeSlot{}));
+  // Edge 2 of square 1 runs (0, 1) -> (1, 1): square 3's edge 4 runs back.
+  EXPECT_EQ(FINDEDGE(NOD, 2, n01, n11), (EdgeSlot{3, 4}));
+  // On the table of EDGEANGLES, the earlier scan gives the same ranges: the
+  // top of leg 2 from 63°, the right side of leg 3 up to 117°.
+  std::vector<double> ang(24, -1.0);
+  EDGEANGLES0(NOD, COORD, freeEdges(NOD, COORD), Mat3<double>(ang.data(), 2, 4, 3));
+  EXPECT_EQ(ang, s.angles());
+  EXPECT_DOUBLE_EQ(ang[8 + 2], deg(63));
+  EXPECT_DOUBLE_EQ(ang[16 + 4 + 1], deg(117));
+
+  // From (1, 0) along (-cos a, sin a) times 1 (the half of an edge of 2):
+  // y = 1 is met at x = 1 - cot a, on the obstacle (-1..3) from 26.57°.
+  const double PI180 = PI / 180.0;
+  for (int a : {27, 90, 153}) {
+    const auto p = RAYPOINT(a, 0, 0, 2, 0);
+    EXPECT_NEAR(p[0], 1 - std::cos(a * PI180), 1e-15) << a;
+    EXPECT_NEAR(p[1], std::sin(a * PI180), 1e-15) << a;
+    EXPECT_TRUE(SEGRAYHIT(1, 0, p[0] - 1, p[1], -1, 1, 4, 0)) << a;
+  }
+  for (int a : {1, 26, 154, 179}) {
+    const auto p = RAYPOINT(a, 0, 0, 2, 0);
+    EXPECT_FALSE(SEGRAYHIT(1, 0, p[0] - 1, p[1], -1, 1, 4, 0)) << a;
+  }
+  // A ray along the segment's own line meets nothing; one pointing away, neither.
+  EXPECT_FALSE(SEGRAYHIT(0, 1, 1, 0, -1, 1, 4, 0));
+  EXPECT_FALSE(SEGRAYHIT(1, 0, 0, -1, -1, 1, 4, 0));
+  EMPTYSUB1();
+  EMPTYSUB2();
+}

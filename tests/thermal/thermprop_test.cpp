@@ -197,7 +197,10 @@ TEST_F(ThermProp, WaterOfConcretes) {
   // below the maximum the fraction stays where it was at the maximum
   EXPECT_NEAR(WATINT(150, 180) - WATINT(120, 180), 30 * 0.2, 1e-12);
   EXPECT_NEAR(WATEVAP(150, 180), 0.8, 1e-12);
-  EXPECT_NEAR(WATINT(150, 180.0005), WATINT(150, 180.0005), 0);
+  // 80 up to 100 °C, the integral of 2 - θ/100 up to the maximum 180.0005, then
+  // 30.0005 °C back down with the fraction frozen at 2 - 1.800005 = 0.199995.
+  EXPECT_NEAR(WATINT(150, 180.0005), 80 + 2 * 80.0005 - (180.0005 * 180.0005 - 1.0E4) / 200 - 30.0005 * 0.199995,
+              1e-9);
   EXPECT_NEAR(WATINT(180, 180.0005), WATINT(180, 0), 1e-12);  // within PRECISION: at the max
   EXPECT_EQ(WATINT(150, 300), 130);
   EXPECT_EQ(WATEVAP(60, 300), 1);
@@ -278,6 +281,55 @@ TEST_F(ThermProp, TimberEnthalpyAndConductivity) {
                           {1200, 1.5}, {275, 0.11}, {110, 0.135}, {0, 0.12 - 0.03 / 9},
                           {1300, 1.5 + 1.15 / 4}};
   for (auto& k : kT) EXPECT_NEAR(COND_WOODEC5(k[0]), k[1], 1e-12) << k[0];
+}
+
+// The earlier timber pair, which no run calls: the table of the timber
+// enthalpy without the moisture plateau (1770 to 2120 J/kgK from 99 to 120 °C,
+// density ratio 1 up to 200 °C, 0 at 1200 °C), and the water released
+// linearly from 99 to 120 °C.
+TEST_F(ThermProp, EarlierTimberEnthalpyWithoutMoisture) {
+  const double rho = 500;
+  double h = 29990;  // 1469·20 + 3.05·20²/2
+  EXPECT_NEAR(ENTH_WOOD0(20, rho), rho * h, 1e-6);
+  h += 79 * 1650;  // mean of 1530 and 1770
+  EXPECT_NEAR(ENTH_WOOD0(99, rho), rho * h, 1e-6);
+  h += 21 * 1945;  // mean of 1770 and 2120
+  EXPECT_NEAR(ENTH_WOOD0(120, rho), rho * h, 1e-5);
+  h += 80 * 2060;
+  EXPECT_NEAR(ENTH_WOOD0(200, rho), rho * h, 1e-5);
+  const double T[] = {200, 250, 300, 350, 400, 600, 800, 1200};
+  const double c[] = {2000, 1620, 710, 850, 1000, 1400, 1650, 1650};
+  const double r[] = {1, 0.93f, 0.76f, 0.52f, 0.38f, 0.28f, 0.26f, 0};
+  for (int i = 1; i < 8; ++i) {
+    h += linProduct(T[i - 1], T[i], c[i - 1], c[i], r[i - 1], r[i]);
+    EXPECT_NEAR(ENTH_WOOD0(T[i], rho), rho * h, 1e-9 * rho * h) << T[i];
+  }
+  // The char has no mass left: nothing more to heat above 1200 °C.
+  EXPECT_NEAR(ENTH_WOOD0(1300, rho), rho * h, 1e-9 * rho * h);
+  EXPECT_EQ(ENTH_WATER0(99), 0);
+  EXPECT_EQ(ENTH_WATER0(50), 0);
+  EXPECT_NEAR(ENTH_WATER0(109.5), 1125000, 1e-6);
+  EXPECT_EQ(ENTH_WATER0(120), 2250000);
+  EXPECT_EQ(ENTH_WATER0(400), 2250000);
+}
+
+// The fixed test curve, which no run calls, on histories made for the test:
+// times 300, 600, ..., 4200 s and 5580 s; the central history t/10, the
+// negative side 100 °C above it, the positive side 200 °C above.
+TEST_F(ThermProp, TestCurveBlendsTheCentralHistoryTowardsItsSide) {
+  TestHistories h;
+  for (int k = 0; k < 15; ++k) {
+    h.time[static_cast<std::size_t>(k)] = k < 14 ? 300.0 * (k + 1) : 5580.0;
+    h.centre[static_cast<std::size_t>(k)] = h.time[static_cast<std::size_t>(k)] / 10;
+    h.negative[static_cast<std::size_t>(k)] = h.centre[static_cast<std::size_t>(k)] + 100;
+    h.positive[static_cast<std::size_t>(k)] = h.centre[static_cast<std::size_t>(k)] + 200;
+  }
+  EXPECT_EQ(TEMPTEST(100, 0.05, h), 20.0);
+  EXPECT_NEAR(TEMPTEST(450, 0.0, h), 45.0, 1e-12);
+  EXPECT_NEAR(TEMPTEST(450, 0.075, h), 245.0, 1e-12);
+  EXPECT_NEAR(TEMPTEST(450, -0.0375, h), 95.0, 1e-12);
+  EXPECT_NEAR(TEMPTEST(4890, -0.075, h), 489.0 + 100, 1e-9);  // between 4200 and 5580 s
+  EXPECT_NEAR(TEMPTEST(6000, 0.03, h), 558.0 + 0.4 * 200, 1e-12);  // after the last time
 }
 
 TEST_F(ThermProp, UserTableEnthalpy) {

@@ -2,9 +2,11 @@
 // the program as a user would run it, its listing is read back, and the
 // results are set against references worked out here from their sources
 // (closed forms of heat conduction, series solutions, the fire standards'
-// curves and tables, a mesh and time-step study, beam and truss theory, the
-// steel tables of EN 1993-1-2, Saint-Venant torsion, the period of an
-// oscillator). The tables are written as
+// curves and tables, beam and truss theory, the steel tables of EN 1993-1-2,
+// Saint-Venant torsion, the period of an oscillator, the heat-transfer
+// examples of DIN EN 1991-1-2/NA Annex CC as secondary sources quote them);
+// the mesh and time-step studies, which compare the program with its own
+// finer runs, are set apart at the end. The tables are written as
 // VALIDATION.md; the test fails when a comparison leaves its tolerance or when
 // the VALIDATION.md of the source tree is not what the current build writes
 // (scripts/validate.sh writes it anew).
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -53,6 +56,8 @@ struct Case {
   std::string unit = "°C";  // of every row; "" when the rows mix units (each names its own)
   std::vector<Row> rows;
   std::string extra;  // a further table (mesh study), already in Markdown
+  std::string source;        // where the reference comes from, in a few words (the summary)
+  bool convergence = false;  // compared with the program's own finer runs
   bool pass() const {
     return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.pass(); });
   }
@@ -117,7 +122,7 @@ Case caseSteadySlab() {
   const std::string out = runCase("slab_steady");
   for (int i = 0; i <= 10; i += 2) {
     const double x = stripX(i, 10, 0.1);
-    c.rows.push_back({"x = " + fixed(x * 1000, 0) + " mm", 1000.0 - 980.0 * x / 0.1, listed(out, 2.0E5, i + 1), 0.06});
+    c.rows.push_back({"x = " + fixed(x * 1000, 0) + " mm", 1000.0 - 980.0 * x / 0.1, listed(out, 2.0E5, i + 1), 0.051});
   }
   return c;
 }
@@ -177,7 +182,7 @@ Case caseSteelPlate() {
          "(the surface node is compared)."};
   const std::string out = runCase("steel_plate_iso");
   for (double t : {300.0, 600.0, 900.0, 1200.0, 1500.0, 1800.0})
-    c.rows.push_back({"t = " + minutes(t), lumpedSteel(400.0, t), listed(out, t, 1), 3.0});
+    c.rows.push_back({"t = " + minutes(t), lumpedSteel(400.0, t), listed(out, t, 1), 2.0});
   return c;
 }
 
@@ -248,6 +253,130 @@ Case caseConvergenceStudy() {
       c.rows.push_back({label + ", " + minutes(time) + ", 48×48 against its extrapolation", T[3] + richardson, T[3], 1.0});
       c.rows.push_back({label + ", " + minutes(time) + ", steps of 15 s against 30 s", s30, T[1], 1.0});
     }
+  c.extra = t.str();
+  return c;
+}
+
+// ---- DIN EN 1991-1-2/NA, Annex CC: the heat-transfer examples of the German
+// national annex, as far as secondary sources give them.
+
+// The tolerance the secondary sources quote for the annex examples: 1 %
+// relative and 5 K absolute, read as "within 5 K or within 1 %", the larger.
+double annexTolerance(double ref) { return std::max(5.0, 0.01 * std::fabs(ref)); }
+
+// Plane wall of thickness L, initially at Ti, one face cooled from time 0 by
+// a gas at Tg through h, the other adiabatic; Biot number Bi = hL/k, Fourier
+// number Fo = a t/L², x* the distance from the adiabatic face over L:
+// (T - Tg)/(Ti - Tg) = Σ Cn exp(-ζn² Fo) cos(ζn x*), ζn tan ζn = Bi,
+// Cn = 4 sin ζn / (2ζn + sin 2ζn) (Incropera & DeWitt, §5.5; Carslaw & Jaeger, §3.11).
+double planeWallCooling(double xstar, double Fo, double Bi, double Ti, double Tg) {
+  const double PI = std::acos(-1.0);
+  double sum = 0.0;
+  for (int n = 0; n < 200; ++n) {
+    // The root of z tan z = Bi in (nπ, nπ + π/2), by bisection.
+    double lo = n * PI, hi = n * PI + PI / 2;
+    for (int it = 0; it < 200; ++it) {
+      const double z = 0.5 * (lo + hi);
+      (z * std::tan(z) > Bi ? hi : lo) = z;
+    }
+    const double z = 0.5 * (lo + hi);
+    sum += 4.0 * std::sin(z) / (2.0 * z + std::sin(2.0 * z)) * std::exp(-z * z * Fo) * std::cos(z * xstar);
+  }
+  return Tg + (Ti - Tg) * sum;
+}
+
+Case caseAnnexCooling() {
+  Case c{"DIN EN 1991-1-2/NA Annex CC, example 1: cooling of a block by convection",
+         "A block 1 m thick at 1000 °C (λ = 1 W/mK, c = 1 J/kgK, ρ = 1000 kg/m³) is cooled on one face by a gas "
+         "at 0 °C through h = 1 W/m²K, no radiation; the other faces are adiabatic. Point X lies on the adiabatic face.",
+         "`annex_cc_cooling.IN` (50 elements of 20 mm, θ = 0.5, steps of 0.5 s to 120 s, then 5 s; both convection "
+         "coefficients 1, so that the gas below 20 °C changes nothing)",
+         "Annex CC example 1 (CC.4.1), Table CC.2: 999.3 °C at point X after 60 s, as quoted by a program vendor's "
+         "published validation dossier (a secondary source; the annex itself was not at hand, and the rest of the "
+         "table could not be retrieved). Independent solution: the series of the plane wall with Biot number "
+         "hL/λ = 1 (eigenvalues of ζ·tan ζ = 1; Incropera & DeWitt §5.5, Carslaw & Jaeger §3.11) at point X and "
+         "on the cooled face. Tolerance: the annex's, as the secondary sources quote it (1 % and 5 K), read as "
+         "within 5 K or within 1 %, the larger."};
+  const std::string out = runCase("annex_cc_cooling");
+  const int X = 51, cooled = 1;
+  c.rows.push_back({"point X, 60 s (Table CC.2)", 999.3, listed(out, 60.0, X), annexTolerance(999.3)});
+  for (double t : {60.0, 120.0, 600.0, 1800.0, 7200.0})
+    for (const auto& [label, node, xs] : {std::tuple{"point X", X, 0.0}, std::tuple{"cooled face", cooled, 1.0}}) {
+      const double ref = planeWallCooling(xs, 1.0E-3 * t, 1.0, 1000.0, 0.0);
+      c.rows.push_back({std::string(label) + ", " + fixed(t, 0) + " s (series)", ref, listed(out, t, node),
+                        annexTolerance(ref)});
+    }
+  return c;
+}
+
+// The runs of example 3, each made once for the two cases that read them.
+const std::string& annexSquare(const std::string& name) {
+  static std::map<std::string, std::string> runs;
+  const auto it = runs.find(name);
+  if (it != runs.end()) return it->second;
+  return runs[name] = runCase(name);
+}
+
+Case caseAnnexSquare() {
+  Case c{"DIN EN 1991-1-2/NA Annex CC, example 3: steel-clad insulation square heated by fire gas",
+         "A square of side 0.201 m at 0 °C: an insulating core (λ = 0.05 W/mK, ρ = 50 kg/m³, c = 1000 J/kgK) clad "
+         "by a carbon-steel sheet 0.5 mm thick (EN 1993-1-2 properties), in a gas at 1000 °C (h = 10 W/m²K, ε = 0.8).",
+         "`annex_cc_square_106.IN`, the converged solution of the convergence study V30: a quarter of the square, "
+         "106 × 106 elements graded towards the sheet, θ = 0.5, steps of 1 s to 600 s, then 10 s. Reading of the "
+         "geometry: the sheet lies inside the 0.201 m outline, on a core of 0.200 m.",
+         "Annex CC example 3: 340.5, 717.1, 881.6, 950.6, 979.3, 991.7 °C at the centre after 30 to 180 min, the "
+         "mean of several validated programs as a public example collection quotes the annex (a secondary source; "
+         "the annex itself was not at hand). Independent solution: a finite-volume solution of the same reading "
+         "(fine grid, implicit time integration), gathered with those values. Tolerance: the annex's, as quoted "
+         "(1 % and 5 K), read as within 5 K or within 1 %, the larger. At 60 min the quoted mean lies 5.7 K below "
+         "this reading's solution, which TORVA and the finite-volume solution share to 0.1 K: the deviation is "
+         "the quoted mean's, within its 1 % but not within 5 K; the other reading (the sheet outside a 0.201 m "
+         "core) lies 5.2 K below to 1.0 K above the quoted values, so the annex's geometry cannot be told from "
+         "them."};
+  const std::string& out = annexSquare("annex_cc_square_106");
+  const double quoted[6] = {340.5, 717.1, 881.6, 950.6, 979.3, 991.7};
+  const double fv[6] = {340.55, 722.80, 885.64, 952.85, 980.56, 991.98};
+  for (int k = 0; k < 6; ++k) {
+    const double t = 1800.0 * (k + 1);
+    c.rows.push_back({"centre, " + minutes(t) + " (quoted)", quoted[k], listed(out, t, 1), annexTolerance(quoted[k])});
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double t = 1800.0 * (k + 1);
+    c.rows.push_back({"centre, " + minutes(t) + " (finite volumes)", fv[k], listed(out, t, 1), annexTolerance(fv[k])});
+  }
+  return c;
+}
+
+Case caseAnnexSquareConvergence() {
+  Case c{"Mesh and time-step convergence of Annex CC example 3",
+         "The square of V29 on three meshes, each halving the elements of the one before, and on the middle mesh "
+         "with the steps halved.",
+         "`annex_cc_square_28.IN`, `_56.IN`, `_106.IN` (28, 56 and 106 elements per side of the quarter, graded "
+         "from 0.5, 0.25 and 0.125 mm at the sheet, 2, 4 and 4 through it; steps of 1 s to 600 s, then 10 s); "
+         "`annex_cc_square_56_dt.IN` (steps of 0.5 s, then 5 s)",
+         "Self-convergence, refined until the centre moves by no more than the listing's last digit, 0.1 K: the "
+         "finest mesh against the one before and the halved steps against the steps of the cases. "
+         "The changes fall by about four with each halving of the elements (order 2); θ = 0.5 integrates in time "
+         "to second order as well."};
+  const std::string names[4] = {"annex_cc_square_28", "annex_cc_square_56", "annex_cc_square_106",
+                                "annex_cc_square_56_dt"};
+  const std::string* outs[4];
+  for (int k = 0; k < 4; ++k) outs[k] = &annexSquare(names[k]);
+  std::ostringstream t;
+  t << "| time | 28×28 | 56×56 | 106×106 | 56×56, steps halved |\n|---|---:|---:|---:|---:|\n";
+  for (int k = 1; k <= 6; ++k) {
+    const double time = 1800.0 * k;
+    double T[4];
+    for (int m = 0; m < 4; ++m) T[m] = listed(*outs[m], time, 1);
+    t << "| " << minutes(time);
+    for (double v : T) t << " | " << fixed(v, 1);
+    t << " |\n";
+    // 0.1 K: one unit of the listing's last digit (and the round-off of the
+    // difference of two printed values).
+    const double digit = 0.1 * (1.0 + 1.0E-9);
+    c.rows.push_back({"centre, " + minutes(time) + ", 106×106 against 56×56", T[1], T[2], digit, 1});
+    c.rows.push_back({"centre, " + minutes(time) + ", steps halved", T[1], T[3], digit, 1});
+  }
   c.extra = t.str();
   return c;
 }
@@ -373,18 +502,18 @@ Case caseFreeElongation() {
          "2.416·10⁻⁴ below 750 °C, 1.1·10⁻² to 860 °C, 2·10⁻⁵θ − 6.2·10⁻³ above; TORVA keeps the plateau at "
          "the value of the first branch at 750 °C (1.10084·10⁻², continuous), 0.08 % above the standard's "
          "rounded 1.1·10⁻². Siliceous concrete, EN 1992-1-2 §3.3.1: −1.8·10⁻⁴ + 9·10⁻⁶θ + 2.3·10⁻¹¹θ³. "
-         "Tolerance 0.1 % and 0.02 mm."};
+         "Tolerance 0.1 % and half the listing's last digit (0.005 mm)."};
   c.unit = "mm";
   const double L = 4.0;
   const auto st = steps(runWith("beam_free_elongation", {"square_20_to_1020.tem"}).listing);
   for (double t : {200.0, 500.0, 700.0, 800.0, 1000.0}) {
     const double T = 20.0 + t, r = L * steelThermalStrain(T) * 1e3;
-    c.rows.push_back({"steel at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
+    c.rows.push_back({"steel at " + fixed(T, 0) + " °C (mm)", r, stepValue(st, t, 9, 1) * 1e3, tol(r, 1e-3, 0.005), 3});
   }
   const auto sc = steps(runWith("concrete_free_elongation", {"square_20_to_1020.tem"}).listing);
   for (double t : {100.0, 300.0, 500.0}) {
     const double T = 20.0 + t, r = L * siliceousConcreteThermalStrain(T) * 1e3;
-    c.rows.push_back({"concrete at " + fixed(T, 0) + " °C (mm)", r, stepValue(sc, t, 9, 1) * 1e3, tol(r, 1e-3, 0.02)});
+    c.rows.push_back({"concrete at " + fixed(T, 0) + " °C (mm)", r, stepValue(sc, t, 9, 1) * 1e3, tol(r, 1e-3, 0.005), 3});
   }
   return c;
 }
@@ -805,8 +934,8 @@ Case caseRestrainedColumn() {
          "N = −E·A·ε_th(θ) in every beam and at both ends, no displacement, ε_th of EN 1993-1-2 §3.4.1.1; up "
          "to 100 °C kE,θ = 1 and the stress stays below the proportional limit (the Euler load, 1.07 MN, is "
          "twice the force at 100 °C). TORVA's force is the one of the 16 beam points farthest from the "
-         "reference. Tolerance 0.1 % and 0.05 kN (forces printed to four digits); the displacements "
-         "within the listing's last digit (0.01 mm)."};
+         "reference. Tolerance 0.05 kN, half a unit of the fourth digit to which forces are printed; the "
+         "displacements are printed as zero."};
   c.unit = "";
   const auto st = steps(runWith("column_restrained", {"square_50_heated.tem"}).listing);
   const double A = 0.05 * 0.05;
@@ -824,10 +953,10 @@ Case caseRestrainedColumn() {
         for (double v : d) u = std::max(u, std::fabs(v) * 1e3);
       break;
     }
-    c.rows.push_back({"axial force" + at + " (kN)", r, N, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"reaction at the foot" + at + " (kN)", -r, stepValue(st, t, 1, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"reaction at the top" + at + " (kN)", r, stepValue(st, t, 17, 2, true) / 1e3, tol(r, 1e-3, 0.05)});
-    c.rows.push_back({"largest displacement" + at + " (mm)", 0.0, u, 0.01});
+    c.rows.push_back({"axial force" + at + " (kN)", r, N, 0.05});
+    c.rows.push_back({"reaction at the foot" + at + " (kN)", -r, stepValue(st, t, 1, 2, true) / 1e3, 0.05});
+    c.rows.push_back({"reaction at the top" + at + " (kN)", r, stepValue(st, t, 17, 2, true) / 1e3, 0.05});
+    c.rows.push_back({"largest displacement" + at + " (mm)", 0.0, u, 0.0});
   }
   return c;
 }
@@ -905,16 +1034,46 @@ Case caseBeamVibration() {
 }
 
 using Builder = std::function<Case()>;
-[[maybe_unused]] const std::vector<Builder>& builders() {
-  static const std::vector<Builder> b = {caseSteadySlab, caseSteppedSlab, caseSemiInfiniteImposed,
-                                         caseSemiInfiniteConvective, caseSteelPlate, caseFireCurves,
-                                         caseConvergenceStudy, caseCantilever, caseSimplySupported,
-                                         caseFreeElongation, caseRestrainedBar, caseThermalBowing,
-                                         caseWarrenTruss, caseSteelModulus, caseSteelRunaway, caseFireChain,
-                                         caseEulerColumns, casePlasticMoments, caseSteelStressStrain,
-                                         caseConcreteCompression, caseRectangleTorsion, caseISectionWarping,
-                                         caseSpaceCantilevers, caseShellPlates, caseMassSpring, caseBeamVibration,
-                                         caseRestrainedColumn};
+// Every case with the source of its reference, in a few words, and whether
+// it compares the program with its own finer runs.
+struct Entry {
+  Builder build;
+  const char* source;
+  bool convergence = false;
+};
+[[maybe_unused]] const std::vector<Entry>& builders() {
+  static const std::vector<Entry> b = {
+      {caseSteadySlab, "closed form: Fourier's law"},
+      {caseSteppedSlab, "closed form: Fourier series (Carslaw & Jaeger)"},
+      {caseSemiInfiniteImposed, "closed form: error function (Carslaw & Jaeger)"},
+      {caseSemiInfiniteConvective, "closed form: Carslaw & Jaeger §2.7"},
+      {caseSteelPlate, "standard: EN 1993-1-2 §4.2.5.1, incremental method"},
+      {caseFireCurves, "standard: EN 1991-1-2 (3.4), (3.6); table of ASTM E119"},
+      {caseConvergenceStudy, "the program's own finer meshes and steps", true},
+      {caseCantilever, "closed form: Bernoulli beam theory"},
+      {caseSimplySupported, "closed form: Bernoulli beam theory"},
+      {caseFreeElongation, "standard: thermal strains of EN 1993-1-2 §3.4.1.1 and EN 1992-1-2 §3.3.1"},
+      {caseRestrainedBar, "closed form: N = −E·A·ε_th, ε_th of EN 1993-1-2 §3.4.1.1"},
+      {caseThermalBowing, "closed form: κ = Δε_th/h, ε_th of EN 1993-1-2 §3.4.1.1"},
+      {caseWarrenTruss, "hand solution: joint equilibrium and virtual work"},
+      {caseSteelModulus, "table: EN 1993-1-2 Table 3.1"},
+      {caseSteelRunaway, "table: EN 1993-1-2 Table 3.1"},
+      {caseFireChain, "standard: EN 1993-1-2 Table 3.1 and §4.2.5.1"},
+      {caseEulerColumns, "closed form: Euler buckling, ε_th of EN 1993-1-2"},
+      {casePlasticMoments, "closed form: layered elastic-plastic section, plastic moment"},
+      {caseSteelStressStrain, "table: EN 1993-1-2 Table 3.1 and Figure 3.1"},
+      {caseConcreteCompression, "standard: EN 1992-1-2 §3.2.2.1 and Table 3.1"},
+      {caseRectangleTorsion, "series: Saint-Venant torsion of the rectangle (Timoshenko & Goodier)"},
+      {caseISectionWarping, "closed form: thin-walled warping torsion (Vlasov)"},
+      {caseSpaceCantilevers, "closed form: Bernoulli beam theory; torsion series (Timoshenko & Goodier)"},
+      {caseShellPlates, "series: Kirchhoff plates (Navier); closed forms of heated plates"},
+      {caseMassSpring, "closed form: undamped oscillator"},
+      {caseBeamVibration, "closed form: vibration of a Bernoulli beam"},
+      {caseRestrainedColumn, "closed form: N = −E·A·ε_th, ε_th of EN 1993-1-2 §3.4.1.1"},
+      {caseAnnexCooling, "standard (secondary source): DIN EN 1991-1-2/NA Annex CC; closed form: plane-wall series"},
+      {caseAnnexSquare, "standard (secondary source): DIN EN 1991-1-2/NA Annex CC; an independent finite-volume solution"},
+      {caseAnnexSquareConvergence, "the program's own finer meshes and steps", true},
+  };
   return b;
 }
 
@@ -929,26 +1088,34 @@ std::string record(const std::vector<Case>& cases) {
   s << "# TORVA validation record\n\n"
        "Written by `scripts/validate.sh` from runs of the current build: every data file below lies in\n"
        "`examples/validation/` and runs unchanged with the README's command (`bash scripts/run-example.sh\n"
-       "validation/NAME`). The references are worked out from their sources, independently of the program.\n"
+       "validation/NAME`). Except in the convergence studies, set apart at the end, the references are\n"
+       "worked out from their sources, independently of the program; the summary names the source of each.\n"
+       "The convergence studies compare the program with its own finer runs: they show that the meshes and\n"
+       "steps of the cases are fine enough, not that the program is right.\n"
        "The test suite runs the same cases and fails when a result leaves its tolerance or when this file\n"
        "is not what the current build writes. Do not edit it by hand.\n\n";
   s << "**Summary: " << cases.size() << " cases, " << comparisons << " comparisons; " << casesPassed << " of "
     << cases.size() << " cases and " << passed << " of " << comparisons << " comparisons within tolerance.**\n\n";
-  s << "| # | case | comparisons | largest deviation | largest share of its tolerance | verdict |\n"
-       "|---|---|---:|---:|---:|---|\n";
+  s << "| # | case | reference from | comparisons | largest deviation | largest share of its tolerance | verdict |\n"
+       "|---|---|---|---:|---:|---:|---|\n";
   for (std::size_t k = 0; k < cases.size(); ++k) {
     double worst = 0.0, share = 0.0;
     for (const auto& r : cases[k].rows) {
       worst = std::max(worst, std::fabs(r.torva - r.reference));
-      share = std::max(share, r.tolerance > 0.0 ? std::fabs(r.torva - r.reference) / r.tolerance : HUGE_VAL);
+      // A row held to exactly its reference (tolerance 0) that meets it
+      // uses none of its tolerance.
+      const double dev = std::fabs(r.torva - r.reference);
+      share = std::max(share, r.tolerance > 0.0 ? dev / r.tolerance : (dev == 0.0 ? 0.0 : HUGE_VAL));
     }
     // Rows of mixed units have no common largest deviation: each row names its own.
     const std::string largest = cases[k].unit.empty() ? std::string("–") : fixed(worst, 2) + " " + cases[k].unit;
-    s << "| V" << k + 1 << " | " << cases[k].title << " | " << cases[k].rows.size() << " | " << largest << " | "
+    const std::string source = cases[k].convergence ? cases[k].source + " (convergence study)" : cases[k].source;
+    s << "| V" << k + 1 << " | " << cases[k].title << " | " << (source.empty() ? "–" : source) << " | "
+      << cases[k].rows.size() << " | " << largest << " | "
       << (std::isfinite(share) ? fixed(100.0 * share, 0) + " %" : std::string("–")) << " | "
       << (cases[k].pass() ? "pass" : "FAIL") << " |\n";
   }
-  for (std::size_t k = 0; k < cases.size(); ++k) {
+  auto write = [&](std::size_t k) {
     const Case& c = cases[k];
     s << "\n## V" << k + 1 << ". " << c.title << "\n\n" << c.physics << "\n\n";
     s << "- Data: " << c.files << "\n- Reference: " << c.reference << "\n\n";
@@ -959,7 +1126,19 @@ std::string record(const std::vector<Case>& cases) {
         << " | " << fixed(r.torva - r.reference, r.decimals) << " | ±" << fixed(r.tolerance, r.decimals) << " | "
         << (r.pass() ? "pass" : "FAIL") << " |\n";
     s << "\nVerdict: **" << (c.pass() ? "pass" : "FAIL") << "**\n";
-  }
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    if (!cases[k].convergence) write(k);
+  bool heading = false;
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    if (cases[k].convergence) {
+      if (!heading)
+        s << "\n# Convergence studies\n\nThese cases compare the program with its own runs on finer meshes and "
+             "shorter steps. They are\nsound convergence studies, but their references are not independent of the "
+             "program.\n";
+      heading = true;
+      write(k);
+    }
   return s.str();
 }
 
@@ -970,7 +1149,11 @@ std::string record(const std::vector<Case>& cases) {
 #ifndef TORVA_CHECK_BOUNDS
 TEST(Validation, EveryCaseWithinItsToleranceAndTheRecordUpToDate) {
   std::vector<Case> cases;
-  for (const auto& b : builders()) cases.push_back(b());
+  for (const auto& b : builders()) {
+    cases.push_back(b.build());
+    cases.back().source = b.source;
+    cases.back().convergence = b.convergence;
+  }
   for (const auto& c : cases)
     for (const auto& r : c.rows)
       EXPECT_TRUE(r.pass()) << c.title << ": " << r.quantity << " reference " << r.reference << ", TORVA " << r.torva
