@@ -115,7 +115,8 @@ std::vector<std::pair<std::string, double>> printedTemperatures(const std::strin
 // mesh heated suddenly prints temperatures below the initial 20 degrees at
 // nodes the heat has not reached yet.
 TEST(Examples, BundledThermalRunsPrintNoTemperatureBelowTheInitialOne) {
-  for (const char* name : {"hollow_box_half", "validation/fire_curves"}) {
+  for (const char* name :
+       {"hollow_box_half", "section_iso", "concrete_column", "concrete_block3d", "validation/fire_curves"}) {
     testkit::ScratchDir s;
     const std::string base = std::filesystem::path(name).filename().string();
     std::filesystem::copy_file(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / (std::string(name) + ".IN"),
