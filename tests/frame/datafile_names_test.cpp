@@ -60,6 +60,11 @@ TEST(DataFileNames, NameGivenWithItsExtensionIsTheDataFileItself) {
   EXPECT_TRUE(s.exists("rect_torsion.OUT"));
   EXPECT_TRUE(s.exists("rect_torsion.T0R"));
   EXPECT_FALSE(s.exists("rect_torsion.IN.OUT"));
+  // The same name typed at the console.
+  std::filesystem::remove(s.file("rect_torsion.OUT"));
+  const auto typed = testkit::runTorva(s, {}, "rect_torsion.IN\n");
+  EXPECT_EQ(typed.status, 0) << typed.console;
+  EXPECT_TRUE(s.exists("rect_torsion.OUT"));
 }
 
 // A data file named with its folder reads its side files from that folder,
