@@ -28,6 +28,26 @@ int lastNonBlank(const std::string& s) {
 // looked for under the cut name: refuse it as typed instead.
 bool nameTooLong(const std::string& name) { return lastNonBlank(name) > 70; }
 
+// The data file may be named with its extension: "beam_fire.IN" is the data
+// file itself, not "beam_fire.IN.IN".
+std::string withoutDataExtension(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, ".IN") == 0) name.resize(name.size() - 3);
+  return name;
+}
+
+void usage() {
+  for (const char* l : {"TORVA 2011.b.0: non-linear finite-element analysis of structures in fire.", "",
+                        "Usage: torva NAME      runs the data file NAME.IN (NAME.IN is taken as well)",
+                        "       torva           asks for NAME on the console (EXIT stops)",
+                        "       torva --help    prints this text",
+                        "       torva --version prints the version", "",
+                        "The listing NAME.OUT and the other outputs are written beside NAME.IN;",
+                        "side files named in the data file are looked for there too.",
+                        "The data file is described in docs/input.md."})
+    std::cout << l << '\n';
+}
+
 void starBox() {
   listingLines({"", "", "                             *****  ", "                            *TORVA* ",
                 "                            *2011b*  ", "                             * 0 *   ",
@@ -50,13 +70,23 @@ void MAIN2(int argc, char** argv) {
   int baseLength = 0;
   std::string fullName;
   if (argc >= 2) {
-    if (nameTooLong(argv[1])) {
-      fatal({freeLine("ERROR: THE FILE NAME " + std::string(argv[1])),
-             freeLine("IS TOO LONG: IT HAS " + std::to_string(lastNonBlank(argv[1])) +
+    const std::string arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      usage();
+      normalEnd();
+    }
+    if (arg == "--version") {
+      std::cout << "TORVA 2011.b.0\n";
+      normalEnd();
+    }
+    const std::string name = withoutDataExtension(arg);
+    if (nameTooLong(name)) {
+      fatal({freeLine("ERROR: THE FILE NAME " + name),
+             freeLine("IS TOO LONG: IT HAS " + std::to_string(lastNonBlank(name)) +
                       " CHARACTERS, AT MOST 70 ARE ALLOWED.")},
             Route::ConsoleOnly);
     }
-    base = fmtA(argv[1], 70);
+    base = fmtA(name, 70);
     baseLength = lastNonBlank(base);
     fullName = NAFILE(base, baseLength, ".IN", 3);
     if (!UNITS.openInput(UNIT_DATA, trimName(fullName)))
@@ -73,6 +103,7 @@ void MAIN2(int argc, char** argv) {
         fatal({freeLine("No file name could be read: the console input has ended.")}, Route::ConsoleOnly);
       }
       if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+      answer = withoutDataExtension(answer);
       if (nameTooLong(answer)) {
         consoleLine(freeLine("ERROR: THE FILE NAME " + answer));
         consoleLine(freeLine("IS TOO LONG: IT HAS " + std::to_string(lastNonBlank(answer)) +
@@ -90,6 +121,8 @@ void MAIN2(int argc, char** argv) {
       consoleLine(freeLine("Type the file name again, or type EXIT to stop TORVA."));
     }
   }
+
+  setDataFile(fullName);
 
   // 3. Listing, and the name of the renumbering file.
   const std::string LISTING = trimName(NAFILE(base, baseLength, ".OUT", 4));

@@ -5,6 +5,7 @@
 #include "frame/globpar.h"
 #include "frame/guards.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/localfire.h"
 #include "frame/sectfile.h"
 
@@ -47,7 +48,7 @@ void openPerPointFile(const CalculInput& IN, const LoopState& L) {
   const PointFamily fam = (G.MAKETEMHA || G.MAKETEMCD) ? PointFamily::Beam : PointFamily::Shell;
   // Start-up refused every element and point whose name does not fit.
   const std::string FILEPT = perPointFileName(fam, element, L.IPTEXP).value_or("");
-  if (FILEPT.empty() || !UNITS.openOutput(UNIT_TEMP_OUT, FILEPT))
+  if (FILEPT.empty() || !UNITS.openOutput(UNIT_TEMP_OUT, besideData(FILEPT)))
     fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE" + FILEPT)}, Route::ConsoleThenListing);
 }
 

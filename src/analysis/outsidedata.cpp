@@ -9,6 +9,7 @@
 #include "analysis/localfire.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "thermal/fluxcfd.h"
 #include "thermal/fonction.h"
 #include "thermal/natnei.h"
@@ -104,7 +105,7 @@ void readOutsideData(RunContext& c) {
 
   // The frame closed cfd.txt after its head: the first attempt of the run
   // opens it at its start; later attempts go on where the last one stopped.
-  if (!UNITS.isOpen(UNIT_FIRE) && !UNITS.openInput(UNIT_FIRE, CFD_FILE))
+  if (!UNITS.isOpen(UNIT_FIRE) && !UNITS.openInput(UNIT_FIRE, besideData(CFD_FILE)))
     fatal({freeLine(std::string("IN TORVA, ERROR IN THE OPENING OF THE FILE: ") + CFD_FILE)},
           Route::ConsoleThenListing);
   RecordReader& in = UNITS.in(UNIT_FIRE);

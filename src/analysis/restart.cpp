@@ -12,6 +12,7 @@
 #include "analysis/templist.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 
 namespace torva {
 
@@ -170,7 +171,7 @@ void RESTARTREAD(RunContext& c) {
   const CalculInput& IN = c.IN;
   const double FIRSTTIME = IN.FIRSTTIME;
 
-  if (!UNITS.openInput(UNIT_AUX, IN.FIRSTFILE)) {
+  if (!UNITS.openInput(UNIT_AUX, besideData(IN.FIRSTFILE))) {
     const std::string name = fmtA(IN.FIRSTFILE, 20);
     listingLines({freeLine(" ERROR in subr. CALCUL."), freeLine("   Impossible to open the file:" + name)});
     fatal({" ERROR in subr. CALCUL.", "   Impossible to open the file: " + name}, Route::ConsoleOnly);

@@ -9,6 +9,7 @@
 #include "analysis/timeloop.h"
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "frame/sectfile.h"
 
 namespace torva {
@@ -116,7 +117,7 @@ bool readBeamBlock(RecordReader& f, double& t2, Mat3<double> TEMPFIB, int k, int
 // from one file per point, at TIME, into T (n values).
 void perPointBeam(double TIME, int e, int g, int k, int n, std::vector<double>& T) {
   const std::string name = checkedPerPointFileName(PointFamily::Beam, e, g, "the temperatures of beam points");
-  auto file = RecordReader::fromFile(name);
+  auto file = RecordReader::fromFile(besideData(name));
   if (!file)
     fatal({"", " ERROR in subr. RTBEAM", "   Impossible to open the file " + name}, Route::ConsoleThenListing);
   RecordReader& f = *file;
@@ -330,7 +331,7 @@ void hotShellType(int unit, int t, double TIME, const ShellTempModel& S, bool LR
 // record after it, the time (A10, F12.5), the heading of the node table and
 // the node temperatures as (node, temperature) pairs.
 void advanceTunel(double TIME, bool rescan, TunelState& tu) {
-  const std::string name = "tunel.out";
+  const std::string name = besideData("tunel.out");
   if (!UNITS.isOpen(UNIT_RESI) || UNITS.path(UNIT_RESI) != name) {
     if (UNITS.isOpen(UNIT_RESI)) UNITS.close(UNIT_RESI);
     if (!UNITS.openInput(UNIT_RESI, name))
@@ -437,7 +438,7 @@ void RTSHELL(int& IUNITTEM, bool LPRINTSTEP, double TIME, const ShellTempModel& 
       const int np = S.numberofposition(t);
       for (int k = 1; k <= NS; ++k) {
         const std::string name = checkedPerPointFileName(PointFamily::Shell, e, k, "the temperatures of slab points");
-        auto file = RecordReader::fromFile(name);
+        auto file = RecordReader::fromFile(besideData(name));
         if (!file)
           fatal({"", " ERROR in subr. RTSHELL", "   Impossible to open the file " + name}, Route::ConsoleThenListing);
         RecordReader& f = *file;

@@ -16,7 +16,8 @@ namespace torva {
 namespace {
 
 const std::string DQ = "\"";
-const std::string MODIFY = " PLEASE MODIFY THE FILE filename.IN";
+// The last line of a message on the data file names the run's data file.
+std::string modifyLine() { return " PLEASE MODIFY THE FILE " + dataFileName(); }
 const std::string MOFIFY = " PLEASE MOFIFY THE .IN FILE.";
 const std::string FROM_SUBR = " ERROR from subr. DIMARRAY.";
 const std::string IN_SUBR = " ERROR in subr. DIMARRAY.";
@@ -55,7 +56,7 @@ std::pair<std::string, double> lineReal(std::string_view expected) {
   std::string cmd(command);
   while (!cmd.empty() && cmd.back() == ' ') cmd.pop_back();
   fatal({FROM_SUBR, "   In command " + cmd + ", the value" + fmtI(value, 11) + " is not allowed.",
-         "   " + std::string(rule), MODIFY});
+         "   " + std::string(rule), modifyLine()});
 }
 
 void echo(const std::string& line) { listingLine(line); }
@@ -113,12 +114,12 @@ void dofBlock(Vec1<int32_t> NDDL) {
       if (last > nnode)
         fatal({FROM_SUBR,
                "   In command FROM, the value" + fmtI(last, 5) + " is higher than the number of nodes.",
-               MODIFY});
+               modifyLine()});
       if (step <= 0)
-        fatal({FROM_SUBR, "   STEP CANNOT BE LESS OR EQUAL THAN 0. STEP =" + fmtI(step, 5), MODIFY});
+        fatal({FROM_SUBR, "   STEP CANNOT BE LESS OR EQUAL THAN 0. STEP =" + fmtI(step, 5), modifyLine()});
       if (count > G.NDOFMAX)
         fatal({IN_SUBR, "   NDDL after FROM =" + fmtI(count, 5), "   .gt. NDDLMAX    =" + fmtI(G.NDOFMAX, 5),
-               MODIFY});
+               modifyLine()});
       if (count < 0) badValue("FROM", count, "The number of D.o.F. of a node cannot be negative.");
       const long long nodes = (static_cast<long long>(last) - first + step) / step;
       if (nodes > 0 && first < 1) badValue("FROM", first, "The first node must be at least 1.");
@@ -153,7 +154,7 @@ void dofBlock(Vec1<int32_t> NDDL) {
         fatal({IN_SUBR, quoted(2, word) + " command encountered instead of",
                "   " + DQ + "FROM" + DQ + ", " + DQ + "REPEAT" + DQ + ", " + DQ + "EVERY_NODE" + DQ + " or " + DQ +
                    "END_NDOF" + DQ + ".",
-               " # of encountered nodes :" + fmtI(ncovered, 5), MODIFY,
+               " # of encountered nodes :" + fmtI(ncovered, 5), modifyLine(),
                " (Tip: maybe you forgot to transform the blank line into " + DQ + "END_NDDL" + DQ +
                    " if your file was created for an earlier version of TORVA."});
       break;
@@ -374,7 +375,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
     auto l = lineInts(1, "NNODE");
     if (isKey(l.word, "NPTTOT")) l = lineInts(1, "NNODE");
     if (!isKey(l.word, "NNODE"))
-      fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + "NNODE" + DQ + ".", MODIFY});
+      fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + "NNODE" + DQ + ".", modifyLine()});
     G.NNODE = l.n[0];
     echo(" - THERE ARE" + fmtI(G.NNODE, 6) + " NODES.");
     echo("");
@@ -391,7 +392,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
   {
     const auto l = lineInts(1, "NDIM");
     if (!isKey(l.word, "NDIM"))
-      fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + "NDIM" + DQ + ".", MODIFY});
+      fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + "NDIM" + DQ + ".", modifyLine()});
     G.NDIM = l.n[0];
     echo(" - THERE ARE" + fmtI(G.NDIM, 2) + " GLOBAL AXES.");
     echo("");
@@ -546,7 +547,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
         const std::string w = pad10(items[0]);
         if (!isKey(w, "FIRSTFILE"))
           fatal({" EROOR from subr. DIMARRAY.",
-                 quoted(3, w) + " command encountered instead of " + DQ + "FIRSTFILE" + DQ + ".", MODIFY});
+                 quoted(3, w) + " command encountered instead of " + DQ + "FIRSTFILE" + DQ + ".", modifyLine()});
         FIRSTFILE = fmtA(items[1], 20);
         echo("");
         echo("   THE RESULTS OF THE PREVIOUS ANALYSIS ARE TAKEN FROM THE FILE " + FIRSTFILE);
@@ -555,7 +556,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
         const auto [w, t] = lineReal("FIRSTTIME");
         if (!isKey(w, "FIRSTTIME"))
           fatal({" EROOR from subr. DIMARRAY.",
-                 quoted(3, w) + " command encountered instead of " + DQ + "FIRSTTIME" + DQ + ".", MODIFY});
+                 quoted(3, w) + " command encountered instead of " + DQ + "FIRSTTIME" + DQ + ".", modifyLine()});
         FIRSTTIME = t;
         echo("");
         echo("   THE TEMPERATURES OF THE PREVIOUS ANALYSIS ARE TAKEN AT TIME" + fmtF(FIRSTTIME, 8, 2));
@@ -571,13 +572,13 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
       } else {
         fatal({" EROOR from subr. DIMARRAY.",
                quoted(3, MATCHMODE) + " command encountered instead of " + DQ + "MATCHNODES" + DQ,
-               blanks(42) + "or " + DQ + "MATCHCOORD.", MODIFY});
+               blanks(42) + "or " + DQ + "MATCHCOORD.", modifyLine()});
       }
     }
     {
       const auto [w, teta] = lineReal("TETA");
       if (!isKey(w, "TETA"))
-        fatal({FROM_SUBR, quoted(3, w) + " command encountered instead of " + DQ + "TETA" + DQ + ".", MODIFY});
+        fatal({FROM_SUBR, quoted(3, w) + " command encountered instead of " + DQ + "TETA" + DQ + ".", modifyLine()});
       G.TETA = teta;
       echo("");
       echo(" - TETA =" + fmtF(G.TETA, 6, 3));
@@ -591,7 +592,7 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
     {
       const auto [w, t0] = lineReal("TINITIAL");
       if (!isKey(w, "TINITIAL"))
-        fatal({FROM_SUBR, quoted(3, w) + " command encountered instead of " + DQ + "TINITIAL" + DQ + ".", MODIFY});
+        fatal({FROM_SUBR, quoted(3, w) + " command encountered instead of " + DQ + "TINITIAL" + DQ + ".", modifyLine()});
       TINITIAL = t0;
       echo("");
       echo(" - INITIAL TEMPERATURE =" + fmtF(TINITIAL, 6, 0));
@@ -620,27 +621,27 @@ void DIMARRAY(double& TINITIAL, Vec1<int32_t> NDDL, std::string& FIRSTFILE, doub
       // TINITIAL at time 0 while claiming to continue the earlier run.
       if (G.RESTARTT && (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD))
         fatal({FROM_SUBR, "   RESTARTT cannot be combined with " + trimName(w) + ": a local-fire analysis",
-               "   repeats the thermal analysis from time 0 for every exposed point.", MODIFY});
+               "   repeats the thermal analysis from time 0 for every exposed point.", modifyLine()});
     }
     // 10. Structure file of a localised-fire run.
     if (G.MAKETEMHA || G.MAKETSHHA || G.MAKETEMCD || G.MAKETSHCD) {
       const auto rec = r.readColumns(20);
       if (!rec) r.endOfFileError("the name of the structure file");
       const std::string STRUCTFILE = *rec;
-      if (!UNITS.openInput(UNIT_STRUCTURE, trimName(STRUCTFILE)))
+      if (!UNITS.openInput(UNIT_STRUCTURE, besideData(STRUCTFILE)))
         fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE" + STRUCTFILE)}, Route::ConsoleThenListing);
       const bool beams = G.MAKETEMHA || G.MAKETEMCD;
       const std::string key = beams ? "BEAM_TYPE" : "SHELL_TYPE";
       const auto l = lineInts(1, key);
       if (!isKey(l.word, key))
-        fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + key + DQ + ".", MODIFY});
+        fatal({FROM_SUBR, plain(3, l.word) + " command encountered instead of " + DQ + key + DQ + ".", modifyLine()});
       EXPOSEDTYPE = l.n[0];
     }
   } else {
     fatal({FROM_SUBR,
            quoted(3, kind) +
                " command encountered instead of STATIC, STATICCOLD, DYNAMIC, TORSION, RESTARTT or TEMPERAT.",
-           MODIFY});
+           modifyLine()});
   }
 
   // 11. Optional width lines, without effect.
@@ -711,8 +712,9 @@ void refuseRestartFromOwnListing(const RecordReader& data, const std::string& LI
   if (!first) return;
   namespace fs = std::filesystem;
   std::error_code ec;
-  const bool same = fs::path(*first).lexically_normal() == fs::path(LISTING).lexically_normal() ||
-                    fs::equivalent(*first, LISTING, ec);
+  const std::string earlier = besideData(*first);
+  const bool same = fs::path(earlier).lexically_normal() == fs::path(LISTING).lexically_normal() ||
+                    fs::equivalent(earlier, LISTING, ec);
   if (!same) return;
   fatal({FROM_SUBR, "   The file of the earlier analysis (FIRSTFILE " + *first + ") is the listing of this run,",
          "   which is written from its start: rename the earlier listing and give that name."},

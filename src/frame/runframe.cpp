@@ -28,6 +28,25 @@ std::string NAFILE(std::string_view base, int baseLength, std::string_view ext, 
   return result;
 }
 
+namespace {
+std::string& dataFile() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void setDataFile(std::string_view name) { dataFile() = trimName(name); }
+
+const std::string& dataFileName() { return dataFile(); }
+
+std::string besideData(std::string_view name) {
+  const std::string plain = trimName(name);
+  const std::string& data = dataFile();
+  const auto slash = data.rfind('/');
+  if (slash == std::string::npos || plain.empty() || plain.front() == '/') return plain;
+  return data.substr(0, slash + 1) + plain;
+}
+
 void endOfRun(int32_t NTRIANG) {
   const std::string last = " THE STIFFNESS MATRIX HAS BEEN TRIANGULARISED " + fmtI(NTRIANG, 5) + " TIMES.";
   listingLine("");

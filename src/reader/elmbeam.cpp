@@ -7,6 +7,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
 #include "reader/physranges.h"
@@ -69,7 +70,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const BeamBlockArrays& a, std::v
     fatal({" ERROR from subr. ELMBEAM.", "   " + quoted(word) + " command encountered instead of " +
                                              quoted("TRANSLATE") + " or" + quoted("END_TRANS") + "."});
 
-  if (!UNITS.openInput(unit, name))
+  if (!UNITS.openInput(unit, besideData(name)))
     fatal({" ERROR from subr. ELMBEAM.", "   Impossible to open the file" + quoted(fmtA(name, 30)) + "."});
   RecordReader& f = UNITS.in(unit);
 

@@ -6,6 +6,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/elmcheck.h"
 #include "reader/physranges.h"
 #include "frame/sectfile.h"
@@ -90,7 +91,7 @@ void readSectionType(int k, int32_t& NSECTFILE, const ShellBlockArrays& a, const
   }
   if (!isKey(word, "END_TRANS")) keywordError(word, "END_TRANS");
 
-  if (!UNITS.openInput(unit, name))
+  if (!UNITS.openInput(unit, besideData(name)))
     fatal({" ERROR from subr. ELEMSHELL.", "   Impossible to open the file " + quoted(field) + "."});
   RecordReader& f = UNITS.in(unit);
 
@@ -260,7 +261,7 @@ void checkElementNumber(const RecordReader& data, const char* key, int e) {
   const GlobPar& gp = GLOBPAR;
   if (e > gp.NSHELL)
     fatal({" ERROR from subr. ELEMSHELL.", "   SHELL element # =" + fmtI(e, 6) + " > NSHELL =" + fmtI(gp.NSHELL, 6),
-           "   Change NSHELL or verify the SHELL elements in filename.in"});
+           "   Change NSHELL or verify the SHELL elements in " + dataFileName()});
   if (e < 1) blockRangeError(ROUTINE, key, "element number", e, 1, gp.NSHELL, data);
 }
 

@@ -3,6 +3,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/elmcheck.h"
 #include "reader/frontier.h"
 #include "frame/sectfile.h"
@@ -201,7 +202,7 @@ void openSolidTemperatureFile(RecordReader& r, int32_t& NSECTFILE) {
   const auto it = r.readItems(1, "name of the solid temperature file");
   const std::string name = it[0].substr(0, 20);
   const int unit = nextSectFileUnit(NSECTFILE);
-  if (!UNITS.openInput(unit, name)) {
+  if (!UNITS.openInput(unit, besideData(name))) {
     fatal({freeLine("IN ELMSOLID, ERROR IN THE OPENING OF THE FILE:" + fmtA(name, 20))},
           Route::ConsoleThenListing);
   }

@@ -5,6 +5,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/elmcheck.h"
 #include "reader/physranges.h"
 #include "frame/sectfile.h"
@@ -74,7 +75,7 @@ void ELMTRUSS(int32_t& NSECTFILE, const TrussBlockArrays& a, const std::string& 
     // name of blanks only, however long, names no file.
     const bool blankName = pad10(name) == BLANK10 && name.find_first_not_of(' ', 10) == std::string::npos;
     if (!blankName) {
-      if (!UNITS.openInput(unit, name)) fatal({freeLine("ERROR IN THE OPENING OF THE FILE " + fmtA(name, 20))});
+      if (!UNITS.openInput(unit, besideData(name))) fatal({freeLine("ERROR IN THE OPENING OF THE FILE " + fmtA(name, 20))});
     } else {
       a.TIMTRUSS(1, g) = -1.0;
     }

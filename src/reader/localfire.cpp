@@ -7,6 +7,7 @@
 
 #include "frame/arrays.h"
 #include "frame/globpar.h"
+#include "frame/runframe.h"
 #include "reader/beamgeom.h"
 #include "reader/elmcheck.h"
 #include "frame/sectfile.h"
@@ -392,7 +393,7 @@ struct ShellBlock {
   void checkElement(long long e) {
     if (e > X.NELEXP)
       fatal({ELEMHASEMI_HEAD, "   SHELL element # =" + fmtI(e, 6) + " > NSHELL =" + fmtI(X.NELEXP, 6),
-             "   Change NSHELL or verify the SHELL elements in filename.in"});
+             "   Change NSHELL or verify the SHELL elements in " + in.name()});
     if (e < 1)
       fatal({ELEMHASEMI_HEAD, "   SHELL element # =" + fmtI(e, 6) + " is not a positive number.",
              "   Verify the SHELL elements in the structure file " + in.name()});
@@ -733,11 +734,11 @@ void localFirePreReading(int32_t EXPOSEDTYPE, LocalFireData& X) {
   // The fires of the localised-fire modes; the head of the outside radiant
   // data, whose time blocks the driver reads.
   if (G.MAKETEMHA || G.MAKETSHHA) {
-    if (!UNITS.openInput(UNIT_FIRE, "Hasemi.txt"))
+    if (!UNITS.openInput(UNIT_FIRE, besideData("Hasemi.txt")))
       fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: Hasemi.txt")}, Route::ConsoleThenListing);
     readHasemiFile(UNITS.in(UNIT_FIRE), X);
   } else {
-    if (!UNITS.openInput(UNIT_FIRE, "cfd.txt"))
+    if (!UNITS.openInput(UNIT_FIRE, besideData("cfd.txt")))
       fatal({freeLine("IN TORVA, ERROR IN THE OPENING OF THE FILE: cfd.txt")}, Route::ConsoleThenListing);
     readCfdHead(UNITS.in(UNIT_FIRE), X);
     UNITS.close(UNIT_FIRE);

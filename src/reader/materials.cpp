@@ -8,6 +8,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "materials/laws.h"
 #include "reader/checks.h"
 #include "reader/mattexts.h"
@@ -182,7 +183,7 @@ void MaterialReader::timberDirections() {
 void MaterialReader::readUserSteel() {
   // The table of the user steel law: a file of the working directory, opened
   // read-only by its literal name.
-  if (!UNITS.openInput(UNIT_AUX, "user_steel.txt"))
+  if (!UNITS.openInput(UNIT_AUX, besideData("user_steel.txt")))
     fatal({" ERROR from subroutine DONNEE.", "   Cannot open the file 'USER_STEEL.TXT'."});
   RecordReader& f = UNITS.in(UNIT_AUX);
   if (!f.readRecord()) f.inputError("the heading record of user_steel.txt");

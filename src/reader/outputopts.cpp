@@ -6,6 +6,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "reader/checks.h"
 #include "reader/elmcheck.h"
 
@@ -75,14 +76,14 @@ void readPrecision() {
   if (!isKey(word, "PRECISION"))
     fatal({" ERROR from subr. DONNEE.",
            "   " + quoted(word) + " command encountered instead of \"PRECISION\".",
-           "   Change in filename.IN."});
+           "   Change in " + dataFileName() + "."});
   // The value may stand on the same record or on the next ones.
   in.backspace();
   const auto it2 = in.readItems(2, "the value of PRECISION");
   const double p = in.toReal(it2[1], "the value of PRECISION");
   if (!(p > 0.0))
     fatal({" ERROR from subr. DONNEE.", "   The value of PRECISION is " + fmtE(p, 10, 2),
-           "   whereas it should be greater than 0.", "   Change in filename.IN ."});
+           "   whereas it should be greater than 0.", "   Change in " + dataFileName() + " ."});
   G.PRECISION = p;
   listingLines({"", " - THE PRECISION IN THE CALCULATIONS IS : " + fmtE(p, 8, 2)});
   G.PRECISION2 = p * p;

@@ -8,6 +8,7 @@
 
 #include "frame/globpar.h"
 #include "frame/io.h"
+#include "frame/runframe.h"
 #include "materials/alloys.h"
 #include "materials/laws.h"
 #include "materials/sscurve.h"
@@ -260,7 +261,7 @@ void RESISTRESS(const ResidualStressArrays& a, bool& LRESISHELL) {
   }
 
   // Shell points: resi_str_shell.txt, when it exists.
-  if (!UNITS.openInput(UNIT_RESI, "resi_str_shell.txt")) {
+  if (!UNITS.openInput(UNIT_RESI, besideData("resi_str_shell.txt"))) {
     LRESISHELL = false;
     return;
   }

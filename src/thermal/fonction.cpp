@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/io.h"
+#include "frame/runframe.h"
 
 namespace torva {
 
@@ -111,10 +112,11 @@ class PairReader {
          timeAskedFor(T)});
 }
 
+// The file of a user curve stands beside the data file, as every side file.
 std::string filePath(std::string_view name) {
   std::string path(name);
   while (!path.empty() && path.back() == ' ') path.pop_back();
-  return path;
+  return path.empty() ? path : besideData(path);
 }
 
 // Reads the file at every call, as far as T needs it.

@@ -564,8 +564,8 @@ TEST(Restart, ExamplePairRunsOneAfterTheOther) {
   EXPECT_EQ(times, (std::vector<double>{1800.0, 2400.0, 3000.0, 3600.0, 3600.0}));
   // The continuation starts from the section as the first run left it.
   ASSERT_FALSE(first.empty());
-  ASSERT_EQ(first.back().values.size(), 144u);
-  ASSERT_EQ(cont[0].values.size(), 144u);
-  for (std::size_t j = 0; j < 144; ++j) EXPECT_NEAR(cont[0].values[j], first.back().values[j], 0.1 + 1.0E-9);
+  ASSERT_EQ(first.back().values.size(), 576u);
+  ASSERT_EQ(cont[0].values.size(), 576u);
+  for (std::size_t j = 0; j < 576; ++j) EXPECT_NEAR(cont[0].values[j], first.back().values[j], 0.1 + 1.0E-9);
   EXPECT_GT(cont.back().values[0], first.back().values[0]);  // the fire goes on heating it
 }

@@ -360,9 +360,9 @@ TEST(ThermalFiles, QuarterSectionExampleRuns) {
   dir.write("section_iso.IN", text.str());
   ASSERT_EQ(runTorva("section_iso"), 0) << dir.read("console.txt");
   const auto tem = lines(dir.read("section_iso.TEM"));
-  // 36 elements and two symmetry axes: 144 fibres; 7 printed steps and the final block.
-  ASSERT_GT(tem.size(), 150u);
-  EXPECT_EQ(tem[0], "  NFIBERBEAM   144");
-  EXPECT_EQ(tem[4 + 144], "       HOT");
-  EXPECT_EQ(tem.size(), 4u + 144 + 1 + 7 * (3 + 144) + 1);
+  // 144 elements and two symmetry axes: 576 fibres; 7 printed steps and the final block.
+  ASSERT_GT(tem.size(), 600u);
+  EXPECT_EQ(tem[0], "  NFIBERBEAM   576");
+  EXPECT_EQ(tem[4 + 576], "       HOT");
+  EXPECT_EQ(tem.size(), 4u + 576 + 1 + 7 * (3 + 576) + 1);
 }

@@ -83,7 +83,7 @@ Outcome runWith(int threads, std::string data) {
 
 // Whole runs, 1 against 16 threads: a 2D section that makes a beam-section
 // file (its first pass writes the fibres in element order), a 3D block of
-// 512 bricks, a 2D section with one face at imposed temperatures, and a steel section of 81 elements started below 0 °C, whose every
+// 4096 bricks, a 2D section with one face at imposed temperatures, and a steel section of 81 elements started below 0 °C, whose every
 // integration point writes the steel functions' warnings at every pass.
 TEST(ThermalThreads, SameListingAndTemperatureFileForOneAndSixteenThreads) {
   struct Case {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/io.h"
+#include "frame/runframe.h"
 
 namespace torva::testkit {
 
@@ -116,9 +117,10 @@ class ListingFile : public ScratchDir {
     UNITS.closeAll();
     EXPECT_TRUE(UNITS.openOutput(UNIT_LISTING, file("T.OUT").string()));
   }
-  // Writes `text` as T.IN and opens it on unit 1.
+  // Writes `text` as T.IN and opens it on unit 1: the run's data file.
   void openData(const std::string& text) const {
     write("T.IN", text);
+    setDataFile("T.IN");
     EXPECT_TRUE(UNITS.openInput(UNIT_DATA, file("T.IN").string()));
   }
   // What has been written to the listing so far.

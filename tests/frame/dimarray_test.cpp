@@ -44,7 +44,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-const std::string MODIFY = " PLEASE MODIFY THE FILE filename.IN";
+const std::string MODIFY = " PLEASE MODIFY THE FILE T.IN";
 const std::string MOFIFY = " PLEASE MOFIFY THE .IN FILE.";
 
 enum class Where { ListingThenConsole, ConsoleThenListing, ListingOnly };

@@ -93,3 +93,40 @@ TEST(Examples, OutsideDataExampleMakesOneFilePerPoint) {
   }
   EXPECT_NE(s.read("b0001_1.tem").find("\n       CFD\n"), std::string::npos);
 }
+
+namespace {
+// Every temperature of the "TOTAL TEMPERATURES." tables of a thermal listing
+// (five node-temperature pairs a line), with the time of its table.
+std::vector<std::pair<std::string, double>> printedTemperatures(const std::string& listing) {
+  std::vector<std::pair<std::string, double>> all;
+  const auto lines = testkit::splitLines(listing);
+  std::string time;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(" TIME=", 0) == 0) time = lines[i];
+    if (lines[i] != " TOTAL TEMPERATURES.") continue;
+    for (std::size_t j = i + 3; j < lines.size() && !lines[j].empty(); ++j)
+      for (std::size_t p = 0; p + 13 <= lines[j].size(); p += 13)
+        all.emplace_back(time, std::stod(lines[j].substr(p + 6, 7)));
+  }
+  return all;
+}
+}  // namespace
+
+// A bundled thermal example shows a mesh fine enough for its fire: a coarse
+// mesh heated suddenly prints temperatures below the initial 20 degrees at
+// nodes the heat has not reached yet.
+TEST(Examples, BundledThermalRunsPrintNoTemperatureBelowTheInitialOne) {
+  for (const char* name :
+       {"hollow_box_half", "section_iso", "concrete_column", "concrete_block3d", "validation/fire_curves"}) {
+    testkit::ScratchDir s;
+    const std::string base = std::filesystem::path(name).filename().string();
+    std::filesystem::copy_file(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / (std::string(name) + ".IN"),
+                               s.file(base + ".IN"));
+    const auto r = testkit::runTorva(s, {base});
+    ASSERT_EQ(r.status, 0) << name << "\n" << r.console;
+    ASSERT_NE(r.listing.find(" - INITIAL TEMPERATURE =   20."), std::string::npos) << name;
+    const auto T = printedTemperatures(r.listing);
+    ASSERT_GT(T.size(), 20u) << name;
+    for (const auto& [time, t] : T) EXPECT_GE(t, 20.0) << name << " at" << time;
+  }
+}

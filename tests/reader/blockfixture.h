@@ -31,6 +31,7 @@ class BlockFixture : public ::testing::Test {
   // The data file's body from the block on, and a fresh listing.
   static void openData(const std::string& text) {
     writeFile("T.IN", text);
+    setDataFile("T.IN");
     ASSERT_TRUE(UNITS.openInput(UNIT_DATA, "T.IN"));
     ASSERT_TRUE(UNITS.openOutput(UNIT_LISTING, "T.OUT"));
   }

@@ -284,7 +284,7 @@ std::vector<Stop> stops() {
        " ERROR from subr. ELEMHASEMI\n   The element   2 has the section type:  2\n   This is not valid.\n"},
       {"shell above NSHELL", Mode::Shell, replaced(S, "ELEM 2 2", "ELEM 3 2"), F,
        EH + "   SHELL element # =     3 > NSHELL =     2\n"
-            "   Change NSHELL or verify the SHELL elements in filename.in\n"},
+            "   Change NSHELL or verify the SHELL elements in S.IN\n"},
       {"shell node above NNODE", Mode::Shell, replaced(S, "ELEM 2 2 3 6", "ELEM 2 2 3 7"), F,
        " ERROR from subr. ELEMSHELL.\n   The element #   2 has a node # =    7 which is larger than NNODE =    6\n"},
       {"other word among shells", Mode::Shell, replaced(S, "ELEM 2 2", "SHELL 2 2"), F,

@@ -52,6 +52,7 @@ struct SolidStage {
   // Opens the data file with `body`, the listing and, when asked, unit 5.
   void open(const std::string& body, bool unit5 = false) {
     writeFile("T.IN", body);
+    setDataFile("T.IN");
     ASSERT_TRUE(UNITS.openInput(UNIT_DATA, file("T.IN").string()));
     ASSERT_TRUE(UNITS.openOutput(UNIT_LISTING, file("T.OUT").string()));
     if (unit5) {
