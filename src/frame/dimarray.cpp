@@ -80,7 +80,7 @@ void checkFromWords(const std::vector<std::string>& items) {
            "   the record must read FROM first TO last STEP step NDOF count.",
            "   Record " + std::to_string(r.lastRecordNumber()) + " of the file " + r.name() + ": " + DQ +
                r.lastRecord() + DQ,
-           MODIFY});
+           modifyLine()});
   }
 }
 
