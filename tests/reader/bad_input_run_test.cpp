@@ -66,7 +66,7 @@ const BadInput CASES[] = {
       "   In command FROM, the word \"XX\" stands where \"TO\" is expected:",
       "   the record must read FROM first TO last STEP step NDOF count.",
       "   Record 10 of the file from_keywords.IN: \"FROM 1 XX 1 YY 1 ZZ 3\"",
-      " PLEASE MODIFY THE FILE filename.IN"}},
+      " PLEASE MODIFY THE FILE from_keywords.IN"}},
     {"FROM with another word for NDOF", "from_keywords", BEAM_SIDE,
      {{"", "FROM 1 XX 1 YY 1 ZZ 3", "FROM 1 TO 1 STEP 1 NDOF 3"},
       {"", "FROM 4 TO 4 STEP 1 NDOF 1", "FROM 4 TO 4 STEP 1 DOF 1"}},
@@ -74,7 +74,7 @@ const BadInput CASES[] = {
       "   In command FROM, the word \"DOF\" stands where \"NDOF\" is expected:",
       "   the record must read FROM first TO last STEP step NDOF count.",
       "   Record 13 of the file from_keywords.IN: \"FROM 4 TO 4 STEP 1 DOF 1\"",
-      " PLEASE MODIFY THE FILE filename.IN"}},
+      " PLEASE MODIFY THE FILE from_keywords.IN"}},
     // Node 1 twice: node 14 would have had no place.
     {"node given twice", "node_twice", COLUMN_SIDE, {},
      {" ERROR from subr. READNODE.",
