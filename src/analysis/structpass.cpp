@@ -185,26 +185,31 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
 
 }  // namespace
 
+namespace {
+
+// Waking a sleeping team of threads for a parallel region costs about 0.05 ms
+// on 2 threads and 0.25 ms on 16 on this kind of machine when it is busy
+// (median of empty regions between serial work, load average about 35). A
+// family's pass runs on the team only when its elements' work on one thread
+// is at least twice that: below, the region would cost as much as it saves.
+// The work is estimated from what an element of each family costs on one
+// thread (plane beam of 36 steel points, space beam of 40, shell of 32
+// concrete and 8 bar points, elastic bar, spring).
+constexpr double TEAM_FROM_US = 500.0;
+double elementMicroseconds(int family) {
+  switch (family) {
+    case FAMILY_BEAM: return GLOBPAR.NDIM == 3 ? 8.0 : 2.0;
+    case FAMILY_SHELL: return 30.0;
+    case FAMILY_TRUSS: return 0.3;
+    default: return 0.2;
+  }
+}
+
+}  // namespace
+
 PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble) {
   std::vector<ElementSlot>& slots = *fam.slots;
   const int n = fam.nElements;
-  // Elements whose points crack or yield cost more than the others: the
-  // threads take them in small chunks as they come free (each element writes
-  // only its own slot, so the results do not depend on who forms it).
-#pragma omp parallel for schedule(dynamic, 8) num_threads(sw.threads)
-  for (int e = 1; e <= n; ++e) {
-    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
-    s.clear();
-    // Nothing may leave the parallel region: a stop is kept in the slot.
-    try {
-      fam.form(e, assemble, s);
-    } catch (const std::exception& x) {
-      s.log.fatal({" ERROR in the element pass.", std::string("   ") + x.what()});
-    } catch (...) {
-      s.log.fatal({" ERROR in the element pass."});
-    }
-  }
-
   const GlobPar& g = GLOBPAR;
   const Mat2<const int32_t> NEQDOF = neqdof(c);
   const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
@@ -214,56 +219,98 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   const Mat2<const int32_t> IDOFACTF =
       idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), fam.family);
   double* vfi = c.W.vforcesinternes.data();
-  const bool gathered = sw.gather[static_cast<std::size_t>(fam.family)].ready;
+  const bool gathered = assemble && sw.gather[static_cast<std::size_t>(fam.family)].ready;
 
-  for (int e = 1; e <= n; ++e) {
-    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
-    // Lines of the element, then its stop: the first in element order wins.
-    if (!s.log.empty()) flushLawLog(s.log);
-    if (s.error) return {true, FailureKind::FibreError};
-    int r = 0;
-    forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
-      if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
-      ++r;
-    });
-    if (assemble) {
-      ElementMatrix em;
-      em.IEL = e;
-      em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
-      em.NODES = fam.NODES;
-      em.NNE = fam.NNE;
-      em.IDOFACTF = IDOFACTF;
-      if (gathered) {
-        // The free-free entries come after the loop, over the positions.
-        ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
-        continue;
+  // In element order: the lines of each element, then its stop (the first
+  // in element order wins), its forces and, when the pass assembles, its
+  // coupling with the imposed equations (all of its matrix when the
+  // positions of the free entries are not gathered).
+  auto inElementOrder = [&]() -> PassOutcome {
+    for (int e = 1; e <= n; ++e) {
+      ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+      if (!s.log.empty()) flushLawLog(s.log);
+      if (s.error) return {true, FailureKind::FibreError};
+      int r = 0;
+      forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
+        if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
+        ++r;
+      });
+      if (assemble) {
+        ElementMatrix em;
+        em.IEL = e;
+        em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
+        em.NODES = fam.NODES;
+        em.NNE = fam.NNE;
+        em.IDOFACTF = IDOFACTF;
+        if (gathered) {
+          // The free-free entries are summed over the positions.
+          ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
+          continue;
+        }
+        const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
+        if (start.size() == static_cast<std::size_t>(n) + 1)
+          em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
+        ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
       }
-      const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
-      if (start.size() == static_cast<std::size_t>(n) + 1)
-        em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
-      ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
     }
-  }
-  if (assemble && gathered) {
-    // Every position of the global matrix takes its entries in element order,
-    // as the element by element assembly would: the same sums, formed in
-    // parallel over the positions.
-    const StructWork::Gather& G = sw.gather[static_cast<std::size_t>(fam.family)];
-    double* vkg = c.S.VKG.data();
-    const long ng = static_cast<long>(G.pos.size());
-#pragma omp parallel for schedule(static) num_threads(sw.threads)
-    for (long q = 0; q < ng; ++q) {
-      double v = vkg[G.pos[static_cast<std::size_t>(q)] - 1];
-      for (long k = G.start[static_cast<std::size_t>(q)]; k < G.start[static_cast<std::size_t>(q) + 1]; ++k) {
-        const int32_t code = G.code[static_cast<std::size_t>(k)];
-        const double x = slots[static_cast<std::size_t>(G.elem[static_cast<std::size_t>(k)] - 1)]
-                             .KE[static_cast<std::size_t>(code >> 1)];
-        v += (code & 1) ? 2.0 * x : x;
+    return {};
+  };
+
+  // Every position of the global matrix takes its entries in element order,
+  // as the element by element assembly would: the same sums, formed in
+  // parallel over the positions. It writes VKG alone, which the work in
+  // element order does not touch when the positions are gathered; after a
+  // stop the matrix is formed anew at the next pass.
+  const StructWork::Gather& G = sw.gather[static_cast<std::size_t>(fam.family)];
+  double* vkg = c.S.VKG.data();
+  const long ng = gathered ? static_cast<long>(G.pos.size()) : 0;
+  auto gatherPosition = [&](long q) {
+    double v = vkg[G.pos[static_cast<std::size_t>(q)] - 1];
+    for (long k = G.start[static_cast<std::size_t>(q)]; k < G.start[static_cast<std::size_t>(q) + 1]; ++k) {
+      const int32_t code = G.code[static_cast<std::size_t>(k)];
+      const double x =
+          slots[static_cast<std::size_t>(G.elem[static_cast<std::size_t>(k)] - 1)].KE[static_cast<std::size_t>(code >> 1)];
+      v += (code & 1) ? 2.0 * x : x;
+    }
+    vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
+  };
+
+  // One region for the whole family: the elements are formed (those whose
+  // points crack or yield cost more: the threads take them in small chunks
+  // as they come free, each element writing only its own slot, so the
+  // results do not depend on who forms it); then one thread does the work in
+  // element order while the others sum the positions of the matrix.
+  const int team = sw.threads > 1 && n * elementMicroseconds(fam.family) >= TEAM_FROM_US ? sw.threads : 1;
+  PassOutcome out;
+  std::exception_ptr thrown;
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+#pragma omp for schedule(dynamic, 8)
+    for (int e = 1; e <= n; ++e) {
+      ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+      s.clear();
+      // Nothing may leave the parallel region: a stop is kept in the slot.
+      try {
+        fam.form(e, assemble, s);
+      } catch (const std::exception& x) {
+        s.log.fatal({" ERROR in the element pass.", std::string("   ") + x.what()});
+      } catch (...) {
+        s.log.fatal({" ERROR in the element pass."});
       }
-      vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
     }
+#pragma omp single nowait
+    {
+      try {
+        out = inElementOrder();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    }
+#pragma omp for schedule(dynamic, 1024)
+    for (long q = 0; q < ng; ++q) gatherPosition(q);
   }
-  return {};
+  if (thrown) std::rethrow_exception(thrown);
+  return out;
 }
 
 namespace {
