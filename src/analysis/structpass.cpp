@@ -189,13 +189,16 @@ namespace {
 
 // Waking a sleeping team of threads for a parallel region costs about 0.05 ms
 // on 2 threads and 0.25 ms on 16 on this kind of machine when it is busy
-// (median of empty regions between serial work, load average about 35). A
-// family's pass runs on the team only when its elements' work on one thread
-// is at least twice that: below, the region would cost as much as it saves.
-// The work is estimated from what an element of each family costs on one
-// thread (plane beam of 36 steel points, space beam of 40, shell of 32
-// concrete and 8 bar points, elastic bar, spring).
-constexpr double TEAM_FROM_US = 500.0;
+// (median of empty regions between serial work, load average about 35), and
+// far more when other work holds the cores: every thread of the team must
+// get a core before the region ends. A family's pass therefore takes one
+// thread per 0.25 ms of its elements' work on one thread, up to NCORES
+// (2 threads save time from 0.1 ms of work on): a small pass runs on one
+// thread without a region. The work is estimated from
+// what an element of each family costs on one thread (plane beam of 36
+// steel points, space beam of 40, shell of 32 concrete and 8 bar points,
+// elastic bar, spring).
+constexpr double THREAD_WORK_US = 250.0;
 double elementMicroseconds(int family) {
   switch (family) {
     case FAMILY_BEAM: return GLOBPAR.NDIM == 3 ? 8.0 : 2.0;
@@ -280,7 +283,8 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   // as they come free, each element writing only its own slot, so the
   // results do not depend on who forms it); then one thread does the work in
   // element order while the others sum the positions of the matrix.
-  const int team = sw.threads > 1 && n * elementMicroseconds(fam.family) >= TEAM_FROM_US ? sw.threads : 1;
+  const double work = n * elementMicroseconds(fam.family);
+  const int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
   PassOutcome out;
   std::exception_ptr thrown;
 #pragma omp parallel num_threads(team) if (team > 1)
