@@ -72,6 +72,42 @@ std::vector<FamilyShape> familyShapes(const RunContext& c) {
 
 void elementAddresses(const RunContext& c, StructWork& sw);
 
+// The force terms of every family by equation, and its elements that reach
+// an imposed equation.
+void forceTerms(const RunContext& c, StructWork& sw) {
+  const int32_t NEQ = c.R.NEQ;
+  for (const FamilyShape& f : familyShapes(c)) {
+    StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(f.family)];
+    F = StructWork::ForceGather{};
+    F.coupled.assign(static_cast<std::size_t>(f.n), 0);
+    struct Term {
+      int32_t eq, elem, term;
+    };
+    std::vector<Term> terms;
+    for (int e = 1; e <= f.n; ++e) {
+      int r = 0;
+      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) {
+        if (eq >= 1) terms.push_back({eq, e, r});
+        if (eq > NEQ) F.coupled[static_cast<std::size_t>(e - 1)] = 1;
+        ++r;
+      });
+    }
+    std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.eq < b.eq; });
+    F.elem.reserve(terms.size());
+    F.term.reserve(terms.size());
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      if (i == 0 || terms[i].eq != terms[i - 1].eq) {
+        F.eq.push_back(terms[i].eq);
+        F.start.push_back(static_cast<long>(i));
+      }
+      F.elem.push_back(terms[i].elem);
+      F.term.push_back(terms[i].term);
+    }
+    F.start.push_back(static_cast<long>(terms.size()));
+    F.ready = true;
+  }
+}
+
 }  // namespace
 
 void StructWork::size(const RunContext& c) {
@@ -88,6 +124,7 @@ void StructWork::size(const RunContext& c) {
   DEPLSHELL.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
   resiPending = c.R.LRESISHELL;
   elementAddresses(c, *this);
+  forceTerms(c, *this);
   EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
   work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
 
@@ -224,21 +261,28 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   double* vfi = c.W.vforcesinternes.data();
   const bool gathered = assemble && sw.gather[static_cast<std::size_t>(fam.family)].ready;
 
+  const StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(fam.family)];
+  const bool forcesGathered = F.ready && F.coupled.size() == static_cast<std::size_t>(n);
+
   // In element order: the lines of each element, then its stop (the first
-  // in element order wins), its forces and, when the pass assembles, its
-  // coupling with the imposed equations (all of its matrix when the
-  // positions of the free entries are not gathered).
+  // in element order wins), its forces (when they are not gathered by
+  // equation) and, when the pass assembles, its coupling with the imposed
+  // equations (all of its matrix when the positions of the free entries are
+  // not gathered).
   auto inElementOrder = [&]() -> PassOutcome {
     for (int e = 1; e <= n; ++e) {
       ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
       if (!s.log.empty()) flushLawLog(s.log);
       if (s.error) return {true, FailureKind::FibreError};
-      int r = 0;
-      forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
-        if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
-        ++r;
-      });
+      if (!forcesGathered) {
+        int r = 0;
+        forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
+          if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
+          ++r;
+        });
+      }
       if (assemble) {
+        if (gathered && forcesGathered && !F.coupled[static_cast<std::size_t>(e - 1)]) continue;
         ElementMatrix em;
         em.IEL = e;
         em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
@@ -277,12 +321,25 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
     }
     vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
   };
+  // Every equation takes the force terms in element order, as the element by
+  // element sum would; after a stop the forces are formed anew at the next
+  // pass.
+  const long nf = forcesGathered ? static_cast<long>(F.eq.size()) : 0;
+  auto gatherForce = [&](long q) {
+    const std::size_t g = static_cast<std::size_t>(q);
+    double v = vfi[F.eq[g] - 1];
+    for (long k = F.start[g]; k < F.start[g + 1]; ++k)
+      v += slots[static_cast<std::size_t>(F.elem[static_cast<std::size_t>(k)] - 1)]
+               .FE[static_cast<std::size_t>(F.term[static_cast<std::size_t>(k)])];
+    vfi[F.eq[g] - 1] = v;
+  };
 
   // One region for the whole family: the elements are formed (those whose
   // points crack or yield cost more: the threads take them in small chunks
   // as they come free, each element writing only its own slot, so the
   // results do not depend on who forms it); then one thread does the work in
-  // element order while the others sum the positions of the matrix.
+  // element order while the others sum the positions of the matrix and the
+  // forces of the equations.
   const double work = n * elementMicroseconds(fam.family);
   const int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
   PassOutcome out;
@@ -310,8 +367,10 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
         thrown = std::current_exception();
       }
     }
-#pragma omp for schedule(dynamic, 1024)
+#pragma omp for schedule(dynamic, 1024) nowait
     for (long q = 0; q < ng; ++q) gatherPosition(q);
+#pragma omp for schedule(dynamic, 1024)
+    for (long q = 0; q < nf; ++q) gatherForce(q);
   }
   if (thrown) std::rethrow_exception(thrown);
   return out;
