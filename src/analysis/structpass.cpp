@@ -83,15 +83,25 @@ void forceTerms(const RunContext& c, StructWork& sw) {
     struct Term {
       int32_t eq, elem, term;
     };
+    const std::vector<ElementSlot>& slots = f.family == FAMILY_BEAM    ? sw.beam
+                                            : f.family == FAMILY_SHELL ? sw.shell
+                                            : f.family == FAMILY_TRUSS ? sw.truss
+                                                                       : sw.soil;
+    const int ndofe = slots.empty() ? 0 : slots.front().NDOFE;
     std::vector<Term> terms;
-    for (int e = 1; e <= f.n; ++e) {
+    bool fits = true;
+    for (int e = 1; e <= f.n && fits; ++e) {
       int r = 0;
       forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) {
         if (eq >= 1) terms.push_back({eq, e, r});
         if (eq > NEQ) F.coupled[static_cast<std::size_t>(e - 1)] = 1;
         ++r;
       });
+      // More freedoms than the element's vectors hold: the work in element
+      // order meets it, as before.
+      fits = r <= ndofe;
     }
+    if (!fits) continue;
     std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.eq < b.eq; });
     F.elem.reserve(terms.size());
     F.term.reserve(terms.size());
