@@ -3,7 +3,8 @@
 // zero-filled), with the console silenced, timed and measured: either the
 // built executable, or MAIN2 of this very build in a forked child that hands
 // back the clock of its iterations. And the lists of sizes of the
-// benchmarks' command lines.
+// benchmarks' command lines, the median of repeated measures and a
+// listing without what changes from run to run.
 #pragma once
 
 #include <sys/resource.h>
@@ -11,10 +12,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +126,26 @@ inline std::vector<int> sizeList(const char* arg) {
   for (std::string item; std::getline(s, item, ',');)
     if (!item.empty() && std::atoi(item.c_str()) > 0) v.push_back(std::atoi(item.c_str()));
   return v;
+}
+
+// The median of a few measures (0 for none).
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+// A listing without its clock lines and the echo of the thread count: what
+// runs on different numbers of threads must write alike.
+inline std::string listingBody(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string out, line;
+  while (std::getline(in, line))
+    if (line.find(" OF THIS RUN :") == std::string::npos && line.find("DURATION OF THE CALCULATION") == std::string::npos &&
+        line.find("NCORES") == std::string::npos && line.find("CORE(S)") == std::string::npos)
+      out += line + '\n';
+  return out;
 }
 
 }  // namespace torva::bench

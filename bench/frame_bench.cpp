@@ -4,10 +4,15 @@
 // beam), under gravity loads on the girders and sway loads at the floors,
 // one static step to 90 % of first yield. Every run is the program itself,
 // run in this process on a data file written here, once per thread count
-// (NCORES 1, 2, 4, 8, 16, with the sparse solver); the table gives, per
-// iteration, the time of the element pass (beams formed in parallel, then
-// assembled in order) and of the solution (factorisation, solution and
-// eigenvalue estimate), and the speed-up of the element pass over 1 thread.
+// (NCORES 1, 2, 4, 8, 16, with the sparse solver), three times; the table
+// gives the medians: per iteration, the time of the element pass (beams
+// formed in parallel, then assembled in order) and of the solution
+// (factorisation, solution and eigenvalue estimate), the speed-up of the
+// element pass and of pass plus solution over the first thread count beside
+// the speed-up the machine gives pure arithmetic on as many threads at that
+// moment, the whole run's wall and CPU time and its speed-up, the peak
+// resident memory, and whether the listing is the same bytes as on the
+// first thread count.
 //
 // Then space frames of growing size (bays along x and y, storeys), every
 // member in 4 space beams of an I-section in 20 fibres with warping, under
@@ -15,7 +20,8 @@
 // one static step, timed the same way (the space beams carry the frame
 // update and the 15 x 15 element matrix with its geometric terms).
 //
-//   frame_bench [plane list [space list]]   e.g. frame_bench 2x2,5x5,10x10,20x20 2x2x2,4x4x4,6x6x6
+//   frame_bench [plane list [space list [threads [repeats]]]]
+//     e.g. frame_bench 2x2,5x5,10x10,20x20 2x2x2,4x4x4,6x6x6 1,16 3
 #include <unistd.h>
 
 #include <array>
@@ -31,6 +37,7 @@
 #include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
+#include "machine.h"
 
 namespace {
 
@@ -101,36 +108,55 @@ std::string frame(const Frame& f, int threads, long& nbeam) {
   return s.str();
 }
 
-// Runs the program on NAME.IN in a child process; the child hands back the
-// clock of its structural iterations. False when the run did not end
-// normally.
-bool runOnce(const std::string& name, torva::StaticProfile& clock) {
-  const auto r = torva::bench::runMain2(name, torva::staticProfile);
-  if (r.got) clock = r.clock;
-  return r.got && r.status == 0;
-}
+std::vector<int> gThreads{1, 2, 4, 8, 16};  // thread counts of the runs
+int gRepeats = 3;                           // runs of each case and count
 
-// Runs the frame that `data(threads, nbeam)` writes, as NAME.IN, once per
-// thread count, and prints a row for each, headed by `label`: per iteration
-// the element pass and the solution, and the speed-up of the pass over one
-// thread.
+// Runs the frame that `data(threads, nbeam)` writes, as NAME.IN, `gRepeats`
+// times per thread count, and prints a row for each count, headed by
+// `label`, of medians: per iteration the element pass and the solution,
+// their speed-ups over the first count beside the machine's, the whole
+// run's wall and CPU time, its peak memory, and whether the listing is the
+// same bytes as on the first count.
 template <class Data>
 void timeThreads(const char* label, const std::string& name, Data data) {
-  double pass1 = 0.0;
-  for (int threads : {1, 2, 4, 8, 16}) {
+  double pass1 = 0.0, both1 = 0.0, wall1 = 0.0;
+  std::string first;
+  for (int threads : gThreads) {
     long nbeam = 0;
     std::ofstream(name + ".IN") << data(threads, nbeam);
-    torva::StaticProfile c;
-    const bool ok = runOnce(name, c);
-    const long it = c.passes, is = c.iterations;
-    if (!ok || it == 0 || is == 0) {
-      std::printf("%s %6ld %7d  run failed\n", label, nbeam, threads);
+    const double machine = torva::bench::machineSpeedup(threads);
+    std::vector<double> pass, sol, wall, cpu, peak;
+    long it = 0;
+    bool ok = true, same = true;
+    for (int r = 0; r < gRepeats && ok; ++r) {
+      const auto run = torva::bench::runMain2(name, torva::staticProfile);
+      const torva::StaticProfile& c = run.clock;
+      ok = run.got && run.status == 0 && c.passes > 0 && c.iterations > 0;
+      if (!ok) break;
+      it = c.passes;
+      pass.push_back(c.pass / c.passes);
+      sol.push_back((c.factor + c.solve + c.eigen) / c.iterations);
+      wall.push_back(run.seconds);
+      cpu.push_back(run.cpu);
+      peak.push_back(run.peakMB);
+      const std::string listing = torva::bench::listingBody(name + ".OUT");
+      if (first.empty()) first = listing;
+      same = same && listing == first;
+    }
+    if (!ok) {
+      std::printf("%s %6ld %3d  run failed\n", label, nbeam, threads);
       continue;
     }
-    const double pass = c.pass / it, sol = (c.factor + c.solve + c.eigen) / is;
-    if (threads == 1) pass1 = pass;
-    std::printf("%s %6ld %7d %5ld %12.3f %16.3f %14.2f %17.2f\n", label, nbeam, threads, it, 1e3 * pass, 1e3 * sol,
-                pass1 / pass, 1e6 * pass / nbeam);
+    const double p = torva::bench::median(pass), q = torva::bench::median(sol), w = torva::bench::median(wall);
+    if (threads == gThreads.front()) {
+      pass1 = p;
+      both1 = p + q;
+      wall1 = w;
+    }
+    std::printf("%s %6ld %3d %4ld | %8.3f %9.3f %7.2f | %6.2f %6.2f %8.2f | %7.3f %7.3f %6.2f %7.1f %5.1f %4s\n", label,
+                nbeam, threads, it, 1e3 * p, 1e3 * q, 1e6 * p / nbeam, pass1 / p, both1 / (p + q), machine, w,
+                torva::bench::median(cpu), wall1 / w, torva::bench::median(peak), torva::bench::loadAverage(),
+                same ? "yes" : "NO");
     std::fflush(stdout);
   }
 }
@@ -254,9 +280,15 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("torva_frame_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
+  if (argc > 3) gThreads = torva::bench::sizeList(argv[3]);
+  if (argc > 4 && std::atoi(argv[4]) > 0) gRepeats = std::atoi(argv[4]);
+  const char* head =
+      "beams thr iter | pass[ms] solve[ms] us/beam | pass x both x machine x | wall[s]  cpu[s] wall x peak[MB]  load same\n";
+  std::printf("Medians of %d runs; load average at the start %.1f on %ld cores\n", gRepeats,
+              torva::bench::loadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
   std::ofstream("bench.tem") << section();
   std::printf("Plane steel frames, STEELEC3, members in 4 beams of 18 fibres x 2 points, one static step\n");
-  std::printf("frame    beams threads iters  pass[ms/it]  solution[ms/it]  pass speed-up  pass[us/it/beam]\n");
+  std::printf("frame    %s", head);
   for (const Frame& f : frames(argc > 1 ? argv[1] : nullptr)) {
     char label[32];
     std::snprintf(label, sizeof label, "%3dx%-3d", f.bays, f.storeys);
@@ -265,7 +297,7 @@ int main(int argc, char** argv) {
 
   std::ofstream("bench3d.tem") << section3D();
   std::printf("\nSpace steel frames, STEELEC3, members in 4 beams of 20 fibres x 2 points with warping, one static step\n");
-  std::printf("frame      beams threads iters  pass[ms/it]  solution[ms/it]  pass speed-up  pass[us/it/beam]\n");
+  std::printf("frame      %s", head);
   for (const Frame3D& f : frames3D(argc > 2 ? argv[2] : nullptr)) {
     char label[32];
     std::snprintf(label, sizeof label, "%2dx%dx%-2d", f.bx, f.by, f.storeys);

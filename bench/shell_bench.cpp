@@ -1,16 +1,21 @@
 // Benchmark of structural runs of layered shells (not a test): square slabs
 // of N x N shells, 4 m a side, 100 mm of siliceous concrete in plane stress
 // at eight points through the thickness with two layers of steel bars near
-// the lower face, clamped on their edges (the drilling rotations free inside,
-// so that the imposed equations stay those of the edges), under a pressure
-// growing over two steps. Each run is the program itself (MAIN2 in a child process, in a
-// scratch directory), with NCORES threads; the table gives per iteration
-// the time of the element pass (the shells formed in parallel, then
-// assembled in element order) and of the solution (factorisation, solution
-// and the lowest-eigenvalue estimate), the pass per shell, and the speed-up
-// of the pass over the run of the same slab on one thread.
+// the lower face, clamped on their edges, the drilling rotation held at
+// every node (as a floor is modelled: each node then has an imposed
+// equation), under a pressure growing over two steps. Each run is the
+// program itself (MAIN2 in a child process, in a scratch directory), with
+// NCORES threads, repeated; the table gives the medians of the repeats: per
+// iteration the time of the element pass (the shells formed in parallel,
+// then assembled in element order) and of the solution (factorisation,
+// solution and the lowest-eigenvalue estimate), the pass per shell, the
+// speed-up of the pass over the run of the same slab on the first thread
+// count, the speed-up the machine gives pure arithmetic on as many threads
+// at that moment, the whole run's wall and CPU time and its speed-up, the
+// peak resident memory, and whether the listing is the same bytes as on the
+// first thread count.
 //
-//   shell_bench [sizes] [threads]      e.g. shell_bench 10,20,40,80 1,2,4,8,16
+//   shell_bench [sizes] [threads] [repeats]   e.g. shell_bench 40,80,160 1,16 3
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +28,7 @@
 #include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
+#include "machine.h"
 
 namespace bench = torva::bench;
 
@@ -50,8 +56,8 @@ std::string slab(int n, int ncores, int& neq) {
   for (int j = 0; j < m; ++j)
     for (int i = 0; i < m; ++i) {
       const bool edge = i == 0 || j == 0 || i == n || j == n;
-      s << "BLOCK " << id(i, j) << (edge ? " F0 F0 F0 F0 F0 F0\n" : " NO NO NO NO NO NO\n");
-      if (!edge) neq += 6;
+      s << "BLOCK " << id(i, j) << (edge ? " F0 F0 F0 F0 F0 F0\n" : " NO NO NO NO NO F0\n");
+      if (!edge) neq += 5;
     }
   s << "END_FIX\nNODOFSHELL\nslab.tsh\nTRANSLATE 1 1\nTRANSLATE 2 2\nEND_TRANS\n";
   int e = 0;
@@ -73,32 +79,67 @@ bench::Main2Run<torva::StaticProfile> run(const std::filesystem::path& dir, cons
   return bench::runMain2("S", torva::staticProfile, dir);
 }
 
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Idle threads sleep in the timed runs, as in the program itself.
   torva::restartWithSleepingThreads(argv);
-  const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80");
+  const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "40,80,160");
   const std::vector<int> threads = bench::sizeList(argc > 2 ? argv[2] : "1,2,4,8,16");
+  const std::vector<int> rep = bench::sizeList(argc > 3 ? argv[3] : "3");
+  const int repeats = rep.empty() ? 3 : rep.front();
   const auto root = std::filesystem::temp_directory_path() / ("torva_shell_bench_" + std::to_string(getpid()));
   std::printf("Shell runs (build of this benchmark): concrete slabs N x N with two layers of bars, 8 points through "
-              "the thickness, edges clamped, 2 load steps, sparse solver\n");
-  std::printf("%5s %7s %7s %4s %5s | %9s %9s %9s | %8s %8s %7s\n", "N", "shells", "neq", "thr", "iter", "pass[ms]",
-              "solve[ms]", "us/shell", "speedup", "total[s]", "peak[MB]");
+              "the thickness, edges clamped, drilling rotations held, 2 load steps, sparse solver; medians of %d "
+              "runs\n",
+              repeats);
+  std::printf("load average at the start: %.1f on %ld cores\n", bench::loadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%4s %6s %6s %3s %4s | %8s %9s %8s | %6s %8s | %7s %7s %6s | %7s %8s %5s %4s\n", "N", "shells", "neq",
+              "thr", "iter", "pass[ms]", "solve[ms]", "us/shell", "pass x", "machine x", "wall[s]", "cpu[s]",
+              "wall x", "peak[MB]", "kB/shell", "load", "same");
   for (int n : ns) {
-    double pass1 = 0.0;
+    double pass1 = 0.0, wall1 = 0.0;
+    std::string first;
     for (int t : threads) {
       int neq = 0;
       const std::string data = slab(n, t, neq);
-      const auto r = run(root / (std::to_string(n) + "_" + std::to_string(t)), data);
-      const torva::StaticProfile& p = r.clock;
-      const double it = p.iterations > 0 ? static_cast<double>(p.iterations) : 1.0;
-      const double pass = p.passes > 0 ? p.pass / static_cast<double>(p.passes) : 0.0;
-      const double solve = (p.factor + p.solve + p.eigen) / it;
-      if (t == threads.front()) pass1 = pass;
-      std::printf("%5d %7d %7d %4d %5ld | %9.3f %9.3f %9.3f | %8.2f %8.3f %7.1f%s\n", n, n * n, neq, t,
-                  p.iterations, 1e3 * pass, 1e3 * solve, 1e6 * pass / (n * n), pass > 0.0 ? pass1 / pass : 0.0,
-                  r.seconds, r.peakMB, r.status == 0 ? "" : "  (run failed)");
+      const double machine = bench::machineSpeedup(t);
+      std::vector<double> pass, solve, wall, cpu, peak;
+      long iterations = 0;
+      bool ok = true, same = true;
+      for (int r = 0; r < repeats; ++r) {
+        const auto dir = root / (std::to_string(n) + "_" + std::to_string(t));
+        const auto run1 = run(dir, data);
+        const torva::StaticProfile& p = run1.clock;
+        if (run1.status != 0 || !run1.got || p.passes == 0 || p.iterations == 0) {
+          ok = false;
+          break;
+        }
+        iterations = p.iterations;
+        pass.push_back(p.pass / static_cast<double>(p.passes));
+        solve.push_back((p.factor + p.solve + p.eigen) / static_cast<double>(p.iterations));
+        wall.push_back(run1.seconds);
+        cpu.push_back(run1.cpu);
+        peak.push_back(run1.peakMB);
+        const std::string listing = bench::listingBody(dir / "S.OUT");
+        if (first.empty()) first = listing;
+        same = same && listing == first;
+        std::filesystem::remove_all(dir);
+      }
+      if (!ok) {
+        std::printf("%4d %6d %6d %3d  run failed\n", n, n * n, neq, t);
+        continue;
+      }
+      const double ps = bench::median(pass), ws = bench::median(wall);
+      if (t == threads.front()) {
+        pass1 = ps;
+        wall1 = ws;
+      }
+      std::printf("%4d %6d %6d %3d %4ld | %8.2f %9.2f %8.2f | %6.2f %8.2f | %7.3f %7.3f %6.2f | %7.1f %8.1f %5.1f %4s\n",
+                  n, n * n, neq, t, iterations, 1e3 * ps, 1e3 * bench::median(solve), 1e6 * ps / (n * n), pass1 / ps,
+                  machine, ws, bench::median(cpu), wall1 / ws, bench::median(peak),
+                  1024.0 * bench::median(peak) / (n * n), bench::loadAverage(), same ? "yes" : "NO");
       std::fflush(stdout);
     }
   }

@@ -42,6 +42,7 @@
 #include "frame/threads.h"
 #include "analysis/stepattempt.h"
 #include "childrun.h"
+#include "machine.h"
 #include "frame/io.h"
 #include "main2.h"
 
@@ -139,66 +140,6 @@ std::vector<int> sizes(const char* arg, std::vector<int> def) {
   return arg ? torva::bench::sizeList(arg) : def;
 }
 
-// The listing without its clock lines and the echo of the thread count.
-std::string listingBody(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::string out, line;
-  while (std::getline(in, line))
-    if (line.find(" OF THIS RUN :") == std::string::npos && line.find("DURATION OF THE CALCULATION") == std::string::npos &&
-        line.find("NCORES") == std::string::npos && line.find("CORE(S)") == std::string::npos)
-      out += line + '\n';
-  return out;
-}
-
-// Products of small dense matrices held in the first-level cache, the kind of
-// arithmetic that forms element matrices: bound by the multiply-add units, so
-// that cores sharing them (or busy with other work) show.
-double denseProducts(int reps, double seed) {
-  double a[64], b[64], c[64];
-  for (int i = 0; i < 64; ++i) {
-    a[i] = seed + i * 1e-3;
-    b[i] = 2.0 - i * 1e-3;
-  }
-  for (int r = 0; r < reps; ++r) {
-    for (int i = 0; i < 8; ++i)
-      for (int j = 0; j < 8; ++j) {
-        double s = 0.0;
-        for (int k = 0; k < 8; ++k) s += a[i * 8 + k] * b[k * 8 + j];
-        c[i * 8 + j] = s;
-      }
-    for (int i = 0; i < 64; ++i) a[i] = c[i] * 0.0625;
-  }
-  double t = 0.0;
-  for (double x : a) t += x;
-  return t;
-}
-
-// Wall time of a fixed amount of such arithmetic shared out over `threads`
-// threads (in a forked child, as the runs): its speed-up over one thread is
-// what the machine, shared with other work, can give at that moment.
-double arithmeticProbe(int threads) {
-  int fd[2];
-  if (pipe(fd) != 0) return 0.0;
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    const auto t0 = std::chrono::steady_clock::now();
-    double sink = 0.0;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(+ : sink)
-    for (int chunk = 0; chunk < 3200; ++chunk) sink += denseProducts(400, chunk * 1e-6);
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() + 0.0 * sink;
-    _exit(write(fd[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
-  }
-  close(fd[1]);
-  double t = 0.0;
-  if (read(fd[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) t = 0.0;
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return t;
-}
-
 int threadsMode(int argc, char** argv) {
   namespace fs = std::filesystem;
   const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {30});
@@ -215,13 +156,13 @@ int threadsMode(int argc, char** argv) {
               "wall x  machine x  same listing\n");
   // The arithmetic probe on one thread, against which each count's probe,
   // taken just before its run, gives the machine's speed-up.
-  const double probe1 = arithmeticProbe(1);
+  const double probe1 = torva::bench::arithmeticProbe(1);
   for (int n : n3) {
     torva::bench::Main2Run<torva::ThermalProfile> first;
     std::string firstListing;
     for (std::size_t i = 0; i < counts.size(); ++i) {
       gThreads = counts[i];
-      const double probe = arithmeticProbe(counts[i]);
+      const double probe = torva::bench::arithmeticProbe(counts[i]);
       int nnode = 0;
       std::ofstream("B.IN") << block(n, false, nnode);
       const auto r = torva::bench::runMain2("B", torva::thermalProfile);
@@ -229,7 +170,7 @@ int threadsMode(int argc, char** argv) {
         std::printf("%4d %7d  run failed\n", n, counts[i]);
         continue;
       }
-      const std::string listing = listingBody("B.OUT");
+      const std::string listing = torva::bench::listingBody("B.OUT");
       if (i == 0) {
         first = r;
         firstListing = listing;

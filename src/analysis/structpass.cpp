@@ -72,6 +72,52 @@ std::vector<FamilyShape> familyShapes(const RunContext& c) {
 
 void elementAddresses(const RunContext& c, StructWork& sw);
 
+// The force terms of every family by equation, and its elements that reach
+// an imposed equation.
+void forceTerms(const RunContext& c, StructWork& sw) {
+  const int32_t NEQ = c.R.NEQ;
+  for (const FamilyShape& f : familyShapes(c)) {
+    StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(f.family)];
+    F = StructWork::ForceGather{};
+    F.coupled.assign(static_cast<std::size_t>(f.n), 0);
+    struct Term {
+      int32_t eq, elem, term;
+    };
+    const std::vector<ElementSlot>& slots = f.family == FAMILY_BEAM    ? sw.beam
+                                            : f.family == FAMILY_SHELL ? sw.shell
+                                            : f.family == FAMILY_TRUSS ? sw.truss
+                                                                       : sw.soil;
+    const int ndofe = slots.empty() ? 0 : slots.front().NDOFE;
+    std::vector<Term> terms;
+    bool fits = true;
+    for (int e = 1; e <= f.n && fits; ++e) {
+      int r = 0;
+      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) {
+        if (eq >= 1) terms.push_back({eq, e, r});
+        if (eq > NEQ) F.coupled[static_cast<std::size_t>(e - 1)] = 1;
+        ++r;
+      });
+      // More freedoms than the element's vectors hold: the work in element
+      // order meets it, as before.
+      fits = r <= ndofe;
+    }
+    if (!fits) continue;
+    std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.eq < b.eq; });
+    F.elem.reserve(terms.size());
+    F.term.reserve(terms.size());
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      if (i == 0 || terms[i].eq != terms[i - 1].eq) {
+        F.eq.push_back(terms[i].eq);
+        F.start.push_back(static_cast<long>(i));
+      }
+      F.elem.push_back(terms[i].elem);
+      F.term.push_back(terms[i].term);
+    }
+    F.start.push_back(static_cast<long>(terms.size()));
+    F.ready = true;
+  }
+}
+
 }  // namespace
 
 void StructWork::size(RunContext& c) {
@@ -88,6 +134,7 @@ void StructWork::size(RunContext& c) {
   DEPLSHELL.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
   resiPending = c.R.LRESISHELL;
   elementAddresses(c, *this);
+  forceTerms(c, *this);
   EIGVECT.assign(static_cast<std::size_t>(g.NDDLTOT), 1.0);
   work.assign(static_cast<std::size_t>(g.NDDLTOT), 0.0);
 
@@ -189,26 +236,34 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
 
 }  // namespace
 
+namespace {
+
+// Waking a sleeping team of threads for a parallel region costs about 0.05 ms
+// on 2 threads and 0.25 ms on 16 on this kind of machine when it is busy
+// (median of empty regions between serial work, load average about 35), and
+// far more when other work holds the cores: every thread of the team must
+// get a core before the region ends. A family's pass therefore takes one
+// thread per 0.25 ms of its elements' work on one thread, up to NCORES
+// (2 threads save time from 0.1 ms of work on): a small pass runs on one
+// thread without a region. The work is estimated from
+// what an element of each family costs on one thread (plane beam of 36
+// steel points, space beam of 40, shell of 32 concrete and 8 bar points,
+// elastic bar, spring).
+constexpr double THREAD_WORK_US = 250.0;
+double elementMicroseconds(int family) {
+  switch (family) {
+    case FAMILY_BEAM: return GLOBPAR.NDIM == 3 ? 8.0 : 2.0;
+    case FAMILY_SHELL: return 30.0;
+    case FAMILY_TRUSS: return 0.3;
+    default: return 0.2;
+  }
+}
+
+}  // namespace
+
 PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble) {
   std::vector<ElementSlot>& slots = *fam.slots;
   const int n = fam.nElements;
-  // Elements whose points crack or yield cost more than the others: the
-  // threads take them in small chunks as they come free (each element writes
-  // only its own slot, so the results do not depend on who forms it).
-#pragma omp parallel for schedule(dynamic, 8) num_threads(sw.threads)
-  for (int e = 1; e <= n; ++e) {
-    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
-    s.clear();
-    // Nothing may leave the parallel region: a stop is kept in the slot.
-    try {
-      fam.form(e, assemble, s);
-    } catch (const std::exception& x) {
-      s.log.fatal({" ERROR in the element pass.", std::string("   ") + x.what()});
-    } catch (...) {
-      s.log.fatal({" ERROR in the element pass."});
-    }
-  }
-
   const Mat2<const int32_t> NEQDOF = neqdof(c);
   const Vec1<const int32_t> NDDL(c.W.NDDL.data(), c.W.NDDL.size());
   const MatrixAddressing st = matrixAddressing(c);
@@ -217,56 +272,121 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   const Mat2<const int32_t> IDOFACTF =
       idofactSlice(Mat3<const int32_t>(c.R.IDOFACT.data(), 8, 7, 5), fam.family);
   double* vfi = c.W.vforcesinternes.data();
-  const bool gathered = sw.gather[static_cast<std::size_t>(fam.family)].ready;
+  const bool gathered = assemble && sw.gather[static_cast<std::size_t>(fam.family)].ready;
 
-  for (int e = 1; e <= n; ++e) {
-    ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
-    // Lines of the element, then its stop: the first in element order wins.
-    if (!s.log.empty()) flushLawLog(s.log);
-    if (s.error) return {true, FailureKind::FibreError};
-    int r = 0;
-    forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
-      if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
-      ++r;
-    });
-    if (assemble) {
-      ElementMatrix em;
-      em.IEL = e;
-      em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
-      em.NODES = fam.NODES;
-      em.NNE = fam.NNE;
-      em.IDOFACTF = IDOFACTF;
-      if (gathered) {
-        // The free-free entries come after the loop, over the positions.
-        ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
-        continue;
+  const StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(fam.family)];
+  const bool forcesGathered = F.ready && F.coupled.size() == static_cast<std::size_t>(n);
+
+  // In element order: the lines of each element, then its stop (the first
+  // in element order wins), its forces (when they are not gathered by
+  // equation) and, when the pass assembles, its coupling with the imposed
+  // equations (all of its matrix when the positions of the free entries are
+  // not gathered).
+  auto inElementOrder = [&]() -> PassOutcome {
+    for (int e = 1; e <= n; ++e) {
+      ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+      if (!s.log.empty()) flushLawLog(s.log);
+      if (s.error) return {true, FailureKind::FibreError};
+      if (!forcesGathered) {
+        int r = 0;
+        forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
+          if (eq >= 1) vfi[eq - 1] += s.FE[static_cast<std::size_t>(r)];
+          ++r;
+        });
       }
-      const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
-      if (start.size() == static_cast<std::size_t>(n) + 1)
-        em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
-      ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
-    }
-  }
-  if (assemble && gathered) {
-    // Every position of the global matrix takes its entries in element order,
-    // as the element by element assembly would: the same sums, formed in
-    // parallel over the positions.
-    const StructWork::Gather& G = sw.gather[static_cast<std::size_t>(fam.family)];
-    double* vkg = c.S.VKG.data();
-    const long ng = static_cast<long>(G.pos.size());
-#pragma omp parallel for schedule(static) num_threads(sw.threads)
-    for (long q = 0; q < ng; ++q) {
-      double v = vkg[G.pos[static_cast<std::size_t>(q)] - 1];
-      for (long k = G.start[static_cast<std::size_t>(q)]; k < G.start[static_cast<std::size_t>(q) + 1]; ++k) {
-        const int32_t code = G.code[static_cast<std::size_t>(k)];
-        const double x = slots[static_cast<std::size_t>(G.elem[static_cast<std::size_t>(k)] - 1)]
-                             .KE[static_cast<std::size_t>(code >> 1)];
-        v += (code & 1) ? 2.0 * x : x;
+      if (assemble) {
+        if (gathered && forcesGathered && !F.coupled[static_cast<std::size_t>(e - 1)]) continue;
+        ElementMatrix em;
+        em.IEL = e;
+        em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
+        em.NODES = fam.NODES;
+        em.NNE = fam.NNE;
+        em.IDOFACTF = IDOFACTF;
+        if (gathered) {
+          // The free-free entries are summed over the positions.
+          ASSEMBLECOUPLING(em, NDDL, NEQDOF, VKGI, st);
+          continue;
+        }
+        const auto& start = sw.addrStart[static_cast<std::size_t>(fam.family)];
+        if (start.size() == static_cast<std::size_t>(n) + 1)
+          em.ADDR = sw.addr[static_cast<std::size_t>(fam.family)].data() + start[static_cast<std::size_t>(e - 1)];
+        ASSEMBLE(em, NDDL, NEQDOF, VKG, VKGI, st);
       }
-      vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
     }
+    return {};
+  };
+
+  // Every position of the global matrix takes its entries in element order,
+  // as the element by element assembly would: the same sums, formed in
+  // parallel over the positions. It writes VKG alone, which the work in
+  // element order does not touch when the positions are gathered; after a
+  // stop the matrix is formed anew at the next pass.
+  const StructWork::Gather& G = sw.gather[static_cast<std::size_t>(fam.family)];
+  double* vkg = c.S.VKG.data();
+  const long ng = gathered ? static_cast<long>(G.pos.size()) : 0;
+  auto gatherPosition = [&](long q) {
+    double v = vkg[G.pos[static_cast<std::size_t>(q)] - 1];
+    for (long k = G.start[static_cast<std::size_t>(q)]; k < G.start[static_cast<std::size_t>(q) + 1]; ++k) {
+      const int32_t code = G.code[static_cast<std::size_t>(k)];
+      const double x =
+          slots[static_cast<std::size_t>(G.elem[static_cast<std::size_t>(k)] - 1)].KE[static_cast<std::size_t>(code >> 1)];
+      v += (code & 1) ? 2.0 * x : x;
+    }
+    vkg[G.pos[static_cast<std::size_t>(q)] - 1] = v;
+  };
+  // Every equation takes the force terms in element order, as the element by
+  // element sum would; after a stop the forces are formed anew at the next
+  // pass.
+  const long nf = forcesGathered ? static_cast<long>(F.eq.size()) : 0;
+  auto gatherForce = [&](long q) {
+    const std::size_t g = static_cast<std::size_t>(q);
+    double v = vfi[F.eq[g] - 1];
+    for (long k = F.start[g]; k < F.start[g + 1]; ++k)
+      v += slots[static_cast<std::size_t>(F.elem[static_cast<std::size_t>(k)] - 1)]
+               .FE[static_cast<std::size_t>(F.term[static_cast<std::size_t>(k)])];
+    vfi[F.eq[g] - 1] = v;
+  };
+
+  // One region for the whole family: the elements are formed (those whose
+  // points crack or yield cost more: the threads take them in small chunks
+  // as they come free, each element writing only its own slot, so the
+  // results do not depend on who forms it); then one thread does the work in
+  // element order while the others sum the positions of the matrix and the
+  // forces of the equations.
+  const double work = n * elementMicroseconds(fam.family);
+  const int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
+  PassOutcome out;
+  std::exception_ptr thrown;
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+#pragma omp for schedule(dynamic, 8)
+    for (int e = 1; e <= n; ++e) {
+      ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+      s.clear();
+      // Nothing may leave the parallel region: a stop is kept in the slot.
+      try {
+        fam.form(e, assemble, s);
+      } catch (const std::exception& x) {
+        s.log.fatal({" ERROR in the element pass.", std::string("   ") + x.what()});
+      } catch (...) {
+        s.log.fatal({" ERROR in the element pass."});
+      }
+    }
+#pragma omp single nowait
+    {
+      try {
+        out = inElementOrder();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    }
+#pragma omp for schedule(dynamic, 1024) nowait
+    for (long q = 0; q < ng; ++q) gatherPosition(q);
+#pragma omp for schedule(dynamic, 1024)
+    for (long q = 0; q < nf; ++q) gatherForce(q);
   }
-  return {};
+  if (thrown) std::rethrow_exception(thrown);
+  return out;
 }
 
 namespace {

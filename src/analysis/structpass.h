@@ -81,6 +81,18 @@ struct StructWork {
     std::vector<int32_t> elem, code;
   };
   std::array<Gather, 6> gather;
+  // The internal forces of every family gathered by equation, for their sum
+  // in parallel over the equations: equation eq[g] (1-based) takes, in
+  // element order, the terms start[g] .. start[g + 1] - 1, each the force
+  // term of element elem; and which elements reach an imposed equation (the
+  // others add nothing to the coupling block).
+  struct ForceGather {
+    bool ready = false;
+    std::vector<int32_t> eq, elem, term;
+    std::vector<long> start;
+    std::vector<uint8_t> coupled;  // (elements) 1 when the element reaches an imposed equation
+  };
+  std::array<ForceGather, 6> forces;
   // Sizes the work for the model of c; at the first call of the run also
   // gives the coupling block c.S.VKGI its pattern: the pairs of an imposed
   // row and a free column sharing an element or an inclined support, so that

@@ -120,8 +120,7 @@ constexpr double ETAA[4] = {-1.0, -1.0, 1.0, 1.0};
 void solidTables(GlobPar& G) {
   const int ng = G.NGAUSSSOLID;
   if (ng < 1 || ng > 3) return;
-  // Iteration i writes only cells whose Gauss index (second index) is i.
-#pragma omp parallel for schedule(static)
+  // A few dozen values, once per run: far less work than waking the threads.
   for (int i = 1; i <= ng; ++i) {
     const double xi = G.xgauss(i, ng);
     G.shape1d(1, i) = (1.0 - xi) / 2.0;
@@ -174,8 +173,7 @@ void triangleRules(GlobPar& G) {
 }
 
 void triangleFunctions(GlobPar& G) {
-  // Iteration m writes only the cells (., ., m).
-#pragma omp parallel for schedule(static)
+  // A few dozen values, once per run: far less work than waking the threads.
   for (int m = 1; m <= 3; ++m) {
     const int np = static_cast<int>(G.NPTTRI[m - 1]);
     for (int p = 1; p <= np && p <= 4; ++p) {

@@ -1,6 +1,8 @@
 #include "frame/sparsepat.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
@@ -104,28 +106,54 @@ void CONNECTNODES(const ElementTables& el, const Numbering& num, std::vector<uin
 void SPARSEPAT(const ElementTables& el, const Numbering& num, std::vector<int32_t>& IA,
                std::vector<int32_t>& JA, int32_t& NNZ) {
   const int32_t NEQ = num.NEQ;
-  // The profile of the numbering, in work lists of its own.
-  std::vector<int32_t> mdiag(std::max(NEQ, 1)), mtop(std::max(NEQ, 1) + 1);
-  int32_t lsky = 0;
-  Vec1<int32_t> MDIAG(mdiag.data(), NEQ), MTOP(mtop.data(), NEQ + 1);
-  SKYLINE(el, num, MDIAG, MTOP, lsky);
-  std::vector<uint8_t> marks;
-  CONNECTNODES(el, num, marks, MDIAG, lsky);
+  // The pattern straight from the elements, in work linear in their number:
+  // every row lists its diagonal and the higher equations each element
+  // couples it with (the same pairs the profile of the numbering marks),
+  // then each row is sorted and rid of repeats. The profile itself, which
+  // grows with the bandwidth of the numbering and is not needed here, is
+  // never formed.
+  std::vector<int64_t> first(static_cast<std::size_t>(std::max(NEQ, 0)) + 2, 0);  // counts, then starts
+  int32_t eq[8 * 7];
+  int pos[8 * 7];
+  auto forEachPair = [&](auto&& f) {
+    forEachFamily(el, num.IDOFACT, [&](Mat2<const int32_t> nodes, int nelem, Mat2<const int32_t> slice) {
+      const int nne = static_cast<int>(nodes.n1);
+      for (int iel = 1; iel <= nelem; ++iel) {
+        const int n = elementEquations(nne, nodes, num.NEQDOF, num.NDDL, NEQ, iel, slice, eq, pos);
+        for (int a = 0; a < n; ++a)
+          for (int b = a; b < n; ++b)
+            if (eq[a] != eq[b]) f(std::min(eq[a], eq[b]), std::max(eq[a], eq[b]));
+      }
+    });
+  };
+  for (int32_t i = 1; i <= NEQ; ++i) first[static_cast<std::size_t>(i)] = 1;  // the diagonal
+  forEachPair([&](int32_t v, int32_t) { ++first[static_cast<std::size_t>(v)]; });
+  // Row i's columns at cols[first[i - 1] .. first[i] - 1] (zero-based).
+  for (int32_t i = 1; i <= NEQ; ++i) first[static_cast<std::size_t>(i)] += first[static_cast<std::size_t>(i) - 1];
+  std::vector<int32_t> cols(static_cast<std::size_t>(NEQ > 0 ? first[static_cast<std::size_t>(NEQ)] : 0));
+  std::vector<int64_t> next(first.begin(), first.begin() + std::max(NEQ, 0));
+  for (int32_t i = 1; i <= NEQ; ++i) cols[static_cast<std::size_t>(next[static_cast<std::size_t>(i) - 1]++)] = i;
+  forEachPair([&](int32_t v, int32_t w) { cols[static_cast<std::size_t>(next[static_cast<std::size_t>(v) - 1]++)] = w; });
 
-  // Count the marked positions of every row, then read the columns out in
-  // ascending order: JA is sized exactly.
-  IA.assign(static_cast<std::size_t>(NEQ) + 1, 0);
-  for (int32_t j = 1; j <= NEQ; ++j)
-    for (int32_t i = MTOP(j); i <= j; ++i)
-      if (marks[IADSKY(i, j, MDIAG) - 1]) ++IA[i];  // IA[i] counts row i
-  IA[0] = 1;
-  for (int32_t i = 1; i <= NEQ; ++i) IA[i] += IA[i - 1];
-  NNZ = IA[NEQ] - 1;
-  JA.assign(static_cast<std::size_t>(NNZ), 0);
-  std::vector<int32_t> next(IA.begin(), IA.end() - (NEQ > 0 ? 1 : 0));
-  for (int32_t j = 1; j <= NEQ; ++j)
-    for (int32_t i = MTOP(j); i <= j; ++i)
-      if (marks[IADSKY(i, j, MDIAG) - 1]) JA[next[i - 1]++ - 1] = j;
+  IA.assign(static_cast<std::size_t>(std::max(NEQ, 0)) + 1, 1);
+  int64_t nnz = 0;
+  for (int32_t i = 1; i <= NEQ; ++i) {
+    const auto b = cols.begin() + first[static_cast<std::size_t>(i) - 1];
+    const auto e = cols.begin() + first[static_cast<std::size_t>(i)];
+    std::sort(b, e);
+    const auto u = std::unique(b, e);
+    // Rows are compacted in place, towards the front of cols.
+    std::copy(b, u, cols.begin() + nnz);
+    nnz += u - b;
+    if (nnz > std::numeric_limits<int32_t>::max() - 1)
+      fatal({" ERROR from subr. SPARSEPAT.",
+             "  The sparse matrix holds more than 2147483646 values."});
+    IA[static_cast<std::size_t>(i)] = static_cast<int32_t>(nnz) + 1;
+  }
+  NNZ = static_cast<int32_t>(nnz);
+  cols.resize(static_cast<std::size_t>(nnz));
+  cols.shrink_to_fit();
+  JA = std::move(cols);
 
   // Share of the full upper triangle that is stored (none without equations).
   const double full = static_cast<double>(NEQ) * (static_cast<double>(NEQ) + 1.0) / 2.0;

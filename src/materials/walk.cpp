@@ -1,5 +1,6 @@
 #include "materials/walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,17 +83,28 @@ void solidPointTemperatures(const PointModel& M, long e, Visit&& visit) {
 // Runs body(element, log) for elements 1..n in parallel on `threads` threads, then writes the logs
 // in element order (the run ends at the first stop). A FatalError cannot
 // leave the parallel region: every element's stop is recorded in its log.
-// A few elements are cheaper than starting the thread team.
-constexpr long PARALLEL_FROM = 64;
+// A point costs about 0.02 us here (3280 beams of 36 points in 2.5 ms on one
+// thread), and waking the sleeping team about 0.05 ms on 2 threads and
+// 0.25 ms on 16 on a busy machine, more when other work holds the cores: one
+// thread per 12 500 points (0.25 ms of work), up to `threads`; below that,
+// one thread without a region.
+constexpr long THREAD_POINTS = 12500;
 
 template <class Body>
-void forEachElement(long n, int threads, Body&& body) {
+void forEachElement(long n, long pointsPerElement, int threads, Body&& body) {
   if (n <= 0) return;
   std::vector<LawLog> logs(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(static) num_threads(threads) if (n >= PARALLEL_FROM && threads > 1)
+  const int team = static_cast<int>(std::clamp(n * std::max(1L, pointsPerElement) / THREAD_POINTS, 1L,
+                                                 static_cast<long>(std::max(1, threads))));
+#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
   for (long e = 1; e <= n; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
   flushLawLogs(logs);
 }
+
+// Points of a beam (fibres at its longitudinal points) and of a shell (layer
+// and bar points at its area points), at most.
+long beamPoints(const GlobPar& G) { return static_cast<long>(G.NGAUSSBEAM) * G.NFIBER; }
+long shellPoints(const GlobPar& G) { return static_cast<long>(G.NGAREA) * G.NGAREA * (G.NGTHICK + G.NREBARMAX); }
 
 // The casting tolerance of the concretes cast during the analysis (s).
 constexpr double CASTTOL = 0.0010000000474974513;
@@ -106,7 +118,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
   const PointOffsets& O = P.OFF;
   const bool first = P.LFIRSTPASS;
 
-  forEachElement(G.NBEAM, P.NCORES, [&](long e, LawLog& log) {
+  forEachElement(G.NBEAM, beamPoints(G), P.NCORES, [&](long e, LawLog& log) {
     const int32_t t = M.TYPEBEAM(e);
     long ip = static_cast<long>(O.beam1(e));
     for (long g = 1; g <= G.NGAUSSBEAM; ++g)
@@ -117,7 +129,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
   });
 
   const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
-  forEachElement(G.NSHELL, P.NCORES, [&](long s, LawLog& log) {
+  forEachElement(G.NSHELL, shellPoints(G), P.NCORES, [&](long s, LawLog& log) {
     const int32_t g = M.TYPESHELL(s);
     long ip2 = static_cast<long>(O.shell2(s));
     for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
@@ -132,7 +144,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
       }
   });
 
-  forEachElement(G.NSOLID, P.NCORES, [&](long e, LawLog& log) {
+  forEachElement(G.NSOLID, 8, P.NCORES, [&](long e, LawLog& log) {
     long ip = static_cast<long>(O.solid1(e));
     const int32_t m = M.MATSOLID(e);
     solidPointTemperatures(M, e, [&](double t, double tmax) {
@@ -141,7 +153,7 @@ void MATERPTS(const PointModel& M, PointRecords& P) {
     });
   });
 
-  forEachElement(G.NTRUSS, P.NCORES, [&](long t, LawLog& log) {
+  forEachElement(G.NTRUSS, 1, P.NCORES, [&](long t, LawLog& log) {
     const long g = M.IGEOTRUSS(t);
     MATER1(T, M.IMATTRUSS(g), M.TEMPTRUSS(3, g), M.TEMPTRUSS(4, g), R1, R2, static_cast<long>(O.truss1(t)),
            first, log);
@@ -156,7 +168,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   const MaterialTable& T = P.MAT;
   const PointOffsets& O = P.OFF;
 
-  forEachElement(G.NBEAM, P.NCORES, [&](long e, LawLog& log) {
+  forEachElement(G.NBEAM, beamPoints(G), P.NCORES, [&](long e, LawLog& log) {
     const int32_t t = M.TYPEBEAM(e);
     long ip = static_cast<long>(O.beam1(e));
     for (long g = 1; g <= G.NGAUSSBEAM; ++g)
@@ -181,7 +193,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   });
 
   const long area = static_cast<long>(G.NGAREA) * G.NGAREA;
-  forEachElement(G.NSHELL, P.NCORES, [&](long s, LawLog& log) {
+  forEachElement(G.NSHELL, shellPoints(G), P.NCORES, [&](long s, LawLog& log) {
     const int32_t g = M.TYPESHELL(s);
     long ip2 = static_cast<long>(O.shell2(s));
     for (long k = 1; k <= G.NGTHICK * area; ++k, ++ip2) {
@@ -199,7 +211,7 @@ void UPDATEMAT(const PointModel& M, PointRecords& P, double time, const SoilSpri
   // Solid points keep no committed state: a structural run with solid
   // elements stops at its first iteration.
 
-  forEachElement(G.NTRUSS, P.NCORES, [&](long t, LawLog& log) {
+  forEachElement(G.NTRUSS, 1, P.NCORES, [&](long t, LawLog& log) {
     const long g = M.IGEOTRUSS(t);
     MATER3(T, M.IMATTRUSS(g), R1, R2, static_cast<long>(O.truss1(t)), M.PROPTRUSS(2, g), 1, log);
   });

@@ -141,45 +141,13 @@ double detJ(const ShellPlane& p, int g) {
   return xx * ye - xe * yx;
 }
 
-// The four-point area sum. The points may be shared among threads; each
-// thread hands its values over into the slot of its point under the lock the
-// caller's `underLock` takes, and the slots are summed in point order after
-// the region, so the area is the same bits for any number of threads.
-template <class UnderLock>
-double areaSum(const ShellPlane& p, UnderLock underLock) {
-  double part[4] = {0.0, 0.0, 0.0, 0.0};
-#pragma omp parallel
-  {
-    double mine[4] = {0.0, 0.0, 0.0, 0.0};
-    bool have[4] = {false, false, false, false};
-#pragma omp for schedule(static)
-    for (int g = 0; g < 4; ++g) {
-      mine[g] = detJ(p, g);
-      have[g] = true;
-    }
-    underLock([&] {
-      for (int g = 0; g < 4; ++g)
-        if (have[g]) part[g] = mine[g];
-    });
-  }
+// The four-point area sum, the points added in their order. It is called
+// once per shell while the loads are read: four determinants are far less
+// work than waking a team of threads, so it runs on the reading thread.
+double areaSum(const ShellPlane& p) {
   double area = 0.0;
-  for (double v : part) area += v;
+  for (int g = 0; g < 4; ++g) area += detJ(p, g);
   return area;
-}
-
-// SHELL_AREA and DISTRSHELL each hand over under a lock of their own.
-double areaSumShellArea(const ShellPlane& p) {
-  return areaSum(p, [](auto&& handOver) {
-#pragma omp critical(SHELL_AREA_SUM)
-    handOver();
-  });
-}
-
-double areaSumDistrShell(const ShellPlane& p) {
-  return areaSum(p, [](auto&& handOver) {
-#pragma omp critical(DISTRSHELL_SUM)
-    handOver();
-  });
 }
 
 }  // namespace
@@ -252,7 +220,7 @@ void DISTRBM(int32_t b, Mat2<const double> BEAMLEN, std::span<const double> Q,
 }
 
 double SHELL_AREA(int32_t s, Mat2<const int32_t> NODSHELL, Mat2<const double> COORD) {
-  return areaSumShellArea(shellPlane(s, NODSHELL, COORD));
+  return areaSum(shellPlane(s, NODSHELL, COORD));
 }
 
 void DISTRSHELL(int32_t s, Mat2<const int32_t> NODSHELL, Mat2<const double> COORD,
@@ -261,7 +229,7 @@ void DISTRSHELL(int32_t s, Mat2<const int32_t> NODSHELL, Mat2<const double> COOR
   const int ndim = GLOBPAR.NDIM;
   echoValues(" DISTR. LOAD ON SHELL ELEMENT" + fmtI(s, 6) + " :",
              Q.first(static_cast<std::size_t>(ndim)), 10, 3);
-  const double AA = areaSumDistrShell(shellPlane(s, NODSHELL, COORD));
+  const double AA = areaSum(shellPlane(s, NODSHELL, COORD));
   for (int j = 1; j <= 4; ++j) {
     const int32_t n = NODSHELL(j, s);
     for (int i = 1; i <= ndim; ++i) addDof(VLOAD, NEQDOF, k, n, i, AA * Q[i - 1] / 4.0);

@@ -383,7 +383,8 @@ TEST(StaticSoil, StopsOfTheEngine) {
 }
 
 // The element pass runs over threads: 1 and 16 threads give the same listing
-// and log, byte for byte, on a model of many springs.
+// and log, byte for byte, on a model of many springs (2600: enough work for
+// the pass to wake the team).
 TEST(StaticSoil, SameListingForOneAndSixteenThreads) {
   std::string outs[2], logs[2];
   const char* cores[2] = {"NCORES 1", "NCORES 16"};
@@ -392,7 +393,7 @@ TEST(StaticSoil, SameListingForOneAndSixteenThreads) {
     SoilModel m;
     m.ncores = cores[t];
     m.comeback = "COMEBACK 0.1";
-    for (int n = 1; n <= 300; ++n) {
+    for (int n = 1; n <= 1300; ++n) {
       const std::string sn = std::to_string(n);
       m.nodes.push_back("NODE " + sn + " " + sn + ".0 0.0");
       m.fixations.push_back("BLOCK " + sn + " NO F0");

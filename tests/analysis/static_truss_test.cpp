@@ -166,9 +166,10 @@ TEST(StaticTruss, BundledHeatedTrussFailsWhenItsChordYields) {
 }
 
 // The bars are formed over threads: a truss grid gives the same listing and
-// log, byte for byte, for 1 and 16 threads.
+// log, byte for byte, for 1 and 16 threads. Its 1776 bars are enough work
+// for the pass to wake the team.
 TEST(StaticTruss, SameListingForOneAndSixteenThreads) {
-  const int n = 12, m = n + 1;
+  const int n = 24, m = n + 1;
   auto id = [&](int i, int j) { return 1 + i + m * j; };
   std::string outs[2], logs[2];
   for (int t = 0; t < 2; ++t) {
