@@ -438,6 +438,26 @@ extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* ld
   }
 }
 
+// Start of an OpenMP parallel region (the entry GCC's code calls): see
+// NoLibraryTeams.
+namespace {
+thread_local bool tInsideLibrary = false;  // inside a call to CHOLMOD
+using ParallelFn = void (*)(void (*)(void*), void*, unsigned, unsigned);
+void unreachableParallel(void (*fn)(void*), void* data, unsigned, unsigned) { fn(data); }
+}  // namespace
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, unsigned flags);
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, unsigned flags) {
+  static const ParallelFn real = [] {
+    auto f = reinterpret_cast<ParallelFn>(dlsym(RTLD_NEXT, "GOMP_parallel"));
+    return f && f != &GOMP_parallel ? f : &unreachableParallel;
+  }();
+  if (tInsideLibrary) {
+    fn(data);
+    return;
+  }
+  real(fn, data, threads, flags);
+}
+
 namespace torva {
 
 namespace {
@@ -467,15 +487,28 @@ bool workspaceShort(int info1) {
 }
 constexpr int MAX_WORKSPACE_RETRIES = 8;
 
-// CHOLMOD runs a few copy loops of its factorisation on an OpenMP team of
-// its own. With the threads of that team asleep between loops, a
-// factorisation on 16 threads took 4 to 5 times as long as on one; its dense
-// work is shared by the product team anyway. No parallel region of the
-// library becomes active while this lives.
+// CHOLMOD runs a few copy loops of its factorisation (the map of a
+// supernode, the assembly of an update into it) as OpenMP parallel loops.
+// Run on a team of its own, with the threads of that team asleep between
+// loops, a factorisation on 16 threads took 4 to 5 times as long as on one;
+// on a team of one thread, each loop still started and ended a team, a
+// system call each time, thousands of times per factorisation (a tenth of a
+// thermal step of a 2D section). Its dense work is shared by the product
+// team anyway. So while a thread is inside CHOLMOD, a parallel region it
+// opens runs its body at once on that thread, as the one thread of the
+// region: the library's loops divide their iterations by the number of
+// threads of the region (one) and run them all. Any other region (the
+// program's own element passes) goes to OpenMP as usual.
 class NoLibraryTeams {
  public:
-  NoLibraryTeams() : levels_(omp_get_max_active_levels()) { omp_set_max_active_levels(0); }
-  ~NoLibraryTeams() { omp_set_max_active_levels(levels_); }
+  NoLibraryTeams() : levels_(omp_get_max_active_levels()) {
+    omp_set_max_active_levels(0);
+    tInsideLibrary = true;
+  }
+  ~NoLibraryTeams() {
+    tInsideLibrary = false;
+    omp_set_max_active_levels(levels_);
+  }
   NoLibraryTeams(const NoLibraryTeams&) = delete;
   NoLibraryTeams& operator=(const NoLibraryTeams&) = delete;
 
