@@ -521,14 +521,23 @@ class NoLibraryTeams {
 // its approximate minimum degree), factorised again for each set of values
 // into the same factor storage, and solved with workspace kept from one
 // solution to the next.
+//
+// The factorisation works on the upper triangle of the permuted matrix, by
+// columns. Handed the program's matrix, CHOLMOD would form that permuted
+// copy (a transposition) at every factorisation, a twentieth of a thermal
+// step of a 2D section; so the analysis finds once where each entry of the
+// program's matrix goes in it, and the factorisation scatters the values
+// there and analyses the permuted matrix in its own (natural) order.
 struct Supernodal {
   cholmod_common common{};
   bool started = false;
   cholmod_factor* L = nullptr;
-  // The matrix: the upper triangle in rows is the lower triangle in columns,
-  // zero-based.
-  std::vector<int> colStart, rowIndex;
-  cholmod_sparse A{};
+  // The permuted matrix: its upper triangle by columns, zero-based; the
+  // place in it of each entry of the program's matrix; the pivot order
+  // (perm[k]: the equation eliminated k-th, zero-based).
+  std::vector<int> colStart, rowIndex, place, perm;
+  std::vector<double> values, rhs;
+  cholmod_sparse S{};
   cholmod_dense* X = nullptr;
   cholmod_dense* Y = nullptr;
   cholmod_dense* E = nullptr;
@@ -551,7 +560,6 @@ struct Supernodal {
     common.final_asis = 1;  // the factor stays supernodal L L'
     common.quick_return_if_not_posdef = 1;
     common.nmethods = 1;
-    common.postorder = 1;
   }
 
   // Frees the factor and the workspace of the solutions.
@@ -572,67 +580,122 @@ struct Supernodal {
     start();
     clear();
     const int32_t nnz = IA(n + 1) - 1;
-    colStart.resize(static_cast<std::size_t>(n) + 1);
+    NoLibraryTeams noTeams;
+    // 1. The pivot order: the one given, or CHOLMOD's minimum degree, each
+    // followed by a postorder of its elimination tree (which keeps the
+    // fill and gathers the supernodes). The upper triangle in rows is the
+    // lower triangle in columns.
+    {
+      std::vector<int> start0(static_cast<std::size_t>(n) + 1), index0(static_cast<std::size_t>(nnz));
+      for (int32_t i = 1; i <= n + 1; ++i) start0[i - 1] = IA(i) - 1;
+      for (int32_t p = 1; p <= nnz; ++p) index0[p - 1] = JA(p) - 1;
+      cholmod_sparse A{};
+      A.nrow = A.ncol = static_cast<std::size_t>(n);
+      A.nzmax = static_cast<std::size_t>(nnz);
+      A.p = start0.data();
+      A.i = index0.data();
+      A.stype = -1;
+      A.itype = CHOLMOD_INT;
+      A.xtype = CHOLMOD_PATTERN;
+      A.dtype = CHOLMOD_DOUBLE;
+      A.sorted = 0;
+      A.packed = 1;
+      common.postorder = 1;
+      cholmod_factor* order = nullptr;
+      if (!position.empty()) {
+        std::vector<int> byPlace(static_cast<std::size_t>(n));
+        for (int32_t i = 0; i < n; ++i) byPlace[position[i] - 1] = i;
+        common.method[0].ordering = CHOLMOD_GIVEN;
+        order = cholmod_analyze_p(&A, byPlace.data(), nullptr, 0, &common);
+        given = true;
+      } else {
+        common.method[0].ordering = CHOLMOD_AMD;
+        order = cholmod_analyze(&A, &common);
+      }
+      if (!order) return false;
+      const int* p = static_cast<const int*>(order->Perm);
+      perm.assign(p, p + n);
+      cholmod_free_factor(&order, &common);
+    }
+    // 2. The permuted matrix's upper triangle by columns, each column in
+    // increasing rows, and the place of each entry in it.
+    std::vector<int> newIndex(static_cast<std::size_t>(n));
+    for (int32_t k = 0; k < n; ++k) newIndex[perm[k]] = k;
+    colStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t p = IA(i); p < IA(i + 1); ++p)
+        ++colStart[std::max(newIndex[i - 1], newIndex[JA(p) - 1]) + 1];
+    for (int32_t k = 0; k < n; ++k) colStart[k + 1] += colStart[k];
+    std::vector<int> fill(colStart.begin(), colStart.end() - 1);
     rowIndex.resize(static_cast<std::size_t>(nnz));
-    bool sorted = true;
-    for (int32_t i = 1; i <= n + 1; ++i) colStart[i - 1] = IA(i) - 1;
+    place.resize(static_cast<std::size_t>(nnz));
     for (int32_t i = 1; i <= n; ++i)
       for (int32_t p = IA(i); p < IA(i + 1); ++p) {
-        rowIndex[p - 1] = JA(p) - 1;
-        if (p > IA(i) && JA(p) <= JA(p - 1)) sorted = false;
+        const int a = newIndex[i - 1], b = newIndex[JA(p) - 1];
+        const int q = fill[std::max(a, b)]++;
+        rowIndex[q] = std::min(a, b);
+        place[p - 1] = q;
       }
-    A = cholmod_sparse{};
-    A.nrow = A.ncol = static_cast<std::size_t>(n);
-    A.nzmax = static_cast<std::size_t>(nnz);
-    A.p = colStart.data();
-    A.i = rowIndex.data();
-    A.stype = -1;
-    A.itype = CHOLMOD_INT;
-    A.xtype = CHOLMOD_PATTERN;
-    A.dtype = CHOLMOD_DOUBLE;
-    A.sorted = sorted;
-    A.packed = 1;
-    NoLibraryTeams noTeams;
-    if (!position.empty()) {
-      // CHOLMOD's order lists the equations by place.
-      std::vector<int> order(static_cast<std::size_t>(n));
-      for (int32_t i = 0; i < n; ++i) order[position[i] - 1] = i;
-      common.method[0].ordering = CHOLMOD_GIVEN;
-      L = cholmod_analyze_p(&A, order.data(), nullptr, 0, &common);
-      given = true;
-    } else {
-      common.method[0].ordering = CHOLMOD_AMD;
-      L = cholmod_analyze(&A, &common);
+    std::vector<int> where(static_cast<std::size_t>(nnz));  // old slot -> sorted slot
+    std::vector<std::pair<int, int>> col;
+    for (int32_t k = 0; k < n; ++k) {
+      col.clear();
+      for (int q = colStart[k]; q < colStart[k + 1]; ++q) col.emplace_back(rowIndex[q], q);
+      std::sort(col.begin(), col.end());
+      for (std::size_t t = 0; t < col.size(); ++t) {
+        rowIndex[colStart[k] + t] = col[t].first;
+        where[col[t].second] = colStart[k] + static_cast<int>(t);
+      }
     }
+    for (int& q : place) q = where[q];
+    values.assign(static_cast<std::size_t>(nnz), 0.0);
+    rhs.assign(static_cast<std::size_t>(n), 0.0);
+    S = cholmod_sparse{};
+    S.nrow = S.ncol = static_cast<std::size_t>(n);
+    S.nzmax = static_cast<std::size_t>(nnz);
+    S.p = colStart.data();
+    S.i = rowIndex.data();
+    S.x = values.data();
+    S.stype = 1;
+    S.itype = CHOLMOD_INT;
+    S.xtype = CHOLMOD_PATTERN;
+    S.dtype = CHOLMOD_DOUBLE;
+    S.sorted = 1;
+    S.packed = 1;
+    // 3. Its supernodal analysis in its own order.
+    common.method[0].ordering = CHOLMOD_NATURAL;
+    common.postorder = 0;
+    L = cholmod_analyze(&S, &common);
+    S.xtype = CHOLMOD_REAL;
     return L != nullptr;
   }
 
-  // Numerical factorisation of the values a (same pattern). False when a
-  // pivot is not positive or the factorisation failed.
+  // Numerical factorisation of the values a (the program's matrix, same
+  // pattern). False when a pivot is not positive or the factorisation failed.
   bool factorise(const double* a) {
-    A.x = const_cast<double*>(a);  // read only
-    A.xtype = CHOLMOD_REAL;
+    const std::size_t nnz = place.size();
+    for (std::size_t p = 0; p < nnz; ++p) values[place[p]] = a[p];
     NoLibraryTeams noTeams;
-    const int ok = cholmod_factorize(&A, L, &common);
-    A.xtype = CHOLMOD_PATTERN;
-    A.x = nullptr;
+    const int ok = cholmod_factorize(&S, L, &common);
     return ok && common.status == CHOLMOD_OK && L->minor == L->n;
   }
 
   // x := A^-1 x. False on failure.
   bool solve(double* x) {
+    const std::size_t n = L->n;
+    for (std::size_t k = 0; k < n; ++k) rhs[k] = x[perm[k]];
     cholmod_dense B{};
-    B.nrow = L->n;
+    B.nrow = n;
     B.ncol = 1;
-    B.nzmax = L->n;
-    B.d = L->n;
-    B.x = x;
+    B.nzmax = n;
+    B.d = n;
+    B.x = rhs.data();
     B.xtype = CHOLMOD_REAL;
     B.dtype = CHOLMOD_DOUBLE;
     NoLibraryTeams noTeams;
     if (!cholmod_solve2(CHOLMOD_A, L, &B, nullptr, &X, nullptr, &Y, &E, &common)) return false;
     const double* r = static_cast<const double*>(X->x);
-    std::copy(r, r + L->n, x);
+    for (std::size_t k = 0; k < n; ++k) x[perm[k]] = r[k];
     return true;
   }
 
