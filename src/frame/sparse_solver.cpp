@@ -458,6 +458,21 @@ extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, u
   real(fn, data, threads, flags);
 }
 
+// Clock of SuiteSparse. CHOLMOD reads it before and after each of its BLAS
+// calls, only to sum the time spent there into statistics of its own that
+// nobody reads here: inside CHOLMOD the clock stands still (those reads were
+// a twenty-fifth of a thermal step of a 2D section).
+extern "C" double SuiteSparse_time(void);
+extern "C" double SuiteSparse_time(void) {
+  using ClockFn = double (*)(void);
+  static const ClockFn real = [] {
+    auto f = reinterpret_cast<ClockFn>(dlsym(RTLD_NEXT, "SuiteSparse_time"));
+    return f && f != &SuiteSparse_time ? f : nullptr;
+  }();
+  if (tInsideLibrary || !real) return 0.0;
+  return real();
+}
+
 namespace torva {
 
 namespace {
