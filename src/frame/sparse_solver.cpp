@@ -737,8 +737,9 @@ struct SparseSolver::Impl {
   // Definite matrices go to the supernodal Cholesky factorisation (else to
   // MUMPS without pivot search).
   SparseSolver::DefiniteMethod method = SparseSolver::DefiniteMethod::Supernodal;
+  bool supernodalNow = false;  // the method of the current analysis
   Supernodal chol;
-  bool cholmodNow() const { return definiteNow && method == SparseSolver::DefiniteMethod::Supernodal; }
+  bool cholmodNow() const { return definiteNow && supernodalNow; }
   int32_t n = 0;
   std::vector<MUMPS_INT> irn, jcn;
   std::vector<MUMPS_INT> given;  // the ordering handed to the solver (METIS)
@@ -920,6 +921,7 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
   m.n = N;
   m.given.clear();  // a new pattern, a new ordering
   m.definiteNow = m.definite;
+  m.supernodalNow = m.method == DefiniteMethod::Supernodal;
   if (N <= 0) return true;  // no free equation: nothing to solve
   const int32_t nnz = IA(N + 1) - 1;
   m.irn.resize(nnz);
