@@ -4,13 +4,19 @@
 //
 // Usage: solver_bench [threads of the sparse solver, default 1]
 //
-//        solver_bench factor [N, default 30] [thread counts, default 1,4,8,16]
-// factorises the matrix of the pattern of a block of N^3 bricks (27 entries
-// a row; diagonally dominant values) in the order of METIS, as indefinite and
-// as positive definite, five times per thread count, and prints the best and
-// mean wall time and the processor time of a factorisation, the speed-up of
-// the mean over the first thread count and whether the solution is the same
-// bits as with the first thread count; with the load average of the machine.
+//        solver_bench factor [3D sizes, default 30] [thread counts, default 1,16]
+//                            [2D sizes, default 120]
+// factorises and solves, side by side, the matrices of the patterns of 2D
+// sections of N^2 quadrilaterals (9 entries a row) and of blocks of N^3
+// bricks (27), with values like those of heat conduction, in the order of
+// METIS, by each path: MUMPS with pivot search (2D sections before the
+// Cholesky factorisation), MUMPS without (3D bodies before it) and CHOLMOD's
+// supernodal Cholesky factorisation (both now); six rounds per thread count,
+// the paths in turn. Prints the time of the analysis, the best and mean wall
+// time and the processor time of a factorisation and solution, the ratio of
+// the earlier path's mean to each path's, whether the solution is the same
+// bits as with the first thread count, and its largest relative difference
+// from MUMPS's; with the load average of the machine.
 // Prints, per grid: the equations, the time of each phase, the storage of
 // the skyline, the factor memory reported by the sparse solver, the work the
 // skyline profile requires and the rate achieved, and the residual of both.
@@ -220,68 +226,114 @@ std::vector<int> intList(const char* text, std::vector<int> fallback) {
   return v.empty() ? fallback : v;
 }
 
-int factorMode(int argc, char** argv) {
-  const int nb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
-  const std::vector<int> counts = intList(argc > 3 ? argv[3] : nullptr, {1, 4, 8, 16});
-  // Nodes of the block and the upper triangle of its 27-point pattern.
-  const int m = nb + 1, N = m * m * m;
+// Upper triangle (one-based rows) of the pattern of a mesh of nb^dim
+// quadrilaterals (9 entries a row) or bricks (27), one unknown a node, with
+// values like those of heat conduction: positive definite, diagonally
+// dominant.
+void meshMatrix(int dim, int nb, std::vector<int32_t>& ia, std::vector<int32_t>& ja, std::vector<double>& a) {
+  const int m = nb + 1, mk = dim == 3 ? m : 1;
+  const double centre = dim == 3 ? 27.0 : 9.0;
   auto id = [m](int i, int j, int k) { return (k * m + j) * m + i + 1; };
-  std::vector<int32_t> ia, ja;
-  std::vector<double> a;
-  for (int k = 0; k < m; ++k)
+  for (int k = 0; k < mk; ++k)
     for (int j = 0; j < m; ++j)
       for (int i = 0; i < m; ++i) {
         ia.push_back(static_cast<int32_t>(ja.size()) + 1);
         const int me = id(i, j, k);
-        for (int dk = -1; dk <= 1; ++dk)
+        for (int dk = dim == 3 ? -1 : 0; dk <= (dim == 3 ? 1 : 0); ++dk)
           for (int dj = -1; dj <= 1; ++dj)
             for (int di = -1; di <= 1; ++di) {
               const int ii = i + di, jj = j + dj, kk = k + dk;
-              if (ii < 0 || jj < 0 || kk < 0 || ii >= m || jj >= m || kk >= m) continue;
+              if (ii < 0 || jj < 0 || kk < 0 || ii >= m || jj >= m || kk >= mk) continue;
               const int o = id(ii, jj, kk);
               if (o < me) continue;
               ja.push_back(o);
-              a.push_back(o == me ? 27.0 + 0.001 * (me % 7) : -1.0 - 0.01 * ((me + o) % 5));
+              a.push_back(o == me ? centre + 0.001 * (me % 7) : -1.0 - 0.01 * ((me + o) % 5));
             }
       }
   ia.push_back(static_cast<int32_t>(ja.size()) + 1);
+}
+
+// The paths a heat-conduction matrix can take.
+struct Path {
+  const char* name;
+  bool definite;
+  SparseSolver::DefiniteMethod method;
+};
+constexpr Path PATHS[] = {
+    {"MUMPS indefinite", false, SparseSolver::DefiniteMethod::Multifrontal},
+    {"MUMPS definite", true, SparseSolver::DefiniteMethod::Multifrontal},
+    {"CHOLMOD", true, SparseSolver::DefiniteMethod::Supernodal},
+};
+constexpr int NPATHS = 3;
+
+void compareOn(int dim, int nb, const std::vector<int>& counts) {
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  meshMatrix(dim, nb, ia, ja, a);
+  const int N = static_cast<int>(ia.size()) - 1;
   double load[3] = {};
   getloadavg(load, 3);
-  std::printf("Block of %d^3 bricks: %d equations, %zu entries (upper triangle); load average %.1f %.1f %.1f\n", nb, N,
-              ja.size(), load[0], load[1], load[2]);
-  std::printf("matrix      threads  best [s]  mean [s]  cpu [s]  speed-up  same bits\n");
-  constexpr int REPEATS = 5;
-  for (bool definite : {false, true}) {
-    std::vector<double> first;
-    double firstMean = 0.0;
-    for (int threads : counts) {
-      SparseSolver s;
-      s.setThreads(threads);
-      s.setOrdering(SparseSolver::Ordering::METIS);
-      s.setPositiveDefinite(definite);
-      s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
-      double best = 1e30, sum = 0.0, cpu = 0.0;
-      bool ok = true;
-      for (int r = 0; r < REPEATS; ++r) {
-        const double t0 = now(), c0 = cpuSeconds();
-        ok = ok && s.factorise({a.data(), (long)a.size()}).ok;
-        const double t = now() - t0;
-        cpu += cpuSeconds() - c0;
-        best = std::min(best, t);
-        sum += t;
-      }
-      std::vector<double> x(N, 1.0);
-      ok = ok && s.solve({x.data(), N});
-      const double mean = sum / REPEATS;
-      if (first.empty()) {
-        first = x;
-        firstMean = mean;
-      }
-      std::printf("%-10s %8d %9.3f %9.3f %8.3f %9.2f  %s\n", definite ? "definite" : "indefinite", threads, best,
-                  mean, cpu / REPEATS, firstMean / mean, !ok ? "FAILED" : x == first ? "yes" : "NO");
-      std::fflush(stdout);
+  std::printf("\n%dD mesh of %d^%d elements: %d equations, %zu entries (upper triangle), METIS order; load average "
+              "%.1f %.1f %.1f\n",
+              dim, nb, dim, N, ja.size(), load[0], load[1], load[2]);
+  std::printf("path              threads  anal [s]  best [ms]  mean [ms]  cpu [ms]  factor[MB]  earlier/this  "
+              "same bits  max diff\n");
+  // The program took MUMPS with pivot search for 2D sections, without it
+  // for 3D bodies, before the Cholesky factorisation.
+  const int earlier = dim == 3 ? 1 : 0;
+  std::vector<double> first[NPATHS];
+  std::vector<double> rhs(N);
+  for (int i = 0; i < N; ++i) rhs[i] = std::cos(0.1 * i);
+  constexpr int ROUNDS = 6;
+  for (int threads : counts) {
+    SparseSolver s[NPATHS];
+    double ana[NPATHS], best[NPATHS], sum[NPATHS] = {}, cpu[NPATHS] = {};
+    bool ok[NPATHS];
+    std::vector<double> x[NPATHS];
+    for (int p = 0; p < NPATHS; ++p) {
+      s[p].setThreads(threads);
+      s[p].setOrdering(SparseSolver::Ordering::METIS);
+      s[p].setPositiveDefinite(PATHS[p].definite);
+      s[p].setDefiniteMethod(PATHS[p].method);
+      const double t0 = now();
+      ok[p] = s[p].analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+      ana[p] = now() - t0;
+      best[p] = 1e30;
     }
+    // Rounds of factorisation and solution, the paths in turn, so that the
+    // load of the machine falls on all of them alike.
+    for (int r = 0; r < ROUNDS; ++r)
+      for (int p = 0; p < NPATHS; ++p) {
+        x[p] = rhs;
+        const double t0 = now(), c0 = cpuSeconds();
+        ok[p] = ok[p] && s[p].factorise({a.data(), (long)a.size()}).ok && s[p].solve({x[p].data(), N});
+        const double t = now() - t0;
+        cpu[p] += cpuSeconds() - c0;
+        best[p] = std::min(best[p], t);
+        sum[p] += t;
+      }
+    for (int p = 0; p < NPATHS; ++p) {
+      if (first[p].empty()) first[p] = x[p];
+      double diff = 0.0;
+      for (int i = 0; i < N; ++i) diff = std::max(diff, std::fabs(x[p][i] - x[0][i]) / (std::fabs(x[0][i]) + 1e-300));
+      std::printf("%-17s %7d %9.3f %10.2f %10.2f %9.2f %11.1f %12.2fx  %-9s  %8.1e\n", PATHS[p].name, threads, ana[p],
+                  1e3 * best[p], 1e3 * sum[p] / ROUNDS, 1e3 * cpu[p] / ROUNDS, s[p].factorMegabytes(),
+                  sum[earlier] / sum[p], !ok[p] ? "FAILED" : x[p] == first[p] ? "yes" : "NO", diff);
+    }
+    std::fflush(stdout);
   }
+}
+
+int factorMode(int argc, char** argv) {
+  const std::vector<int> n3 = intList(argc > 2 ? argv[2] : nullptr, {30});
+  const std::vector<int> counts = intList(argc > 3 ? argv[3] : nullptr, {1, 16});
+  const std::vector<int> n2 = intList(argc > 4 ? argv[4] : nullptr, {120});
+  std::printf("Factorisation and solution of heat-conduction matrices by each path (mean of 6 rounds, the paths "
+              "in turn);\n'earlier/this': time of the path the program took before the Cholesky factorisation over "
+              "this path's; 'same bits': as with the first thread count; 'max diff': relative, against MUMPS "
+              "indefinite\n");
+  for (int n : n2) compareOn(2, n, counts);
+  for (int n : n3) compareOn(3, n, counts);
   return 0;
 }
 

@@ -23,13 +23,18 @@
 // count.
 // Given an earlier build of the program, each case runs with both, one after
 // the other, and the table adds the CPU time per step of each and their
-// ratio (earlier / this one), and whether the two listings are the same bytes.
+// ratio (earlier / this one), the ratio of their wall times, and whether the
+// two listings are the same bytes; only the sparse solver then runs (the
+// skyline runs are left to the plain table). A fourth argument sets NCORES
+// in the data files of both builds, e.g.
+//          thermal_bench 120 30 /path/to/earlier/build/torva 16
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
   const auto n2 = sizes(argc > 1 ? argv[1] : nullptr, {10, 20, 40, 80});
   const auto n3 = sizes(argc > 2 ? argv[2] : nullptr, {4, 8, 12, 16});
   std::string earlier;
+  if (argc > 4) gThreads = std::max(0, std::atoi(argv[4]));
   if (argc > 3) {
     std::error_code ec;
     earlier = fs::canonical(argv[3], ec).string();
@@ -231,8 +237,13 @@ int main(int argc, char** argv) {
   std::printf("Whole thermal runs (build/torva), concrete SILCONC_EN, ISO 834, steps of 10 s\n");
   std::printf("2D: N x N section 0.3 m, fire on 4 faces, 3600 s (360 steps); 3D: N^3 bricks, 6 faces, 600 s (60 steps)\n");
   if (!earlier.empty()) std::printf("earlier build: %s\n", earlier.c_str());
+  if (gThreads > 0) std::printf("NCORES %d\n", gThreads);
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("load average at the start: %.1f %.1f %.1f on %ld cores\n", load[0], load[1], load[2],
+              sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("case     N    nodes solver   steps  total[s]  ms/step  us/step/node  peak[MB]  cpu ms/step%s\n",
-              earlier.empty() ? "" : "  earlier cpu ms/step  ratio  same listing");
+              earlier.empty() ? "" : "  earlier cpu ms/step  ratio  wall ratio  same listing");
   auto one = [&](const char* kind, int n, bool cholesky, int steps) {
     int nnode = 0;
     const std::string text = kind[0] == '2' ? section(n, cholesky, nnode) : block(n, cholesky, nnode);
@@ -253,16 +264,17 @@ int main(int argc, char** argv) {
       if (e.status != 0)
         std::printf("  earlier run failed (status %d)", e.status);
       else
-        std::printf(" %20.3f %6.2fx  %s", 1000.0 * e.cpu / steps, t.cpu > 0.0 ? e.cpu / t.cpu : 0.0,
-                    mine == theirs ? "yes" : "NO");
+        std::printf(" %20.3f %6.2fx %10.2fx  %s", 1000.0 * e.cpu / steps, t.cpu > 0.0 ? e.cpu / t.cpu : 0.0,
+                    t.seconds > 0.0 ? e.seconds / t.seconds : 0.0, mine == theirs ? "yes" : "NO");
     }
     std::printf("\n");
     std::fflush(stdout);
   };
+  const std::vector<bool> solvers = earlier.empty() ? std::vector<bool>{false, true} : std::vector<bool>{false};
   for (int n : n2)
-    for (bool chol : {false, true}) one("2D", n, chol, 360);
+    for (bool chol : solvers) one("2D", n, chol, 360);
   for (int n : n3)
-    for (bool chol : {false, true}) one("3D", n, chol, 60);
+    for (bool chol : solvers) one("3D", n, chol, 60);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);
   return 0;

@@ -9,6 +9,7 @@ PACKAGES=(
   libgomp1
   libmumps-seq-dev
   libmetis-dev
+  libsuitesparse-dev
   libncarg-dev
   libopenblas0-pthread libopenblas-pthread-dev
   gfortran libgfortran5

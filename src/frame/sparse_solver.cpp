@@ -4,10 +4,13 @@
 #include <unistd.h>
 #include <dmumps_c.h>
 #include <metis.h>
+#include <omp.h>
+#include <suitesparse/cholmod.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,15 +34,22 @@ void cblas_dtrsm(int order, int side, int uplo, int transa, int diag, int m, int
 void dtrsm_(const char* side, const char* uplo, const char* ta, const char* diag, const int* m,
             const int* n, const double* alpha, const double* a, const int* lda, double* b,
             const int* ldb);
+void cblas_dsyrk(int order, int uplo, int trans, int n, int k, double alpha, const double* a, int lda,
+                 double beta, double* c, int ldc);
+void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
 }
 
 // ---------------------------------------------------------------------------
 // Dense products and triangular solutions of the factorisation, the same for
 // any number of threads.
 //
-// The solver spends most of its time in dgemm (updates of the frontal
+// MUMPS spends most of its time in dgemm (updates of the frontal
 // matrices) and, without pivoting, in dtrsm (the off-diagonal block of a
-// front). The threaded routines of OpenBLAS split their work by the number of
+// front); the supernodal Cholesky factorisation of heat-conduction matrices
+// (CHOLMOD) in dsyrk and dgemm (updates of a supernode's descendants),
+// dpotrf (its diagonal block) and dtrsm (the rows below it). The threaded routines of OpenBLAS split their work by the number of
 // threads, and the rows and columns that fall at the edges of the split are
 // summed by other kernels: the rounding, and so the factor, would change with
 // the thread count. The solver's calls therefore come here: a large product
@@ -56,6 +66,9 @@ using GemmFn = void (*)(const char*, const char*, const int*, const int*, const 
 using TrsmFn = void (*)(const char*, const char*, const char*, const char*, const int*,
                         const int*, const double*, const double*, const int*, double*,
                         const int*);
+using SyrkFn = void (*)(const char*, const char*, const int*, const int*, const double*,
+                        const double*, const int*, const double*, double*, const int*);
+using PotrfFn = void (*)(const char*, const int*, double*, const int*, int*);
 std::atomic<int> gProductThreads{1};
 // Tiles of 128 x 128 leave enough pieces for the threads in the updates of
 // the fronts of 3D bodies (a few hundred rows by some thousand columns);
@@ -66,6 +79,10 @@ constexpr double SMALL_PRODUCT = 64.0 * 64.0 * 64.0;
 // solution (multiply-adds) worth cutting.
 constexpr int SOLVE_BLOCK = 64;
 constexpr double SMALL_SOLVE = 64.0 * 64.0 * 64.0;
+// Columns of a block of the Cholesky factorisation of a dense diagonal block:
+// larger diagonal blocks are factorised block by block, the rows below each
+// block solved and the rest updated through the tiled routines.
+constexpr int FACTOR_BLOCK = 128;
 
 // OpenBLAS's C entries reach its kernels without passing through ours.
 constexpr int CBLAS_COL_MAJOR = 102, CBLAS_NO_TRANS = 111, CBLAS_TRANS = 112;
@@ -87,6 +104,37 @@ void cblasTrsm(const char* side, const char* uplo, const char* ta, const char* d
               b, *ldb);
 }
 
+void cblasSyrk(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+               const double* a, const int* lda, const double* beta, double* c, const int* ldc) {
+  cblas_dsyrk(CBLAS_COL_MAJOR, *uplo == 'U' || *uplo == 'u' ? CBLAS_UPPER : CBLAS_LOWER, cblasOp(trans), *n,
+              *k, *alpha, a, *lda, *beta, c, *ldc);
+}
+// Column by column Cholesky factorisation (only when no LAPACK is reached
+// by the dynamic linker, as with a BLAS linked statically).
+void plainPotrf(const char* uplo, const int* n, double* a, const int* lda, int* info) {
+  const bool upper = *uplo == 'U' || *uplo == 'u';
+  const long N = *n, L = *lda;
+  // Entry (i, j) of the lower triangle, (j, i) of the upper one.
+  auto at = [&](long i, long j) -> double& { return upper ? a[j + L * i] : a[i + L * j]; };
+  *info = 0;
+  for (long j = 0; j < N; ++j) {
+    double d = at(j, j);
+    for (long p = 0; p < j; ++p) d -= at(j, p) * at(j, p);
+    if (!(d > 0.0)) {
+      at(j, j) = d;
+      *info = static_cast<int>(j + 1);
+      return;
+    }
+    d = std::sqrt(d);
+    at(j, j) = d;
+    for (long i = j + 1; i < N; ++i) {
+      double v = at(i, j);
+      for (long p = 0; p < j; ++p) v -= at(i, p) * at(j, p);
+      at(i, j) = v / d;
+    }
+  }
+}
+
 // The BLAS's own routine: the next definition after ours (the shared
 // OpenBLAS). A BLAS linked statically into the program has none besides
 // ours, and its C entry serves instead.
@@ -103,6 +151,14 @@ GemmFn openblasGemm() {
 }
 TrsmFn openblasTrsm() {
   static const TrsmFn real = nextDefinition<TrsmFn>("dtrsm_", &dtrsm_, &cblasTrsm);
+  return real;
+}
+SyrkFn openblasSyrk() {
+  static const SyrkFn real = nextDefinition<SyrkFn>("dsyrk_", &dsyrk_, &cblasSyrk);
+  return real;
+}
+PotrfFn lapackPotrf() {
+  static const PotrfFn real = nextDefinition<PotrfFn>("dpotrf_", &dpotrf_, &plainPotrf);
   return real;
 }
 
@@ -293,6 +349,130 @@ extern "C" void dtrsm_(const char* side, const char* uplo, const char* ta, const
   });
 }
 
+// C := alpha op(A) op(A)' + beta C on one triangle of C (n x n), op(A) n x k.
+// Cut into square tiles of a fixed size: those on the diagonal by dsyrk,
+// the others of the triangle by dgemm.
+extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k,
+                       const double* alpha, const double* a, const int* lda, const double* beta,
+                       double* c, const int* ldc) {
+  const SyrkFn real = openblasSyrk();
+  const int N = *n;
+  if (N <= TILE_ROWS || 0.5 * N * N * *k <= SMALL_PRODUCT) {
+    real(uplo, trans, n, k, alpha, a, lda, beta, c, ldc);
+    return;
+  }
+  const GemmFn gemm = openblasGemm();
+  const bool upper = *uplo == 'U' || *uplo == 'u';
+  const bool transA = *trans != 'N' && *trans != 'n';
+  const int tiles = (N + TILE_ROWS - 1) / TILE_ROWS;
+  const long LDA = *lda, LDC = *ldc;
+  // Rows of op(A) from i0 on: columns of A when transposed.
+  auto rows = [&](int i0) { return transA ? a + LDA * i0 : a + i0; };
+  const char* ga = transA ? "T" : "N";
+  const char* gb = transA ? "N" : "T";
+  productTeam().run(gProductThreads.load(), tiles * (tiles + 1) / 2, [&](int t) {
+    // Tile t of the triangle, column by column: (ti, tj), ti >= tj for the
+    // lower triangle (the upper one takes its transpose).
+    int tj = 0, left = t;
+    while (left >= tiles - tj) left -= tiles - tj++;
+    int ti = tj + left;
+    if (upper) std::swap(ti, tj);
+    const int i0 = ti * TILE_ROWS, j0 = tj * TILE_ROWS;
+    const int mb = std::min(TILE_ROWS, N - i0), nb = std::min(TILE_ROWS, N - j0);
+    double* ct = c + i0 + LDC * j0;
+    if (ti == tj) real(uplo, trans, &mb, k, alpha, rows(i0), lda, beta, ct, ldc);
+    else gemm(ga, gb, &mb, &nb, k, alpha, rows(i0), lda, rows(j0), lda, beta, ct, ldc);
+  });
+}
+
+// Cholesky factorisation of a dense symmetric positive definite block,
+// A = L L' (lower) or U' U (upper), by blocks of FACTOR_BLOCK columns: the
+// diagonal block by LAPACK on one thread, the rows beside it by the tiled
+// triangular solution, the rest of the matrix by the tiled dsyrk. INFO > 0:
+// the leading minor of that order is not positive definite (a pivot not
+// positive, or not a number).
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info) {
+  const PotrfFn real = lapackPotrf();
+  const int N = *n;
+  const long LDA = *lda;
+  const bool upper = *uplo == 'U' || *uplo == 'u';
+  *info = 0;
+  // A pivot that is not a number passes LAPACK's test (d <= 0): look at the
+  // diagonal of the factor.
+  auto checkPivots = [&](int j0, int nb) {
+    for (int j = j0; j < j0 + nb; ++j)
+      if (!(a[j + LDA * j] > 0.0)) {
+        *info = j + 1;
+        return false;
+      }
+    return true;
+  };
+  if (N <= FACTOR_BLOCK) {
+    real(uplo, n, a, lda, info);
+    if (*info == 0) checkPivots(0, N);
+    return;
+  }
+  const double one = 1.0, minusOne = -1.0;
+  for (int j0 = 0; j0 < N; j0 += FACTOR_BLOCK) {
+    const int nb = std::min(FACTOR_BLOCK, N - j0), rest = N - j0 - nb;
+    double* d = a + j0 + LDA * j0;
+    int blockInfo = 0;
+    real(uplo, &nb, d, lda, &blockInfo);
+    if (blockInfo != 0) {
+      *info = j0 + blockInfo;
+      return;
+    }
+    if (!checkPivots(j0, nb)) return;
+    if (rest == 0) break;
+    if (upper) {
+      double* side = a + j0 + LDA * (j0 + nb);   // rows j0.., columns beyond the block
+      double* tail = side + nb;                  // the trailing block
+      dtrsm_("L", "U", "T", "N", &nb, &rest, &one, d, lda, side, lda);
+      dsyrk_("U", "T", &rest, &nb, &minusOne, side, lda, &one, tail, lda);
+    } else {
+      double* side = d + nb;                     // rows beyond the block, its columns
+      double* tail = side + LDA * nb;
+      dtrsm_("R", "L", "T", "N", &rest, &nb, &one, d, lda, side, lda);
+      dsyrk_("L", "N", &rest, &nb, &minusOne, side, lda, &one, tail, lda);
+    }
+  }
+}
+
+// Start of an OpenMP parallel region (the entry GCC's code calls): see
+// NoLibraryTeams.
+namespace {
+thread_local bool tInsideLibrary = false;  // inside a call to CHOLMOD
+using ParallelFn = void (*)(void (*)(void*), void*, unsigned, unsigned);
+void unreachableParallel(void (*fn)(void*), void* data, unsigned, unsigned) { fn(data); }
+}  // namespace
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, unsigned flags);
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, unsigned flags) {
+  static const ParallelFn real = [] {
+    auto f = reinterpret_cast<ParallelFn>(dlsym(RTLD_NEXT, "GOMP_parallel"));
+    return f && f != &GOMP_parallel ? f : &unreachableParallel;
+  }();
+  if (tInsideLibrary) {
+    fn(data);
+    return;
+  }
+  real(fn, data, threads, flags);
+}
+
+// Clock of SuiteSparse. CHOLMOD reads it before and after each of its BLAS
+// calls, only to sum the time spent there into statistics of its own that
+// nobody reads here: inside CHOLMOD the clock stands still (those reads were
+// a twenty-fifth of a thermal step of a 2D section).
+extern "C" double SuiteSparse_time(void);
+extern "C" double SuiteSparse_time(void) {
+  using ClockFn = double (*)(void);
+  static const ClockFn real = [] {
+    auto f = reinterpret_cast<ClockFn>(dlsym(RTLD_NEXT, "SuiteSparse_time"));
+    return f && f != &SuiteSparse_time ? f : nullptr;
+  }();
+  if (tInsideLibrary || !real) return 0.0;
+  return real();
+}
+
 namespace torva {
 
 namespace {
@@ -321,6 +501,226 @@ bool workspaceShort(int info1) {
          info1 == -17 || info1 == -20;
 }
 constexpr int MAX_WORKSPACE_RETRIES = 8;
+
+// CHOLMOD runs a few copy loops of its factorisation (the map of a
+// supernode, the assembly of an update into it) as OpenMP parallel loops.
+// Run on a team of its own, with the threads of that team asleep between
+// loops, a factorisation on 16 threads took 4 to 5 times as long as on one;
+// on a team of one thread, each loop still started and ended a team, a
+// system call each time, thousands of times per factorisation (a tenth of a
+// thermal step of a 2D section). Its dense work is shared by the product
+// team anyway. So while a thread is inside CHOLMOD, a parallel region it
+// opens runs its body at once on that thread, as the one thread of the
+// region: the library's loops divide their iterations by the number of
+// threads of the region (one) and run them all. Any other region (the
+// program's own element passes) goes to OpenMP as usual.
+class NoLibraryTeams {
+ public:
+  NoLibraryTeams() : levels_(omp_get_max_active_levels()) {
+    omp_set_max_active_levels(0);
+    tInsideLibrary = true;
+  }
+  ~NoLibraryTeams() {
+    tInsideLibrary = false;
+    omp_set_max_active_levels(levels_);
+  }
+  NoLibraryTeams(const NoLibraryTeams&) = delete;
+  NoLibraryTeams& operator=(const NoLibraryTeams&) = delete;
+
+ private:
+  int levels_;
+};
+
+// The supernodal Cholesky factorisation L L' of CHOLMOD for the matrices of
+// heat conduction: analysed once for the pattern (in the order given, or by
+// its approximate minimum degree), factorised again for each set of values
+// into the same factor storage, and solved with workspace kept from one
+// solution to the next.
+//
+// The factorisation works on the upper triangle of the permuted matrix, by
+// columns. Handed the program's matrix, CHOLMOD would form that permuted
+// copy (a transposition) at every factorisation, a twentieth of a thermal
+// step of a 2D section; so the analysis finds once where each entry of the
+// program's matrix goes in it, and the factorisation scatters the values
+// there and analyses the permuted matrix in its own (natural) order.
+struct Supernodal {
+  cholmod_common common{};
+  bool started = false;
+  cholmod_factor* L = nullptr;
+  // The permuted matrix: its upper triangle by columns, zero-based; the
+  // place in it of each entry of the program's matrix; the pivot order
+  // (perm[k]: the equation eliminated k-th, zero-based).
+  std::vector<int> colStart, rowIndex, place, perm;
+  std::vector<double> values, rhs;
+  cholmod_sparse S{};
+  cholmod_dense* X = nullptr;
+  cholmod_dense* Y = nullptr;
+  cholmod_dense* E = nullptr;
+  bool given = false;  // analysed in the order handed to it
+
+  Supernodal() = default;
+  Supernodal(const Supernodal&) = delete;
+  Supernodal& operator=(const Supernodal&) = delete;
+  ~Supernodal() {
+    clear();
+    if (started) cholmod_finish(&common);
+  }
+
+  void start() {
+    if (started) return;
+    cholmod_start(&common);
+    started = true;
+    common.print = 0;  // no output of its own
+    common.supernodal = CHOLMOD_SUPERNODAL;
+    common.final_asis = 1;  // the factor stays supernodal L L'
+    common.quick_return_if_not_posdef = 1;
+    common.nmethods = 1;
+  }
+
+  // Frees the factor and the workspace of the solutions.
+  void clear() {
+    if (!started) return;
+    if (L) cholmod_free_factor(&L, &common);
+    for (cholmod_dense** d : {&X, &Y, &E})
+      if (*d) cholmod_free_dense(d, &common);
+    given = false;
+  }
+
+  bool analysed() const { return L != nullptr; }
+
+  // Symbolic analysis of the pattern IA, JA (one-based rows of the upper
+  // triangle) of n equations, in the order `position` (position[i - 1]: the
+  // place of equation i, one-based) if not empty. False on failure.
+  bool analyse(int32_t n, Vec1<const int32_t> IA, Vec1<const int32_t> JA, const std::vector<MUMPS_INT>& position) {
+    start();
+    clear();
+    const int32_t nnz = IA(n + 1) - 1;
+    NoLibraryTeams noTeams;
+    // 1. The pivot order: the one given, or CHOLMOD's minimum degree, each
+    // followed by a postorder of its elimination tree (which keeps the
+    // fill and gathers the supernodes). The upper triangle in rows is the
+    // lower triangle in columns.
+    {
+      std::vector<int> start0(static_cast<std::size_t>(n) + 1), index0(static_cast<std::size_t>(nnz));
+      for (int32_t i = 1; i <= n + 1; ++i) start0[i - 1] = IA(i) - 1;
+      for (int32_t p = 1; p <= nnz; ++p) index0[p - 1] = JA(p) - 1;
+      cholmod_sparse A{};
+      A.nrow = A.ncol = static_cast<std::size_t>(n);
+      A.nzmax = static_cast<std::size_t>(nnz);
+      A.p = start0.data();
+      A.i = index0.data();
+      A.stype = -1;
+      A.itype = CHOLMOD_INT;
+      A.xtype = CHOLMOD_PATTERN;
+      A.dtype = CHOLMOD_DOUBLE;
+      A.sorted = 0;
+      A.packed = 1;
+      common.postorder = 1;
+      cholmod_factor* order = nullptr;
+      if (!position.empty()) {
+        std::vector<int> byPlace(static_cast<std::size_t>(n));
+        for (int32_t i = 0; i < n; ++i) byPlace[position[i] - 1] = i;
+        common.method[0].ordering = CHOLMOD_GIVEN;
+        order = cholmod_analyze_p(&A, byPlace.data(), nullptr, 0, &common);
+        given = true;
+      } else {
+        common.method[0].ordering = CHOLMOD_AMD;
+        order = cholmod_analyze(&A, &common);
+      }
+      if (!order) return false;
+      const int* p = static_cast<const int*>(order->Perm);
+      perm.assign(p, p + n);
+      cholmod_free_factor(&order, &common);
+    }
+    // 2. The permuted matrix's upper triangle by columns, each column in
+    // increasing rows, and the place of each entry in it.
+    std::vector<int> newIndex(static_cast<std::size_t>(n));
+    for (int32_t k = 0; k < n; ++k) newIndex[perm[k]] = k;
+    colStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t p = IA(i); p < IA(i + 1); ++p)
+        ++colStart[std::max(newIndex[i - 1], newIndex[JA(p) - 1]) + 1];
+    for (int32_t k = 0; k < n; ++k) colStart[k + 1] += colStart[k];
+    std::vector<int> fill(colStart.begin(), colStart.end() - 1);
+    rowIndex.resize(static_cast<std::size_t>(nnz));
+    place.resize(static_cast<std::size_t>(nnz));
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t p = IA(i); p < IA(i + 1); ++p) {
+        const int a = newIndex[i - 1], b = newIndex[JA(p) - 1];
+        const int q = fill[std::max(a, b)]++;
+        rowIndex[q] = std::min(a, b);
+        place[p - 1] = q;
+      }
+    std::vector<int> where(static_cast<std::size_t>(nnz));  // old slot -> sorted slot
+    std::vector<std::pair<int, int>> col;
+    for (int32_t k = 0; k < n; ++k) {
+      col.clear();
+      for (int q = colStart[k]; q < colStart[k + 1]; ++q) col.emplace_back(rowIndex[q], q);
+      std::sort(col.begin(), col.end());
+      for (std::size_t t = 0; t < col.size(); ++t) {
+        rowIndex[colStart[k] + t] = col[t].first;
+        where[col[t].second] = colStart[k] + static_cast<int>(t);
+      }
+    }
+    for (int& q : place) q = where[q];
+    values.assign(static_cast<std::size_t>(nnz), 0.0);
+    rhs.assign(static_cast<std::size_t>(n), 0.0);
+    S = cholmod_sparse{};
+    S.nrow = S.ncol = static_cast<std::size_t>(n);
+    S.nzmax = static_cast<std::size_t>(nnz);
+    S.p = colStart.data();
+    S.i = rowIndex.data();
+    S.x = values.data();
+    S.stype = 1;
+    S.itype = CHOLMOD_INT;
+    S.xtype = CHOLMOD_PATTERN;
+    S.dtype = CHOLMOD_DOUBLE;
+    S.sorted = 1;
+    S.packed = 1;
+    // 3. Its supernodal analysis in its own order.
+    common.method[0].ordering = CHOLMOD_NATURAL;
+    common.postorder = 0;
+    L = cholmod_analyze(&S, &common);
+    S.xtype = CHOLMOD_REAL;
+    return L != nullptr;
+  }
+
+  // Numerical factorisation of the values a (the program's matrix, same
+  // pattern). False when a pivot is not positive or the factorisation failed.
+  bool factorise(const double* a) {
+    const std::size_t nnz = place.size();
+    for (std::size_t p = 0; p < nnz; ++p) values[place[p]] = a[p];
+    NoLibraryTeams noTeams;
+    const int ok = cholmod_factorize(&S, L, &common);
+    return ok && common.status == CHOLMOD_OK && L->minor == L->n;
+  }
+
+  // x := A^-1 x. False on failure.
+  bool solve(double* x) {
+    const std::size_t n = L->n;
+    for (std::size_t k = 0; k < n; ++k) rhs[k] = x[perm[k]];
+    cholmod_dense B{};
+    B.nrow = n;
+    B.ncol = 1;
+    B.nzmax = n;
+    B.d = n;
+    B.x = rhs.data();
+    B.xtype = CHOLMOD_REAL;
+    B.dtype = CHOLMOD_DOUBLE;
+    NoLibraryTeams noTeams;
+    if (!cholmod_solve2(CHOLMOD_A, L, &B, nullptr, &X, nullptr, &Y, &E, &common)) return false;
+    const double* r = static_cast<const double*>(X->x);
+    for (std::size_t k = 0; k < n; ++k) x[perm[k]] = r[k];
+    return true;
+  }
+
+  // Memory of the factor (MB).
+  double megabytes() const {
+    if (!L) return 0.0;
+    return (static_cast<double>(L->xsize) * sizeof(double) +
+            static_cast<double>(L->ssize + L->nsuper * 3 + L->n * 2) * sizeof(int)) / 1e6;
+  }
+};
 }  // namespace
 
 struct SparseSolver::Impl {
@@ -334,6 +734,12 @@ struct SparseSolver::Impl {
   // factorising without pivot search (dropped for good once a factorisation
   // met a pivot that is not positive).
   bool definite = false, definiteNow = false;
+  // Definite matrices go to the supernodal Cholesky factorisation (else to
+  // MUMPS without pivot search).
+  SparseSolver::DefiniteMethod method = SparseSolver::DefiniteMethod::Supernodal;
+  bool supernodalNow = false;  // the method of the current analysis
+  Supernodal chol;
+  bool cholmodNow() const { return definiteNow && supernodalNow; }
   int32_t n = 0;
   std::vector<MUMPS_INT> irn, jcn;
   std::vector<MUMPS_INT> given;  // the ordering handed to the solver (METIS)
@@ -479,10 +885,18 @@ void SparseSolver::setOrdering(Ordering o) { impl_->ordering = o; }
 
 void SparseSolver::setPositiveDefinite(bool on) { impl_->definite = on; }
 
-bool SparseSolver::positiveDefinite() const { return impl_->alive && impl_->definiteNow; }
+void SparseSolver::setDefiniteMethod(DefiniteMethod d) { impl_->method = d; }
+
+bool SparseSolver::positiveDefinite() const {
+  const Impl& m = *impl_;
+  return m.definiteNow && (m.cholmodNow() ? m.chol.analysed() : m.alive);
+}
 
 void SparseSolver::release() {
-  if (impl_) impl_->end();
+  if (!impl_) return;
+  impl_->end();
+  impl_->chol.clear();
+  impl_->factored = false;
 }
 
 void SparseSolver::setWorkspaceMargin(int percent) {
@@ -503,9 +917,11 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
   // pattern on it reads past that state (a crash, or a sound pattern
   // reported as structurally singular).
   m.end();
+  m.chol.clear();
   m.n = N;
   m.given.clear();  // a new pattern, a new ordering
   m.definiteNow = m.definite;
+  m.supernodalNow = m.method == DefiniteMethod::Supernodal;
   if (N <= 0) return true;  // no free equation: nothing to solve
   const int32_t nnz = IA(N + 1) - 1;
   m.irn.resize(nnz);
@@ -515,6 +931,16 @@ bool SparseSolver::analyse(int32_t N, Vec1<const int32_t> IA, Vec1<const int32_t
       m.irn[p - 1] = i;
       m.jcn[p - 1] = JA(p);
     }
+  if (m.cholmodNow()) {
+    // The supernodal factorisation in the order of METIS, the one MUMPS
+    // would take should a matrix prove indefinite; else in CHOLMOD's own
+    // minimum degree order.
+    const bool metis = m.ordering == Ordering::METIS && N >= PORD_FROM && m.nestedDissection();
+    const std::vector<MUMPS_INT> none;
+    const bool ok = m.chol.analyse(N, IA, JA, metis ? m.given : none);
+    info1_ = m.chol.common.status;
+    return ok;
+  }
   m.analyseKept();
   info1_ = m.infog(1);
   info2_ = m.infog(2);
@@ -529,19 +955,32 @@ SparseFactorResult SparseSolver::factorise(Vec1<const double> A) {
     r.ok = true;
     return r;
   }
-  if (!m.analysed) {
+  if (!(m.cholmodNow() ? m.chol.analysed() : m.analysed)) {
     r.info1 = info1_ < 0 ? info1_ : -3;  // factorisation called before a good analysis
     return r;
   }
   openblasGemm();  // OpenBLAS on one thread
   gProductThreads = threads_;
-  m.factoriseValues(A.data());
   // A matrix expected positive definite that is not (a pivot that is not
   // positive, or any failure) is factorised again as an indefinite matrix,
   // on a fresh analysis, and so are the following ones: the outcome, its
   // negative pivots or its singularity, is then that of the indefinite
   // factorisation.
-  if (m.definiteNow && (m.infog(1) < 0 || m.infog(12) > 0 || m.infog(28) > 0)) {
+  bool fallBack = false;
+  if (m.cholmodNow()) {
+    if (m.chol.factorise(A.data())) {
+      info1_ = info2_ = 0;
+      m.factored = true;
+      r.ok = true;
+      return r;
+    }
+    m.chol.clear();
+    fallBack = true;
+  } else {
+    m.factoriseValues(A.data());
+    fallBack = m.definiteNow && (m.infog(1) < 0 || m.infog(12) > 0 || m.infog(28) > 0);
+  }
+  if (fallBack) {
     m.definiteNow = false;
     m.definite = false;
     if (!m.analyseKept()) {
@@ -572,6 +1011,12 @@ bool SparseSolver::solve(Vec1<double> X) {
   if (!m.factored) return false;
   openblasGemm();
   gProductThreads = threads_;
+  if (m.cholmodNow()) {
+    const bool ok = m.chol.solve(X.data());
+    info1_ = ok ? 0 : m.chol.common.status;
+    info2_ = 0;
+    return ok;
+  }
   m.id.rhs = X.data();
   m.id.nrhs = 1;
   m.id.lrhs = n_;
@@ -583,6 +1028,10 @@ bool SparseSolver::solve(Vec1<double> X) {
 }
 
 std::string SparseSolver::orderingName() const {
+  if (impl_->cholmodNow()) {
+    if (!impl_->chol.analysed()) return "none";
+    return impl_->chol.given ? "METIS" : "AMD";
+  }
   if (!impl_->analysed) return "none";
   switch (impl_->infog(7)) {
     case 0: return "AMD";
@@ -598,6 +1047,7 @@ std::string SparseSolver::orderingName() const {
 
 double SparseSolver::factorMegabytes() const {
   if (!impl_->factored) return 0.0;
+  if (impl_->cholmodNow()) return impl_->chol.megabytes();
   // INFOG(22): total memory effectively used by the factorisation, in MB.
   return static_cast<double>(impl_->infog(22));
 }

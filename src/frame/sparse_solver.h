@@ -1,7 +1,7 @@
-// The one interface of the program to the sparse direct solver (MUMPS,
-// sequential, real symmetric: indefinite, or positive definite when declared
-// so) for the global matrix stored as its upper triangle in one-based
-// compressed rows.
+// The one interface of the program to the sparse direct solvers for the
+// global matrix stored as its upper triangle in one-based compressed rows:
+// MUMPS (sequential, real symmetric, indefinite) and, for matrices declared
+// positive definite, the supernodal Cholesky factorisation of CHOLMOD.
 //
 // Phases: analyse (pattern), factorise (values; status and the number of
 // negative pivots), solve (in place, any number of times on one factor),
@@ -48,10 +48,17 @@ class SparseSolver {
   // definite (heat conduction): they are factorised without a search for
   // pivots, which is cheaper and puts more of the work in the dense blocks
   // shared by the threads. A factorisation that meets a pivot that is not
-  // positive is done again as an indefinite matrix on a fresh analysis, and
-  // so are the following ones: its negative pivots are then counted as
-  // without this setting.
+  // positive is done again by MUMPS as an indefinite matrix on a fresh
+  // analysis, and so are the following ones: its negative pivots are then
+  // counted as without this setting.
   void setPositiveDefinite(bool on);
+  // How definite matrices are factorised: by the supernodal Cholesky
+  // factorisation of CHOLMOD (the program's choice: analysed once, its own
+  // code mostly dense products, where MUMPS redoes its sorting, scaling and
+  // copies at every factorisation on one thread), or by MUMPS without pivot
+  // search (kept to compare the two). Takes effect at the next analysis.
+  enum class DefiniteMethod { Supernodal, Multifrontal };
+  void setDefiniteMethod(DefiniteMethod d);
   // True while the factorisations go without pivot search.
   bool positiveDefinite() const;
 
@@ -77,7 +84,7 @@ class SparseSolver {
   void release();
 
   int32_t size() const { return n_; }
-  // Status of the last phase (the solver's INFOG(1), INFOG(2)).
+  // Status of the last phase (MUMPS's INFOG(1), INFOG(2); CHOLMOD's status).
   int lastInfo1() const { return info1_; }
   int lastInfo2() const { return info2_; }
   // The fill-reducing ordering used by the analysis (its name).

@@ -230,3 +230,159 @@ TEST(SparseSolver, NestedDissectionOfMetisGivesOneFactorFromRunToRunAndAcrossThr
   EXPECT_TRUE(solve(1, true, 1.5, SparseSolver::Ordering::METIS) ==
               solve(1, false, 1.5, SparseSolver::Ordering::METIS));
 }
+
+extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
+
+TEST(SparseSolver, SymmetricUpdatesOfTheCholeskyFactorisationAreRightOnTheirTriangleOnly) {
+  // C := alpha op(A) op(A)' + beta C, cut into tiles above 128 rows: every
+  // entry of the triangle asked for against plain sums, the other triangle
+  // and the rows below C untouched, the same bits on 1 and 3 threads.
+  const int N = 300, K = 90;
+  const double alpha = -1.0, beta = 0.5;
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (char uplo : {'L', 'U'})
+    for (char trans : {'N', 'T'}) {
+      const bool t = trans == 'T';
+      const int ra = t ? K : N, ca = t ? N : K, lda = ra + 2, ldc = N + 4;
+      std::vector<double> a(static_cast<std::size_t>(lda) * ca), c0(static_cast<std::size_t>(ldc) * N);
+      for (double& v : a) v = u(gen);
+      for (double& v : c0) v = u(gen);
+      auto A = [&](int i, int k) { return t ? a[k + lda * i] : a[i + lda * k]; };  // op(A)(i, k)
+      std::vector<std::vector<double>> results;
+      for (int threads : {1, 3}) {
+        SparseSolver s;
+        s.setThreads(threads);
+        std::vector<double> c = c0;
+        dsyrk_(&uplo, &trans, &N, &K, &alpha, a.data(), &lda, &beta, c.data(), &ldc);
+        for (int j = 0; j < N; ++j)
+          for (int i = 0; i < ldc; ++i) {
+            const double before = c0[i + ldc * j];
+            const bool inTriangle = i < N && (uplo == 'L' ? i >= j : i <= j);
+            if (!inTriangle) {
+              ASSERT_EQ(c[i + ldc * j], before) << uplo << trans << " " << i << "," << j;
+              continue;
+            }
+            double sum = 0.0;
+            for (int k = 0; k < K; ++k) sum += A(i, k) * A(j, k);
+            ASSERT_NEAR(c[i + ldc * j], alpha * sum + beta * before, 1e-12) << uplo << trans << " " << i << "," << j;
+          }
+        results.push_back(c);
+      }
+      EXPECT_EQ(results[0], results[1]) << uplo << trans;
+    }
+}
+
+TEST(SparseSolver, BlockedCholeskyOfADenseBlockRebuildsItAndFindsTheFirstMinorThatIsNotPositive) {
+  // B = G G' + n I is positive definite: the factor, over several blocks of
+  // 128 columns, must give back B (L L' or U' U) and the same bits on 1 and
+  // 3 threads. With one diagonal entry lowered so that the leading minor of
+  // that order is negative, INFO names that order.
+  const int N = 333, ld = N + 3;
+  std::mt19937 gen(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> g(static_cast<std::size_t>(N) * N);
+  for (double& v : g) v = u(gen);
+  std::vector<double> b(static_cast<std::size_t>(ld) * N, 7.0);  // padding rows stay 7
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i) {
+      double s = i == j ? N : 0.0;
+      for (int k = 0; k < N; ++k) s += g[i + N * k] * g[j + N * k];
+      b[i + ld * j] = s;
+    }
+  for (char uplo : {'L', 'U'}) {
+    std::vector<std::vector<double>> results;
+    for (int threads : {1, 3}) {
+      SparseSolver s;
+      s.setThreads(threads);
+      std::vector<double> f = b;
+      int info = -1;
+      dpotrf_(&uplo, &N, f.data(), &ld, &info);
+      ASSERT_EQ(info, 0) << uplo;
+      // Entry (i, k) of the lower factor L (for 'U', L = U').
+      auto L = [&](int i, int k) { return k > i ? 0.0 : uplo == 'L' ? f[i + ld * k] : f[k + ld * i]; };
+      for (int j = 0; j < N; ++j)
+        for (int i = 0; i < ld; ++i) {
+          const bool inTriangle = i < N && (uplo == 'L' ? i >= j : i <= j);
+          if (!inTriangle) {
+            ASSERT_EQ(f[i + ld * j], b[i + ld * j]) << uplo << " " << i << "," << j;
+            continue;
+          }
+          double s = 0.0;
+          for (int k = 0; k <= std::min(i, j); ++k) s += L(i, k) * L(j, k);
+          ASSERT_NEAR(s, b[i + ld * j], 1e-9 * N) << uplo << " " << i << "," << j;
+        }
+      results.push_back(f);
+    }
+    EXPECT_EQ(results[0], results[1]) << uplo;
+    // The leading minor of order 200 made negative: its Schur complement
+    // pivot is B(200,200) - b' B11^-1 b < 0 when B(200,200) is set to -1.
+    for (int threads : {1, 3}) {
+      SparseSolver s;
+      s.setThreads(threads);
+      std::vector<double> f = b;
+      f[199 + ld * 199] = -1.0;
+      int info = 0;
+      dpotrf_(&uplo, &N, f.data(), &ld, &info);
+      EXPECT_EQ(info, 200) << uplo << " " << threads;
+    }
+  }
+}
+
+TEST(SparseSolver, AfterAPivotThatIsNotPositiveTheRunStaysWithThePivotSearch) {
+  // One instance, as in a thermal run: the Laplace matrix of a 12^3 grid
+  // (positive definite) goes through the Cholesky factorisation and agrees
+  // with the indefinite factorisation; shifted by 1.5 (negative eigenvalues
+  // counted from the closed form 6 - 2 (cos a + cos b + cos c), a, b, c =
+  // k pi / 13), it is factorised with pivot search and its negative pivots
+  // counted; the next factorisation, of the unshifted matrix again, stays with
+  // the pivot search: the same bits as an instance that never tried the
+  // Cholesky factorisation.
+  const int n = 12, N = n * n * n;
+  int negative = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j)
+      for (int k = 1; k <= n; ++k) {
+        const double e = 6.0 - 2.0 * (std::cos(i * M_PI / 13) + std::cos(j * M_PI / 13) + std::cos(k * M_PI / 13)) - 1.5;
+        ASSERT_GT(std::fabs(e), 1e-3);
+        negative += e < 0.0;
+      }
+  ASSERT_GT(negative, 0);
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  std::vector<double> shifted = a;
+  for (int i = 0; i < N; ++i) shifted[ia[i] - 1] -= 1.5;
+  std::vector<double> rhs(N);
+  for (int i = 0; i < N; ++i) rhs[i] = std::cos(0.1 * i);
+  auto start = [&](SparseSolver& s, bool definite) {
+    s.setOrdering(SparseSolver::Ordering::METIS);
+    s.setPositiveDefinite(definite);
+    ASSERT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+  };
+  auto solveWith = [&](SparseSolver& s, std::vector<double>& values, int64_t negatives) {
+    const SparseFactorResult f = s.factorise({values.data(), (long)values.size()});
+    EXPECT_TRUE(f.ok);
+    EXPECT_EQ(f.negativePivots, negatives);
+    std::vector<double> x = rhs, y(N);
+    EXPECT_TRUE(s.solve({x.data(), N}));
+    MULSYMCSR({values.data(), (long)values.size()}, {x.data(), N}, {y.data(), N}, N,
+              {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()});
+    for (int i = 0; i < N; ++i) EXPECT_NEAR(y[i], rhs[i], 1e-10) << i;
+    return x;
+  };
+  SparseSolver run, plain;
+  start(run, true);
+  start(plain, false);
+  EXPECT_TRUE(run.positiveDefinite());
+  const std::vector<double> cholesky = solveWith(run, a, 0);
+  EXPECT_TRUE(run.positiveDefinite());
+  const std::vector<double> indefinite = solveWith(plain, a, 0);
+  for (int i = 0; i < N; ++i) EXPECT_NEAR(cholesky[i], indefinite[i], 1e-12 * std::fabs(indefinite[i]) + 1e-14);
+  EXPECT_TRUE(solveWith(run, shifted, negative) == solveWith(plain, shifted, negative));
+  EXPECT_FALSE(run.positiveDefinite());
+  EXPECT_TRUE(solveWith(run, a, 0) == solveWith(plain, a, 0));
+  EXPECT_FALSE(run.positiveDefinite());
+}
