@@ -31,15 +31,25 @@ std::string timeText(double t) {
   const NodeDof at = nodeOfEquation(Mat2<const int32_t>(c.W.NEQDOF.data(), g.NDOFMAX, g.NNODE),
                                     Vec1<const int32_t>(c.W.NDDL.data(), c.W.NDDL.size()), nu);
   const std::string kind = std::isnan(value) ? "is not a number (NaN)" : value > 0 ? "is +infinite" : "is -infinite";
-  std::string where = thermalRun() ? "   at node " + std::to_string(at.node)
-                                    : "   at degree of freedom " + std::to_string(at.dof) + " of node " +
-                                          std::to_string(at.node);
-  where += " (equation " + std::to_string(nu) + "), time " + timeText(c.L.TNEW) + " sec.";
+  std::string where = nu <= 0       ? "  "
+                      : thermalRun() ? "   at node " + std::to_string(at.node)
+                                     : "   at degree of freedom " + std::to_string(at.dof) + " of node " +
+                                           std::to_string(at.node);
+  if (nu > 0) where += " (equation " + std::to_string(nu) + "),";
+  where += " time " + timeText(c.L.TNEW) + " sec.";
   fatal({"", " ERROR from subr. CALCUL.", "   The " + what + " " + kind, where,
          "   No smaller step and no further iteration can give a result from it: the run stops.", ""});
 }
 
 }  // namespace
+
+void elementNotFinite(RunContext& c, const std::string& element, long nu, double value) {
+  if (nu >= 0) stop(c, "internal force of " + element, nu, value);
+  fatal({"", " ERROR from subr. CALCUL.",
+         "   In " + element + " a value is not a number or is infinite (the lines above name it),",
+         "   time " + timeText(c.L.TNEW) + " sec.",
+         "   No smaller step and no further iteration can give a result from it: the run stops.", ""});
+}
 
 long firstNonFinite(Vec1<const double> v) {
   for (long i = 1; i <= v.n; ++i)

@@ -7,6 +7,7 @@
 // time, after the listing has received everything up to that point.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "analysis/timeloop.h"
@@ -36,5 +37,12 @@ void checkIncrement(RunContext& c);
 // the increment and the displacements or temperatures, every degree of freedom
 // (imposed ones included). The first value that is not finite stops the run.
 void checkState(RunContext& c, Vec1<const double> F);
+
+// An element of the pass whose error flag is set and whose internal forces
+// are not finite: the run stops naming the element (`element`, e.g. "shell
+// element 3"), the degree of freedom of equation `nu` (0: none) and the
+// time. With `nu` = -1 the element's own lines above said which value of its
+// law was not finite.
+[[noreturn]] void elementNotFinite(RunContext& c, const std::string& element, long nu, double value);
 
 }  // namespace torva

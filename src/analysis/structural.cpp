@@ -610,8 +610,14 @@ class StaticEngine {
       const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
       staticProfile().pass += lap(t0);
       ++staticProfile().passes;
-      if (pass.failed)
+      if (pass.failed) {
+        // Values that are not finite end the run unless a retry from the
+        // saved state with a shorter step follows.
+        const FailureOutcome o = failureReaction(pass.kind, L_.DT);
+        if (!pass.notFinite.empty() && (o == FailureOutcome::EndOfRun || o == FailureOutcome::GoOn))
+          elementNotFinite(c_, pass.notFinite, pass.notFiniteEquation, pass.notFiniteValue);
         if (auto e = react(pass.kind)) return *e;
+      }
 
       const ConvergenceResult r =
           CONVERGENCE(Vec1<const double>(c_.R.DDEPL.data(), static_cast<long>(c_.R.DDEPL.size())),

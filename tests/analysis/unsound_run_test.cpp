@@ -134,6 +134,21 @@ const std::vector<Case>& cases() {
        {{" anormeforce is NaN.\n",
          nonFinite("internal force is not a number (NaN)", "degree of freedom 1 of node 3 (equation 1), time 1.00000")}},
        true},
+      // Shells under a pressure of 1e300 N/m2: the law of the first shell
+      // meets the overflow and raises its error flag; without step control
+      // the run stops there.
+      {"shell plate under 1e300",
+       [](const ScratchDir& d) {
+         std::string s = readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "validation" /
+                                  "plate_kirchhoff_4.IN");
+         for (auto at = s.find("-4.0E4"); at != std::string::npos; at = s.find("-4.0E4", at)) s.replace(at, 6, "-1.E300");
+         d.write("D.IN", s);
+         std::filesystem::copy_file(std::filesystem::path(TORVA_SOURCE_DIR) / "examples" / "validation" / "slab_200.tsh",
+                                    d.file("slab_200.tsh"));
+       },
+       {{eigenLine, " Lerror is returned by KSHELL to CALCUL\n",
+         "\n ERROR from subr. CALCUL.\n   In shell element 1 a value is not a number or is infinite (the lines above "
+         "name it),\n   time 1.00000 sec.\n"}}},
       // Dynamic structure: the increment of the first solution overflows.
       {"dynamic, load of 1e300",
        [](const ScratchDir& d) { d.write("D.IN", twoBars("2.1E11", "2", "-1.E300", true)); },

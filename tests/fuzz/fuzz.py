@@ -268,8 +268,8 @@ def run_one(args, seeds, times, seed, counter):
         errs = [e for e in listing_errors(listing, records) + listing_errors(console, records)
                 if e.strip() not in times["__known_errors__"]]
         if errs:
-            what = "a NaN" if "ERROR" not in errs[0] else "an error"
-            reason = f"exit 0 with {what} in the listing: " + errs[0].strip()
+            found = "a NaN" if "ERROR" not in errs[0] else "an error"
+            reason = f"exit 0 with {found} in the listing: " + errs[0].strip()
     result = {"seed": seed, "base": seed_name(folder, base), "target": target, "what": what, "rc": rc,
               "elapsed": elapsed, "reason": reason, "class": finding_class(reason)}
     if reason:
