@@ -37,7 +37,10 @@ ROOT = Path(__file__).resolve().parents[2]
 HUGE = ["2147483647", "2147483648", "-2147483648", "99999999999", "1.E308", "1.E309", "-1.E308", "1.E-320"]
 SPECIAL = ["0", "-1", "0.", "-1.", "NaN", "nan", "Inf", "1", "2", "3", "100000", "-0."]
 NUMBER = re.compile(r"(?<![A-Za-z_.])[-+]?(\d+\.?\d*|\.\d+)([EeDd][-+]?\d+)?(?![A-Za-z_])")
-NAN = re.compile(r"(?<![A-Za-z])nan(?![A-Za-z])", re.IGNORECASE)
+# A value written as NaN, alone or run into the digits of the field before
+# it, or a message that names one ("... is NaN."); not a name that holds the
+# letters (a function file "F2NaN").
+NAN = re.compile(r"(?<![A-Za-z0-9_])[-+0-9.]*(?:[EeDd][-+]?[0-9]+)?nan(?![A-Za-z0-9_])", re.IGNORECASE)
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
 
 
