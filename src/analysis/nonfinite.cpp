@@ -1,8 +1,8 @@
 #include "analysis/nonfinite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "frame/globpar.h"
 #include "frame/io.h"
