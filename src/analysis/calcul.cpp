@@ -319,7 +319,7 @@ void CALCUL(WorkVectors& W, const CalculInput& IN, int32_t& NTRIANG) {
         // A model that cannot carry its first load: no end block and no log
         // line; the count of factorisations, and the run fails.
         endOfRun(NTRIANG);
-        throw FatalError("the first factorisation of the stiffness matrix met a zero pivot", 1);
+        throw FatalError("the first factorisation of the stiffness matrix found a mechanism", 1);
       }
       if (how == PassEnd::RunEnds) {
         ended = true;

@@ -26,6 +26,14 @@ void almostZeroPivot() {
             freeLine(" THE STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0.")});
 }
 
+// Negative pivots at the first factorisation of a dynamic run.
+void notPositiveAtStart(SolveResult& r) {
+  bothWays({freeLine("THE STIFFNESS MATRIX IS NOT POSITIVE."),
+            "   The structure is a mechanism, or unstable, at the start of its first step."});
+  r.failed = true;
+  r.cannotStart = true;
+}
+
 SkylineMatrix skyline(RunContext& c, Vec1<double> A) {
   SkylineMatrix K;
   K.VKG = A;
@@ -70,6 +78,10 @@ SolveResult FACTORISE(RunContext& c, Vec1<double> A) {
   SolveResult r;
   if (L.LKFACTORED) return r;
   const int32_t NEQ = c.R.NEQ;
+  // The effective matrix of a dynamic run at its first factorisation holds
+  // the stiffness of the structure at rest plus its mass and damping terms:
+  // it must be positive definite.
+  const bool firstDynamic = g.DYNAMIC && c.NTRIANG == 0;
   if (g.PARDISO) {
     const SparseFactorResult f = c.S.solver->factorise(Vec1<const double>(A.data(), c.S.NSTORE));
     ++c.NTRIANG;
@@ -81,6 +93,7 @@ SolveResult FACTORISE(RunContext& c, Vec1<double> A) {
                            std::to_string(f.info2) + "."));
       L.LKFACTORED = false;
       r.failed = true;
+      r.cannotStart = firstDynamic;
       return r;
     }
     const long long n = f.negativePivots;
@@ -90,6 +103,7 @@ SolveResult FACTORISE(RunContext& c, Vec1<double> A) {
                     g.TEMPERAT && !g.STATIC && !g.DYNAMIC ? "   of the conductivity matrix of the structure."
                                                           : "   of the stiffness matrix of the structure."});
       if (n % 2 != 0) r.failed = true;
+      if (firstDynamic) notPositiveAtStart(r);
     }
     return r;
   }
@@ -100,12 +114,20 @@ SolveResult FACTORISE(RunContext& c, Vec1<double> A) {
   if (status == -1.0) {
     almostZeroPivot();
     r.failed = true;
+    r.cannotStart = firstDynamic;
     return r;
   }
   if (status < -1.5) {
     bothWays({freeLine("THE STIFFNESS MATRIX IS NOT POSITIVE.")});
     r.failed = true;
     r.kind = FailureKind::NotPositive;
+    if (firstDynamic) {
+      r.cannotStart = true;
+      bothWays({"   The structure is a mechanism, or unstable, at the start of its first step."});
+    }
+  } else if (status != 1.0 && firstDynamic) {
+    // An even number of negative pivots (TRCHOL has named each one).
+    notPositiveAtStart(r);
   }
   return r;
 }

@@ -28,6 +28,10 @@ void thermalMatrix(RunMatrices& S, double DTTETA, LoopState& L, std::span<const 
 struct SolveResult {
   bool failed = false;                             // a pivot or solver failure: the reaction follows
   FailureKind kind = FailureKind::PivotFailure;    // PivotFailure or NotPositive
+  // The first factorisation of a dynamic run found the effective matrix
+  // singular or with a negative pivot: stiffness, mass and damping together
+  // leave a mechanism, and the run cannot start (the messages are written).
+  bool cannotStart = false;
 };
 
 // Factorises A (VKG, or the effective matrix of a dynamic run) when

@@ -7,6 +7,7 @@
 
 #include "analysis/convergence.h"
 #include "analysis/converged.h"
+#include "analysis/nonfinite.h"
 #include "analysis/outsidedata.h"
 #include "thermal/fonction.h"
 #include "analysis/printtime.h"
@@ -188,6 +189,7 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
       thermalProfile().solution += secondsSince(t0);
       ++thermalProfile().solutions;
       if (s.failed && failureReaction(s.kind, L.DT) == FailureOutcome::EndOfRun) return AttemptEnd::RunEnds;
+      checkIncrement(c);
     }
     if (L.ITER > 1)
       std::fill(c.R.DDEPL.begin() + std::max(NEQ, 0), c.R.DDEPL.end(), 0.0);
@@ -200,6 +202,7 @@ AttemptEnd THERMALATTEMPT(RunContext& c, ThermalWork& tw) {
     const ConvergenceResult r =
         CONVERGENCE(Vec1<const double>(c.R.DDEPL.data(), static_cast<long>(c.R.DDEPL.size())),
                     Vec1<const double>(W.dfor.data(), W.dfor.size()), NEQ, L.ITER, L.TOTENERGY);
+    checkState(c, Vec1<const double>(W.dfor.data(), W.dfor.size()));
     if (r.energyNaN && failureReaction(FailureKind::EnergyNaN, L.DT) == FailureOutcome::EndOfRun)
       return AttemptEnd::RunEnds;
     if (r.converged) {

@@ -1,11 +1,14 @@
 #include "analysis/structpass.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <span>
 #include <exception>
+#include <string>
 
 #include "analysis/beampass.h"
+#include "analysis/nonfinite.h"
 #include "analysis/shellpass.h"
 #include "analysis/printresults.h"
 #include "frame/assemble.h"
@@ -49,6 +52,29 @@ void forActiveFreedoms(const RunContext& c, int family, Mat2<const int32_t> NODE
     for (int d = 1; d <= c.W.NDDL(node); ++d)
       if (IDOFACTF(p, d) & 1) f(p, NEQDOF(d, node));
   }
+}
+
+std::string familyWord(int family) {
+  switch (family) {
+    case FAMILY_BEAM: return "beam";
+    case FAMILY_SHELL: return "shell";
+    case FAMILY_TRUSS: return "truss";
+    case FAMILY_SOIL: return "soil";
+    default: return "solid";
+  }
+}
+
+// A line of an element that reports a value that is not a number or is
+// infinite (the listing writes such values as NaN, Infinity or Inf).
+bool reportsNotFinite(const std::string& text) {
+  if (text.find("NaN") != std::string::npos) return true;
+  for (auto at = text.find("Inf"); at != std::string::npos; at = text.find("Inf", at + 1)) {
+    const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+    const std::size_t end = text.compare(at, 8, "Infinity") == 0 ? at + 8 : at + 3;
+    const bool after = end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+    if (before && after) return true;
+  }
+  return false;
 }
 
 // The families of the model with their connectivity, in pass order.
@@ -285,8 +311,34 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   auto inElementOrder = [&]() -> PassOutcome {
     for (int e = 1; e <= n; ++e) {
       ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
+      // Lines of the element, then its stop: the first in element order wins.
+      // Read before the lines go out (writing them empties the log).
+      bool reported = false;
+      if (s.error)
+        for (const auto& l : s.log.lines) reported = reported || reportsNotFinite(l.text);
       if (!s.log.empty()) flushLawLog(s.log);
-      if (s.error) return {true, FailureKind::FibreError};
+      if (s.error) {
+        PassOutcome out;
+        out.failed = true;
+        // Forces that are not finite, or lines of the element that report such
+        // a value: the failure is one of arithmetic, not of the structure.
+        std::size_t r = 0;
+        bool bad = false;
+        forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {
+          if (!bad && r < s.FE.size() && !std::isfinite(s.FE[r])) {
+            bad = true;
+            out.notFiniteEquation = eq;
+            out.notFiniteValue = s.FE[r];
+          }
+          ++r;
+        });
+        if (!bad && reported) {
+          bad = true;
+          out.notFiniteEquation = -1;  // the element's own lines say where
+        }
+        if (bad) out.notFinite = familyWord(fam.family) + " element " + std::to_string(e);
+        return out;
+      }
       if (!forcesGathered) {
         int r = 0;
         forActiveFreedoms(c, fam.family, fam.NODES, fam.NNE, e, [&](int, int32_t eq) {

@@ -104,6 +104,13 @@ struct StructWork {
 struct PassOutcome {
   bool failed = false;                      // an element error flag: the failure reaction follows
   FailureKind kind = FailureKind::FibreError;
+  // The failing element ("shell element 3") when its forces are not finite or
+  // its lines report a value that is not a number or infinite; the equation
+  // of its first force that is not finite and that force (-1: the element's
+  // lines report it).
+  std::string notFinite;
+  long notFiniteEquation = 0;
+  double notFiniteValue = 0.0;
 };
 
 // Runs one family: forms its elements in parallel, then in element order

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <optional>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "analysis/converged.h"
 #include "analysis/convergence.h"
+#include "analysis/nonfinite.h"
 #include "thermal/fonction.h"
 #include "analysis/printresults.h"
 #include "analysis/printtime.h"
@@ -39,6 +41,58 @@ SkylineMatrix skyline(RunContext& c) {
   K.MTOP = Vec1<const int32_t>(c.W.MTOP.data(), c.W.MTOP.size());
   K.NEQ = c.R.NEQ;
   return K;
+}
+
+// The diagonal terms of the assembled matrix of the free equations: the sum
+// of their magnitudes and the largest column height of the skyline (the
+// largest number of terms in one sum of the factorisation).
+struct DiagonalTerms {
+  double sum = 0.0;
+  long maxHeight = 0;
+};
+
+DiagonalTerms diagonalTerms(Vec1<const double> A, const MatrixAddressing& st, bool sparse) {
+  DiagonalTerms d;
+  for (int32_t i = 1; i <= st.NEQ; ++i) {
+    const int32_t at = sparse ? IADCSR(i, i, st.IA, st.JA) : st.MDIAG(i);
+    d.sum += std::fabs(A(at));
+    if (!sparse) d.maxHeight = std::max<long>(d.maxHeight, st.MDIAG(i) - (i > 1 ? st.MDIAG(i - 1) : 0));
+  }
+  return d;
+}
+
+// The largest eigenvalue magnitude that the factors of a singular stiffness
+// matrix can show, m being the largest number of terms in one sum of the
+// factorisation.
+//
+// The stiffness matrix K of a structure at the start of its first step is
+// symmetric positive semi-definite (no displacement has a negative strain
+// energy); a mechanism makes it singular. Factors computed with unit
+// round-off u = 2^-53 are the exact factors of K + E where, entry by entry
+// (the backward error of the Cholesky factorisation, whose sums have at most
+// m terms, bounded with Cauchy-Schwarz on the columns of the factor),
+//   |E(i,j)| <= c sqrt(K(i,i) K(j,j)),  c = g / (1 - g),  g = (m + 1) u / (1 - (m + 1) u).
+// Hence ||E||_2 <= ||E||_F <= c sqrt(sum_ij K(i,i) K(j,j)) = c sum_i K(i,i),
+// and (Weyl) every eigenvalue of K + E is within ||E||_2 of one of K. An
+// eigenvalue 0 of K thus leaves the factors one of magnitude at most
+// c sum_i K(i,i), which the inverse iteration finds from above (the gap to
+// the next eigenvalue is then many orders of magnitude). An estimate at or
+// below the bound cannot be told from zero; one above it cannot come from a
+// singular matrix. The skyline's sums have at most its largest column height
+// of terms; the sparse solver's fill is not known here, and NEQ bounds it.
+double roundOffEigenvalue(const DiagonalTerms& d, long m) {
+  constexpr double u = std::numeric_limits<double>::epsilon() / 2.0;
+  const double mu = static_cast<double>(m + 1) * u;
+  const double g = mu / (1.0 - mu);
+  return g / (1.0 - g) * d.sum;
+}
+
+// Position (1-based) of the entry of largest magnitude.
+long largestComponent(Vec1<const double> v) {
+  long at = 1;
+  for (long i = 2; i <= v.n; ++i)
+    if (std::fabs(v(i)) > std::fabs(v(at))) at = i;
+  return at;
 }
 
 template <class T>
@@ -383,13 +437,19 @@ class StaticEngine {
   }
 
   // First lowest-eigenvalue estimate of the pass, on the matrix of the pass
-  // that opens the first step. False at a zero pivot: the run stops at once.
+  // that opens the first step. False when the structure cannot carry its
+  // first load: a zero pivot, a negative pivot, or an eigenvalue at the
+  // round-off of the factorisation (a mechanism); the run stops at once.
   bool firstEigenvalue() {
     const int32_t NEQ = c_.R.NEQ;
+    // The diagonal before the factorisation (the skyline factor overwrites it).
+    const DiagonalTerms diag = diagonalTerms(vkg(), matrixAddressing(c_), g_.PARDISO);
     if (NEQ > 2500) consoleLine(freeLine(" Going in TRCHOL for Eigen Value"));
     std::vector<std::string> stop;
+    long long negative = 0;
     if (g_.PARDISO) {
       const SparseFactorResult f = c_.S.solver->factorise(Vec1<const double>(c_.S.VKG.data(), c_.S.NSTORE));
+      negative = f.negativePivots;
       if (!f.ok)
         stop = {freeLine("THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE"),
                 freeLine(" STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0."),
@@ -401,6 +461,8 @@ class StaticEngine {
       if (status == -1.0)
         stop = {freeLine("THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE"),
                 freeLine(" STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0.")};
+      else if (status != 1.0)
+        negative = 1;  // TRCHOL has named every negative pivot in the listing
     }
     if (NEQ > 2500) consoleLine(freeLine(" Going out of TRCHOL for Eigen Value"));
     L_.LKFACTORED = true;
@@ -416,6 +478,33 @@ class StaticEngine {
     EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())), sw_.EIGINIT,
              sw_.EIGPREV, c_.S.solver.get());
     listingLines({"", " INITIAL MINIMUM EIGEN VALUE =" + fmtE(sw_.EIGINIT, 12, 4)});
+    // The structure at the start of its first step, before any load has
+    // moved it, must be stable: its stiffness matrix positive definite.
+    if (negative > 0) {
+      if (g_.PARDISO)
+        listingLines({"", " WARNINg from sub. CALCUL.",
+                      " There are" + fmtI(negative, 6) + " negative terms on the main diagonal",
+                      "   of the stiffness matrix of the structure."});
+      stop = {freeLine("THE STIFFNESS MATRIX IS NOT POSITIVE."),
+              "   The structure is a mechanism, or unstable, at the start of its first step."};
+    } else {
+      const double bound = roundOffEigenvalue(diag, g_.PARDISO ? NEQ : diag.maxHeight);
+      if (!(sw_.EIGINIT > bound)) {
+        const long at = largestComponent(Vec1<const double>(sw_.EIGVECT.data(), NEQ));
+        const NodeDof nd = nodeOfEquation(neqdof(c_), Vec1<const int32_t>(c_.W.NDDL.data(), c_.W.NDDL.size()), at);
+        stop = {freeLine("THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF THE"),
+                freeLine(" STIFFNESS MATRIX THAT IS ALMOST EQUAL TO 0."),
+                "   The lowest eigenvalue is within the round-off of the factorisation," + fmtE(bound, 12, 4) + ",",
+                "   for a sum of the diagonal terms of" + fmtE(diag.sum, 12, 4) + ": the structure is a mechanism.",
+                "   Its mode moves most at degree of freedom " + std::to_string(nd.dof) + " of node " +
+                    std::to_string(nd.node) + "."};
+      }
+    }
+    if (!stop.empty()) {
+      for (const auto& l : stop) consoleLine(l);
+      listingLines(stop);
+      return false;
+    }
     return true;
   }
 
@@ -595,6 +684,7 @@ class StaticEngine {
         }
         SolveResult s = FACTORISE(c_, A);
         prof.factor += lap(t0);
+        if (s.cannotStart) return StructEnd::Abort;
         if (s.failed)
           if (auto e = react(s.kind)) return *e;
         s = SOLVE(c_, A);
@@ -602,6 +692,7 @@ class StaticEngine {
         ++prof.iterations;
         if (s.failed)
           if (auto e = react(s.kind)) return *e;
+        checkIncrement(c_);
         const double* d = c_.R.DDEPL.data();
         for (int32_t i = 1; i <= NEQ; ++i) c_.W.depl(i) += d[i - 1];
         if (g_.STATIC && NEQ > 0) {
@@ -618,13 +709,20 @@ class StaticEngine {
       const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
       staticProfile().pass += lap(t0);
       ++staticProfile().passes;
-      if (pass.failed)
+      if (pass.failed) {
+        // Values that are not finite end the run unless a retry from the
+        // saved state with a shorter step follows.
+        const FailureOutcome o = failureReaction(pass.kind, L_.DT);
+        if (!pass.notFinite.empty() && (o == FailureOutcome::EndOfRun || o == FailureOutcome::GoOn))
+          elementNotFinite(c_, pass.notFinite, pass.notFiniteEquation, pass.notFiniteValue);
         if (auto e = react(pass.kind)) return *e;
+      }
 
       const ConvergenceResult r =
           CONVERGENCE(Vec1<const double>(c_.R.DDEPL.data(), static_cast<long>(c_.R.DDEPL.size())),
                       Vec1<const double>(c_.W.vforcesinternes.data(), c_.W.vforcesinternes.size()), NEQ, L_.ITER,
                       L_.TOTENERGY);
+      checkState(c_, Vec1<const double>(c_.W.vforcesinternes.data(), c_.W.vforcesinternes.size()));
       last_ = r;
       if (r.energyNaN)
         if (auto e = react(FailureKind::EnergyNaN)) return *e;

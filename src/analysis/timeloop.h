@@ -42,7 +42,7 @@ inline MatrixAddressing matrixAddressing(const RunContext& c) {
 enum class PassEnd {
   FinalTime,  // the table is done and the final state printed: the pass ends
   RunEnds,    // a failure exit or the minimum step: the end block of the run follows
-  Abort,      // a zero pivot of the first factorisation: no end block, no log line
+  Abort,      // the first factorisation finds a mechanism: no end block, no log line
 };
 
 // The loop over converged steps of one pass (step attempts, iterations,

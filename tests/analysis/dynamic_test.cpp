@@ -463,10 +463,14 @@ namespace {
 
 TEST(DynamicStepControl, WithoutStepControlFailuresArePassedOverUntilTwentyIterations) {
   // The massless node past the capacity of its springs: each solver meets
-  // the zero pivot, the run goes on with the iterations, and only the limit
-  // of 20 iterations ends it after the last accepted step.
+  // the zero pivot and the run goes on with the iterations. The sparse
+  // solver refuses to solve with the failed factor, and only the limit of 20
+  // iterations ends the run after the last accepted step. The skyline's
+  // incomplete factor gives an increment that is not a number: the run stops
+  // there with status 1, naming the degree of freedom and the time.
   for (const char* solver : {"SOLVER CHOLESKY", "SOLVER PARDISO"}) {
     SCOPED_TRACE(solver);
+    const bool skyline = std::string(solver) == "SOLVER CHOLESKY";
     ScratchDir dir;
     writeJump(dir);
     Oscillator o = yieldingNode();
@@ -476,11 +480,21 @@ TEST(DynamicStepControl, WithoutStepControlFailuresArePassedOverUntilTwentyItera
     o.m = 0.0;
     dir.write("D.IN", o.text());
     const RunResult r = runTorva(dir, {"D"});
-    ASSERT_EQ(r.status, 0) << r.console;
+    ASSERT_EQ(r.status, skyline ? 1 : 0) << r.console;
     EXPECT_EQ(consoleTimes(r.console), (std::vector<std::string>{"     0.20000", "     0.40000"}));
     EXPECT_GE(count(r.console, "THERE IS AT LEAST A TERM ON THE MAIN DIAGONAL OF"), 1);
-    EXPECT_EQ(count(r.listing, "NO CONVERGENCE AFTER 20 ITERATIONS."), 1);
-    EXPECT_EQ(dir.read("D.LOG"), " TIME ;      0.20 ; LOAD ; 0.75000E+06\n");
+    if (skyline) {
+      EXPECT_EQ(count(r.listing, "NO CONVERGENCE AFTER 20 ITERATIONS."), 0);
+      EXPECT_NE(r.listing.find("\n ERROR from subr. CALCUL.\n   The displacement increment is not a number (NaN)\n"
+                               "   at degree of freedom 1 of node 1 (equation 1), time 0.40000 sec.\n"),
+                std::string::npos)
+          << r.listing;
+      // The accepted step is in the listing; no log line after a failure.
+      EXPECT_NE(r.listing.find(" TIME=      0.2000 SECONDS"), std::string::npos);
+    } else {
+      EXPECT_EQ(count(r.listing, "NO CONVERGENCE AFTER 20 ITERATIONS."), 1);
+      EXPECT_EQ(dir.read("D.LOG"), " TIME ;      0.20 ; LOAD ; 0.75000E+06\n");
+    }
   }
 }
 

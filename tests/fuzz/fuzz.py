@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
 """Mutation driver for TORVA's input (not part of the test suite).
 
-Takes the example data files and their side files, mutates them (numbers to
-0, -1, huge, NaN; records deleted, doubled, swapped; keywords exchanged;
-files truncated; binary bytes), runs the program on each mutant in a scratch
-folder with a time limit and reports every run that
+Takes every example and validation data file as a seed, with the side files
+of its folder, mutates them (numbers to 0, -1, huge, NaN; records deleted,
+doubled, swapped; keywords exchanged; files truncated; binary bytes), runs the
+program on each mutant in a scratch folder with a time limit and reports
+every run that
 
   - crashes (ends on a signal),
   - trips a sanitizer (AddressSanitizer, UndefinedBehaviorSanitizer),
   - exits with a status other than 0 or 1,
-  - or exits 0 while its listing holds an error.
+  - exits 0 while its listing or console holds an error or a NaN,
+  - or runs past its time limit (a run that never ends, or one whose listing
+    grows without bound, is a finding: a data file that asks for more than
+    any analysis needs must be refused when read).
 
 Every such run is kept under OUT/findings/<n>/ with its files, its console and
-the reason. A run past its time limit is killed and kept apart under
-OUT/slow/<n>/: a mutant may ask for a very long analysis (a final time of
-1.E308 s), so those are listed for a look, not counted as findings. See
-README.md in this folder.
+the reason. See README.md in this folder.
 """
 
 import argparse
@@ -36,6 +37,10 @@ ROOT = Path(__file__).resolve().parents[2]
 HUGE = ["2147483647", "2147483648", "-2147483648", "99999999999", "1.E308", "1.E309", "-1.E308", "1.E-320"]
 SPECIAL = ["0", "-1", "0.", "-1.", "NaN", "nan", "Inf", "1", "2", "3", "100000", "-0."]
 NUMBER = re.compile(r"(?<![A-Za-z_.])[-+]?(\d+\.?\d*|\.\d+)([EeDd][-+]?\d+)?(?![A-Za-z_])")
+# A value written as NaN, alone or run into the digits of the field before
+# it, or a message that names one ("... is NaN."); not a name that holds the
+# letters (a function file "F2NaN").
+NAN = re.compile(r"(?<![A-Za-z0-9_])[-+0-9.]*(?:[EeDd][-+]?[0-9]+)?nan(?![A-Za-z0-9_])", re.IGNORECASE)
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
 
 
@@ -138,31 +143,43 @@ def mutate(data, rng):
 # ------------------------------------------------------------------ corpus
 
 def build_corpus(binary, examples, work, timeout):
-    """Runs every example once in one folder, so that files one example
-    makes for another (the listing a restart reads) are there; returns the
-    folder, the base names and the baseline time of each."""
+    """Copies the examples and the validation cases into two folders of the
+    corpus and runs every seed once in its folder, so that files one seed
+    makes for another (the listing a restart reads, a torsion file a beam
+    reads) are there; returns the seeds (folder, base name) and the baseline
+    time of each."""
     corpus = work / "corpus"
     if corpus.exists():
         shutil.rmtree(corpus)
-    shutil.copytree(examples, corpus, ignore=shutil.ignore_patterns("validation"))
-    bases = sorted(p.stem for p in corpus.glob("*.IN"))
+    shutil.copytree(examples, corpus / "examples", ignore=shutil.ignore_patterns("validation"))
+    if (examples / "validation").is_dir():
+        shutil.copytree(examples / "validation", corpus / "validation")
+    seeds = []
+    for folder in sorted(p for p in corpus.iterdir() if p.is_dir()):
+        seeds += [(folder, p.stem) for p in sorted(folder.glob("*.IN"))]
     times = {}
     for rnd in range(2):  # twice: a run may need what a later one makes
-        for b in bases:
+        for folder, b in seeds:
             t0 = time.time()
-            subprocess.run([str(binary), b], cwd=corpus, stdin=subprocess.DEVNULL,
+            subprocess.run([str(binary), b], cwd=folder, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           timeout=max(timeout, 600), env=run_env())
-            times[b] = time.time() - t0
-    # Lines with ERROR that an example's own listing holds (the messages of a
-    # step failure, which ends a run normally) are not taken as findings.
+                           timeout=max(timeout, 1800), env=run_env())
+            times[seed_name(folder, b)] = time.time() - t0
+    # Lines with ERROR or NaN that a seed's own listing or console holds (the
+    # messages of a step failure, which ends a run normally) are not taken as
+    # findings.
     known = set()
-    for b in bases:
-        out = corpus / (b + ".OUT")
-        if out.is_file():
-            known.update(l.strip() for l in out.read_bytes().decode("latin-1").split("\n") if "ERROR" in l)
+    for folder, b in seeds:
+        for out in (folder / (b + ".OUT"), folder / (b + ".console")):
+            if out.is_file():
+                known.update(l.strip() for l in out.read_bytes().decode("latin-1").split("\n")
+                             if "ERROR" in l or NAN.search(l))
     times["__known_errors__"] = known
-    return corpus, bases, times
+    return seeds, times
+
+
+def seed_name(folder, base):
+    return f"{folder.name}/{base}"
 
 
 def run_env():
@@ -184,21 +201,32 @@ def data_records(files):
 
 
 def listing_errors(listing, records):
-    """Lines of the listing that report an error and are not a copy of a
-    record of the data files (the listing copies the data file)."""
+    """Lines of the listing (or console) that report an error or hold a NaN
+    and are not a copy of a record of the data files (the listing copies the
+    data file)."""
     out = []
     for l in listing.decode("latin-1").split("\n"):
-        if "ERROR" in l and l.rstrip() not in records:
+        if ("ERROR" in l or NAN.search(l)) and l.rstrip() not in records:
             out.append(l)
     return out
 
 
-def run_one(args, corpus, bases, times, seed, counter):
+def finding_class(reason):
+    """The class of a finding, for the summary."""
+    if not reason:
+        return None
+    for c in ("sanitizer", "signal", "exit status", "exit 0 with an error", "exit 0 with a NaN", "time limit"):
+        if reason.startswith(c):
+            return c
+    return reason
+
+
+def run_one(args, seeds, times, seed, counter):
     rng = random.Random(seed)
-    base = rng.choice(bases)
-    files = {p.name: p.read_bytes() for p in corpus.iterdir()
+    folder, base = rng.choice(seeds)
+    files = {p.name: p.read_bytes() for p in folder.iterdir()
              if p.is_file() and p.stat().st_size < 2_000_000 and not p.name.startswith(base + ".")}
-    files[base + ".IN"] = (corpus / (base + ".IN")).read_bytes()
+    files[base + ".IN"] = (folder / (base + ".IN")).read_bytes()
     # The data file mostly; a side file it names now and then.
     text = files[base + ".IN"].decode("latin-1")
     sides = [n for n in files if n != base + ".IN" and n in text]
@@ -211,7 +239,7 @@ def run_one(args, corpus, bases, times, seed, counter):
     scratch.mkdir(parents=True)
     for n, d in files.items():
         (scratch / n).write_bytes(d)
-    limit = max(args.timeout, 5 * times.get(base, 0))
+    limit = max(args.timeout, 5 * times.get(seed_name(folder, base), 0))
     t0 = time.time()
     proc = subprocess.Popen([str(args.binary), base], cwd=scratch, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=run_env(),
@@ -230,11 +258,8 @@ def run_one(args, corpus, bases, times, seed, counter):
     text_console = console.decode("latin-1")
 
     reason = None
-    slow = timed_out and not SANITIZER.search(text_console)
-    if timed_out and not slow:
-        reason = "sanitizer"
-    elif timed_out:
-        pass
+    if timed_out:
+        reason = "sanitizer" if SANITIZER.search(text_console) else f"time limit of {limit:.0f} s passed"
     elif SANITIZER.search(text_console):
         reason = "sanitizer"
     elif rc < 0:
@@ -242,26 +267,25 @@ def run_one(args, corpus, bases, times, seed, counter):
     elif rc not in (0, 1):
         reason = f"exit status {rc}"
     elif rc == 0:
-        errs = [e for e in listing_errors(listing, data_records(files))
+        records = data_records(files)
+        errs = [e for e in listing_errors(listing, records) + listing_errors(console, records)
                 if e.strip() not in times["__known_errors__"]]
         if errs:
-            reason = "exit 0 with an error in the listing: " + errs[0].strip()
-    if slow:
-        reason = f"time limit of {limit:.0f} s passed"
-    result = {"seed": seed, "base": base, "target": target, "what": what, "rc": rc,
-              "elapsed": elapsed, "reason": reason, "slow": slow}
+            found = "a NaN" if "ERROR" not in errs[0] else "an error"
+            reason = f"exit 0 with {found} in the listing: " + errs[0].strip()
+    result = {"seed": seed, "base": seed_name(folder, base), "target": target, "what": what, "rc": rc,
+              "elapsed": elapsed, "reason": reason, "class": finding_class(reason)}
     if reason:
-        kind = "slow" if slow else "findings"
         with counter["lock"]:
-            counter[kind] += 1
-            n = counter[kind]
-        keep = Path(args.out) / kind / f"{n:04d}"
+            counter["findings"] += 1
+            n = counter["findings"]
+        keep = Path(args.out) / "findings" / f"{n:04d}"
         if keep.exists():
             shutil.rmtree(keep)
         shutil.copytree(scratch, keep)
         (keep / "console.txt").write_bytes(console)
         (keep / "REASON.txt").write_text(
-            f"{reason}\nbase: {base}\nmutated file: {target}\nmutations: {', '.join(what)}\nseed: {seed}\n"
+            f"{reason}\ndata file: {seed_name(folder, base)}.IN\nmutated file: {target}\nmutations: {', '.join(what)}\nseed: {seed}\n"
             f"status: {rc}\nrun again: cd {keep} && {args.binary} {base}\n")
     shutil.rmtree(scratch, ignore_errors=True)
     return result
@@ -291,22 +315,22 @@ def main():
     for kind in ("findings", "slow"):
         if (out / kind).exists():
             shutil.rmtree(out / kind)
-    print(f"corpus: running the examples of {args.examples} once ...", flush=True)
-    corpus, bases, times = build_corpus(args.binary, Path(args.examples), out, args.timeout)
-    for b in bases:
-        print(f"  {b:24s} {times[b]:7.1f} s")
+    print(f"corpus: running the examples and validation cases of {args.examples} ...", flush=True)
+    seeds, times = build_corpus(args.binary, Path(args.examples), out, args.timeout)
+    for folder, b in seeds:
+        print(f"  {seed_name(folder, b):36s} {times[seed_name(folder, b)]:7.1f} s")
 
-    counter = {"lock": threading.Lock(), "findings": 0, "slow": 0}
+    counter = {"lock": threading.Lock(), "findings": 0}
     deadline = time.time() + args.minutes * 60.0
     stats = {"runs": 0, "status0": 0, "status1": 0}
-    reasons = {}
+    classes = {}
     seed = args.seed
     t0 = time.time()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         pending = set()
         while True:
             while len(pending) < args.jobs and time.time() < deadline and (not args.runs or seed - args.seed < args.runs):
-                pending.add(pool.submit(run_one, args, corpus, bases, times, seed, counter))
+                pending.add(pool.submit(run_one, args, seeds, times, seed, counter))
                 seed += 1
             if not pending:
                 break
@@ -318,12 +342,8 @@ def main():
                     stats["status0"] += 1
                 elif r["rc"] == 1:
                     stats["status1"] += 1
-                if r["slow"]:
-                    print(f"SLOW seed {r['seed']} {r['base']} ({r['target']}: {', '.join(r['what'])}): "
-                          f"{r['reason']}", flush=True)
-                elif r["reason"]:
-                    key = r["reason"].split(":")[0]
-                    reasons[key] = reasons.get(key, 0) + 1
+                if r["reason"]:
+                    classes[r["class"]] = classes.get(r["class"], 0) + 1
                     print(f"FINDING seed {r['seed']} {r['base']} ({r['target']}: {', '.join(r['what'])}): "
                           f"{r['reason']}", flush=True)
                 if stats["runs"] % 200 == 0:
@@ -335,11 +355,10 @@ def main():
     print(f"runs: {stats['runs']} in {minutes:.1f} min ({args.jobs} parallel), seeds {args.seed} .. {seed - 1}")
     print(f"  status 0: {stats['status0']}, status 1: {stats['status1']}")
     print(f"findings: {counter['findings']}")
-    for k, v in sorted(reasons.items()):
+    for k, v in sorted(classes.items()):
         print(f"  {k}: {v}")
-    print(f"past the time limit (not counted): {counter['slow']}")
-    if counter["findings"] or counter["slow"]:
-        print(f"kept in {out / 'findings'} and {out / 'slow'}")
+    if counter["findings"]:
+        print(f"kept in {out / 'findings'}")
     return 1 if counter["findings"] else 0
 
 
