@@ -386,3 +386,45 @@ TEST(SparseSolver, AfterAPivotThatIsNotPositiveTheRunStaysWithThePivotSearch) {
   EXPECT_TRUE(solveWith(run, a, 0) == solveWith(plain, a, 0));
   EXPECT_FALSE(run.positiveDefinite());
 }
+
+TEST(SparseSolver, ACholeskySolutionThatDoesNotSatisfyTheSystemIsReplacedByOneWithPivotSearch) {
+  // The Laplace matrix of a 10^3 grid through the Cholesky factorisation:
+  // its solution passes the residual check. With one entry of the factor
+  // spoilt (as a fault of the dense products would), the solution is
+  // rejected; the same call returns the solution of the factorisation with
+  // pivot search, the same bits as an instance that only ever used it, and
+  // the run stays there.
+  const int n = 10, N = n * n * n;
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  std::vector<double> rhs(N);
+  for (int i = 0; i < N; ++i) rhs[i] = std::cos(0.1 * i);
+  SparseSolver run, plain;
+  for (SparseSolver* s : {&run, &plain}) {
+    s->setThreads(3);
+    s->setOrdering(SparseSolver::Ordering::METIS);
+    s->setPositiveDefinite(s == &run);
+    ASSERT_TRUE(s->analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+    ASSERT_TRUE(s->factorise({a.data(), (long)a.size()}).ok);
+  }
+  auto solved = [&](SparseSolver& s) {
+    std::vector<double> x = rhs, y(N);
+    EXPECT_TRUE(s.solve({x.data(), N}));
+    MULSYMCSR({a.data(), (long)a.size()}, {x.data(), N}, {y.data(), N}, N, {ia.data(), (long)ia.size()},
+              {ja.data(), (long)ja.size()});
+    for (int i = 0; i < N; ++i) EXPECT_NEAR(y[i], rhs[i], 1e-10) << i;
+    return x;
+  };
+  const std::vector<double> reference = solved(plain);
+  EXPECT_NE(solved(run), reference);  // the Cholesky factor's own rounding
+  EXPECT_EQ(run.rejectedSolutions(), 0);
+  EXPECT_TRUE(run.positiveDefinite());
+  run.spoilFactorForTest();
+  EXPECT_TRUE(solved(run) == reference);
+  EXPECT_EQ(run.rejectedSolutions(), 1);
+  EXPECT_FALSE(run.positiveDefinite());
+  ASSERT_TRUE(run.factorise({a.data(), (long)a.size()}).ok);
+  EXPECT_TRUE(solved(run) == reference);
+  EXPECT_EQ(run.rejectedSolutions(), 1);
+}
