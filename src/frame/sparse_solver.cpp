@@ -1,5 +1,7 @@
 #include "frame/sparse_solver.h"
 
+#include "frame/piece_counter.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <dmumps_c.h>
@@ -204,11 +206,10 @@ class ProductTeam {
       workers_.emplace_back([this, index] { work(index); });
     }
     body_ = [&piece](int p) { piece(p); };
-    pieces_.store(pieces, std::memory_order_relaxed);
     wanted_.store(threads - 1, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
     const uint32_t call = ++call_;
-    next_.store(static_cast<uint64_t>(call) << 32, std::memory_order_release);
+    counter_.publish(call, static_cast<uint32_t>(pieces));
     signal_.store(call, std::memory_order_seq_cst);
     wakeHelpers(call, 1);
     takePieces(call);
@@ -227,29 +228,20 @@ class ProductTeam {
   void wakeHelpers(uint32_t call, int count) {
     for (int i = 0; i < count; ++i) {
       if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
-      const uint64_t v = next_.load(std::memory_order_acquire);
-      if (static_cast<uint32_t>(v >> 32) != call ||
-          static_cast<uint32_t>(v) >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed)))
-        return;
+      if (!counter_.piecesLeft(call)) return;
       signal_.notify_one();
     }
   }
 
   // Claims and runs pieces of the call `call` until none is left.
   void takePieces(uint32_t call) {
-    uint64_t v = next_.load(std::memory_order_acquire);
-    for (;;) {
-      if (static_cast<uint32_t>(v >> 32) != call) return;
-      const uint32_t p = static_cast<uint32_t>(v);
-      // pieces_ may already belong to a later call here; the exchange then
-      // fails, as the call number has changed.
-      if (p >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed))) return;
-      if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+    uint64_t seen = counter_.peek();
+    for (int64_t p; (p = counter_.claim(call, seen)) >= 0;) {
       // The piece is ours: its call cannot end, nor the next one start,
       // before it is done.
       body_(static_cast<int>(p));
       done_.fetch_add(1, std::memory_order_release);
-      v = next_.load(std::memory_order_acquire);
+      seen = counter_.peek();
     }
   }
 
@@ -290,10 +282,9 @@ class ProductTeam {
   std::mutex mutex_;
   std::vector<std::thread> workers_;
   std::function<void(int)> body_;
-  std::atomic<int> pieces_{0};
   uint32_t call_ = 0;
   const pid_t owner_ = getpid();
-  std::atomic<uint64_t> next_{0};  // call number (high half), next piece (low half)
+  torva::PieceCounter counter_;
   std::atomic<uint32_t> signal_{0};
   std::atomic<int> done_{0}, wanted_{0}, sleepers_{0};
   std::atomic<bool> stop_{false};

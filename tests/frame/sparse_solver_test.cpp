@@ -8,6 +8,7 @@
 
 #include "frame/cholesky.h"
 #include "frame/sparse_solver.h"
+#include "frame/piece_counter.h"
 #include "numcore_mesh.h"
 
 extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
@@ -427,4 +428,31 @@ TEST(SparseSolver, ACholeskySolutionThatDoesNotSatisfyTheSystemIsReplacedByOneWi
   ASSERT_TRUE(run.factorise({a.data(), (long)a.size()}).ok);
   EXPECT_TRUE(solved(run) == reference);
   EXPECT_EQ(run.rejectedSolutions(), 1);
+}
+
+TEST(SparseSolver, AThreadLateForACallOfTheProductTeamTakesNoPieceOfItOrOfTheNext) {
+  // Call 1 of 2 pieces, both taken. A thread read the counter then (every
+  // piece of call 1 taken) and looks again while the caller, starting call
+  // 2 of 5 pieces, has published its count but not yet reset the counter:
+  // it must take nothing (taking "piece 2 of call 1" would run a piece of
+  // call 2 twice and count it before it is done). Call 2's pieces then go
+  // out once each, in order.
+  PieceCounter c;
+  c.publish(1, 2);
+  uint64_t seen = c.peek();
+  EXPECT_EQ(c.claim(1, seen), 0);
+  EXPECT_EQ(c.claim(1, seen), 1);
+  EXPECT_EQ(c.claim(1, seen), -1);
+  EXPECT_FALSE(c.piecesLeft(1));
+  uint64_t late = c.peek();
+  c.publishCount(2, 5);
+  EXPECT_FALSE(c.piecesLeft(1));
+  EXPECT_EQ(c.claim(1, late), -1);
+  c.publishStart(2);
+  EXPECT_EQ(c.claim(1, late), -1);
+  EXPECT_TRUE(c.piecesLeft(2));
+  seen = c.peek();
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(c.claim(2, seen), p);
+  EXPECT_EQ(c.claim(2, seen), -1);
+  EXPECT_FALSE(c.piecesLeft(2));
 }
