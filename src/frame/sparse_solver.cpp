@@ -443,7 +443,13 @@ extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, u
     auto f = reinterpret_cast<ParallelFn>(dlsym(RTLD_NEXT, "GOMP_parallel"));
     return f && f != &GOMP_parallel ? f : &unreachableParallel;
   }();
-  if (tInsideLibrary) {
+  // Only outside any region of the program's: the body divides its loop
+  // among the threads of the team it finds itself in, and inside a region
+  // of the program's that would be that region's team, so this thread would
+  // run only its share of the iterations (a wrong factor). There the region
+  // goes to OpenMP, which makes it a team of one (no nested teams while
+  // inside CHOLMOD).
+  if (tInsideLibrary && omp_get_level() == 0) {
     fn(data);
     return;
   }

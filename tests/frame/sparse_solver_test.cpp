@@ -1,6 +1,7 @@
 // The sparse solver's dense products and its inertia, checked against plain
 // arithmetic.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <random>
@@ -455,4 +456,41 @@ TEST(SparseSolver, AThreadLateForACallOfTheProductTeamTakesNoPieceOfItOrOfTheNex
   for (int p = 0; p < 5; ++p) EXPECT_EQ(c.claim(2, seen), p);
   EXPECT_EQ(c.claim(2, seen), -1);
   EXPECT_FALSE(c.piecesLeft(2));
+}
+
+TEST(SparseSolver, TheCholeskyFactorisationCalledInsideAParallelRegionRunsAllItsLoops) {
+  // CHOLMOD divides its own parallel loops among the threads of the team it
+  // runs in. Called by one thread of a region of four, its factor must be
+  // the one of a call outside any region (the same bits), not a share of it.
+  const int n = 14, N = n * n * n;
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  auto solved = [&](bool& cholesky) {
+    SparseSolver s;
+    s.setThreads(1);
+    s.setOrdering(SparseSolver::Ordering::METIS);
+    s.setPositiveDefinite(true);
+    std::vector<double> x(N);
+    for (int i = 0; i < N; ++i) x[i] = std::cos(0.1 * i);
+    cholesky = s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}) &&
+               s.factorise({a.data(), (long)a.size()}).ok && s.solve({x.data(), N}) && s.positiveDefinite() &&
+               s.rejectedSolutions() == 0;
+    return x;
+  };
+  bool outsideOk = false, insideOk = false;
+  const std::vector<double> outside = solved(outsideOk);
+  std::vector<double> inside;
+  int team = 0;
+#pragma omp parallel num_threads(4)
+  {
+#pragma omp single
+    {
+      team = omp_get_num_threads();
+      inside = solved(insideOk);
+    }
+  }
+  EXPECT_TRUE(outsideOk);
+  EXPECT_TRUE(insideOk);
+  EXPECT_TRUE(inside == outside) << "team of " << team;
 }
