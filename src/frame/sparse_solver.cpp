@@ -1,5 +1,7 @@
 #include "frame/sparse_solver.h"
 
+#include "frame/piece_counter.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <dmumps_c.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -203,11 +206,10 @@ class ProductTeam {
       workers_.emplace_back([this, index] { work(index); });
     }
     body_ = [&piece](int p) { piece(p); };
-    pieces_.store(pieces, std::memory_order_relaxed);
     wanted_.store(threads - 1, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
     const uint32_t call = ++call_;
-    next_.store(static_cast<uint64_t>(call) << 32, std::memory_order_release);
+    counter_.publish(call, static_cast<uint32_t>(pieces));
     signal_.store(call, std::memory_order_seq_cst);
     wakeHelpers(call, 1);
     takePieces(call);
@@ -226,29 +228,20 @@ class ProductTeam {
   void wakeHelpers(uint32_t call, int count) {
     for (int i = 0; i < count; ++i) {
       if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
-      const uint64_t v = next_.load(std::memory_order_acquire);
-      if (static_cast<uint32_t>(v >> 32) != call ||
-          static_cast<uint32_t>(v) >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed)))
-        return;
+      if (!counter_.piecesLeft(call)) return;
       signal_.notify_one();
     }
   }
 
   // Claims and runs pieces of the call `call` until none is left.
   void takePieces(uint32_t call) {
-    uint64_t v = next_.load(std::memory_order_acquire);
-    for (;;) {
-      if (static_cast<uint32_t>(v >> 32) != call) return;
-      const uint32_t p = static_cast<uint32_t>(v);
-      // pieces_ may already belong to a later call here; the exchange then
-      // fails, as the call number has changed.
-      if (p >= static_cast<uint32_t>(pieces_.load(std::memory_order_relaxed))) return;
-      if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+    uint64_t seen = counter_.peek();
+    for (int64_t p; (p = counter_.claim(call, seen)) >= 0;) {
       // The piece is ours: its call cannot end, nor the next one start,
       // before it is done.
       body_(static_cast<int>(p));
       done_.fetch_add(1, std::memory_order_release);
-      v = next_.load(std::memory_order_acquire);
+      seen = counter_.peek();
     }
   }
 
@@ -289,10 +282,9 @@ class ProductTeam {
   std::mutex mutex_;
   std::vector<std::thread> workers_;
   std::function<void(int)> body_;
-  std::atomic<int> pieces_{0};
   uint32_t call_ = 0;
   const pid_t owner_ = getpid();
-  std::atomic<uint64_t> next_{0};  // call number (high half), next piece (low half)
+  torva::PieceCounter counter_;
   std::atomic<uint32_t> signal_{0};
   std::atomic<int> done_{0}, wanted_{0}, sleepers_{0};
   std::atomic<bool> stop_{false};
@@ -451,7 +443,13 @@ extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned threads, u
     auto f = reinterpret_cast<ParallelFn>(dlsym(RTLD_NEXT, "GOMP_parallel"));
     return f && f != &GOMP_parallel ? f : &unreachableParallel;
   }();
-  if (tInsideLibrary) {
+  // Only outside any region of the program's: the body divides its loop
+  // among the threads of the team it finds itself in, and inside a region
+  // of the program's that would be that region's team, so this thread would
+  // run only its share of the iterations (a wrong factor). There the region
+  // goes to OpenMP, which makes it a team of one (no nested teams while
+  // inside CHOLMOD).
+  if (tInsideLibrary && omp_get_level() == 0) {
     fn(data);
     return;
   }
@@ -531,6 +529,22 @@ class NoLibraryTeams {
   int levels_;
 };
 
+// Largest normwise backward error |A x - b|_inf / (|A|_inf |x|_inf + |b|_inf)
+// accepted from a solution of the Cholesky factorisation. The factorisation
+// and the triangular solutions are backward stable: the computed x solves
+// (A + dA) x = b with |dA| <= c u |L| |L'| (u = 1.1e-16, c a small multiple of
+// the longest column of the factor), and each entry of |L| |L'| is at most
+// sqrt(a_ii a_jj) <= |A|_inf. So the error is at most c u m, m the entries of
+// a row of |L| |L'|: with c and m both some thousands (the largest front of
+// a block of 30^3 bricks) about 1e-9, whatever the conditioning of A, and
+// roundings that do not all fall one way leave far less (measured: below
+// 1e-15 on blocks of 30^3 bricks and 2D sections of 240^2 quadrilaterals).
+// A fault of the factor (a tile of a dense product lost, done twice or read
+// before it was written) leaves errors of the order of the entries it
+// spoils, 1e-3 and far above. A solution beyond 1e-8 is not used (the matrix
+// is factorised again with pivot search).
+constexpr double RESIDUAL_BOUND = 1e-8;
+
 // The supernodal Cholesky factorisation L L' of CHOLMOD for the matrices of
 // heat conduction: analysed once for the pattern (in the order given, or by
 // its approximate minimum degree), factorised again for each set of values
@@ -552,6 +566,7 @@ struct Supernodal {
   // (perm[k]: the equation eliminated k-th, zero-based).
   std::vector<int> colStart, rowIndex, place, perm;
   std::vector<double> values, rhs;
+  std::vector<double> residual, rowSum;  // workspace of the check of a solution
   cholmod_sparse S{};
   cholmod_dense* X = nullptr;
   cholmod_dense* Y = nullptr;
@@ -695,8 +710,49 @@ struct Supernodal {
     return ok && common.status == CHOLMOD_OK && L->minor == L->n;
   }
 
-  // x := A^-1 x. False on failure.
-  bool solve(double* x) {
+  // The values last factorised, in the program's order.
+  std::vector<double> programValues() const {
+    std::vector<double> a(place.size());
+    for (std::size_t p = 0; p < place.size(); ++p) a[p] = values[place[p]];
+    return a;
+  }
+
+  // Normwise backward error of the solution x of the permuted system (the
+  // values and right-hand side last handed to CHOLMOD):
+  // |A x - b|_inf / (|A|_inf |x|_inf + |b|_inf); not a number if x is not.
+  double backwardError(const double* x) {
+    const std::size_t n = L->n;
+    residual.assign(rhs.begin(), rhs.end());
+    rowSum.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k)
+      for (int q = colStart[k]; q < colStart[k + 1]; ++q) {
+        const std::size_t i = static_cast<std::size_t>(rowIndex[q]);
+        const double v = values[q];
+        residual[i] -= v * x[k];
+        rowSum[i] += std::fabs(v);
+        if (i != k) {
+          residual[k] -= v * x[i];
+          rowSum[k] += std::fabs(v);
+        }
+      }
+    double r = 0.0, a = 0.0, xs = 0.0, b = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      r = std::max(r, std::fabs(residual[k]));
+      a = std::max(a, rowSum[k]);
+      xs = std::max(xs, std::fabs(x[k]));
+      b = std::max(b, std::fabs(rhs[k]));
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      if (!std::isfinite(x[k])) return std::numeric_limits<double>::quiet_NaN();
+    const double scale = a * xs + b;
+    return scale > 0.0 ? r / scale : r;
+  }
+
+  enum class Outcome { Solved, Failed, Rejected };
+  // x := A^-1 x. Failed: CHOLMOD failed; Rejected: the solution does not
+  // satisfy the system (see RESIDUAL_BOUND). x is left as it was unless
+  // Solved.
+  Outcome solve(double* x) {
     const std::size_t n = L->n;
     for (std::size_t k = 0; k < n; ++k) rhs[k] = x[perm[k]];
     cholmod_dense B{};
@@ -707,11 +763,20 @@ struct Supernodal {
     B.x = rhs.data();
     B.xtype = CHOLMOD_REAL;
     B.dtype = CHOLMOD_DOUBLE;
-    NoLibraryTeams noTeams;
-    if (!cholmod_solve2(CHOLMOD_A, L, &B, nullptr, &X, nullptr, &Y, &E, &common)) return false;
+    {
+      NoLibraryTeams noTeams;
+      if (!cholmod_solve2(CHOLMOD_A, L, &B, nullptr, &X, nullptr, &Y, &E, &common)) return Outcome::Failed;
+    }
     const double* r = static_cast<const double*>(X->x);
+    if (!(backwardError(r) <= RESIDUAL_BOUND)) return Outcome::Rejected;
     for (std::size_t k = 0; k < n; ++k) x[perm[k]] = r[k];
-    return true;
+    return Outcome::Solved;
+  }
+
+  // Tests only: one entry of the factor spoilt, as a fault of the dense
+  // products would.
+  void spoil() {
+    if (L && L->x) static_cast<double*>(L->x)[0] *= 1.25;
   }
 
   // Memory of the factor (MB).
@@ -740,6 +805,10 @@ struct SparseSolver::Impl {
   bool supernodalNow = false;  // the method of the current analysis
   Supernodal chol;
   bool cholmodNow() const { return definiteNow && supernodalNow; }
+  // Solutions of the Cholesky factorisation rejected by their residual, and
+  // the values then factorised again (read by the solver while it factorises).
+  int rejected = 0;
+  std::vector<double> kept;
   int32_t n = 0;
   std::vector<MUMPS_INT> irn, jcn;
   std::vector<MUMPS_INT> given;  // the ordering handed to the solver (METIS)
@@ -1012,10 +1081,30 @@ bool SparseSolver::solve(Vec1<double> X) {
   openblasGemm();
   gProductThreads = threads_;
   if (m.cholmodNow()) {
-    const bool ok = m.chol.solve(X.data());
-    info1_ = ok ? 0 : m.chol.common.status;
+    const Supernodal::Outcome outcome = m.chol.solve(X.data());
+    info1_ = outcome == Supernodal::Outcome::Failed ? m.chol.common.status : 0;
     info2_ = 0;
-    return ok;
+    if (outcome != Supernodal::Outcome::Rejected) return outcome == Supernodal::Outcome::Solved;
+    // A factor whose solution does not satisfy the system is not trusted
+    // again: the values it was made of are factorised with pivot search, as
+    // after a pivot that is not positive, and the system solved by that
+    // factor (X still holds the right-hand side).
+    ++m.rejected;
+    m.kept = m.chol.programValues();
+    m.chol.clear();
+    m.definiteNow = false;
+    m.definite = false;
+    m.factored = false;
+    if (!m.analyseKept()) {
+      info1_ = m.infog(1);
+      info2_ = m.infog(2);
+      return false;
+    }
+    m.factoriseValues(m.kept.data());
+    info1_ = m.infog(1);
+    info2_ = m.infog(2);
+    if (info1_ < 0 || m.infog(28) > 0) return false;
+    m.factored = true;
   }
   m.id.rhs = X.data();
   m.id.nrhs = 1;
@@ -1043,6 +1132,12 @@ std::string SparseSolver::orderingName() const {
     case 6: return "QAMD";
     default: return "other";
   }
+}
+
+int SparseSolver::rejectedSolutions() const { return impl_->rejected; }
+
+void SparseSolver::spoilFactorForTest() {
+  if (impl_->cholmodNow() && impl_->factored) impl_->chol.spoil();
 }
 
 double SparseSolver::factorMegabytes() const {

@@ -61,6 +61,15 @@ class SparseSolver {
   void setDefiniteMethod(DefiniteMethod d);
   // True while the factorisations go without pivot search.
   bool positiveDefinite() const;
+  // Every solution of the Cholesky factorisation is checked against the
+  // system (its residual, one product by the matrix); one that fails the
+  // check is not used: the matrix is factorised again with pivot search, for
+  // the rest of the run, and the system solved by that factor. The number of
+  // solutions so rejected.
+  int rejectedSolutions() const;
+  // Tests only: spoils one entry of the current Cholesky factor (nothing else
+  // calls it).
+  void spoilFactorForTest();
 
   // Extra workspace (percent above the analysis estimate) that the next
   // factorisation starts from; a shortage doubles it and factorises again.

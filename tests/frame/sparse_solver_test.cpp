@@ -1,6 +1,7 @@
 // The sparse solver's dense products and its inertia, checked against plain
 // arithmetic.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <random>
@@ -8,6 +9,7 @@
 
 #include "frame/cholesky.h"
 #include "frame/sparse_solver.h"
+#include "frame/piece_counter.h"
 #include "numcore_mesh.h"
 
 extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
@@ -385,4 +387,110 @@ TEST(SparseSolver, AfterAPivotThatIsNotPositiveTheRunStaysWithThePivotSearch) {
   EXPECT_FALSE(run.positiveDefinite());
   EXPECT_TRUE(solveWith(run, a, 0) == solveWith(plain, a, 0));
   EXPECT_FALSE(run.positiveDefinite());
+}
+
+TEST(SparseSolver, ACholeskySolutionThatDoesNotSatisfyTheSystemIsReplacedByOneWithPivotSearch) {
+  // The Laplace matrix of a 10^3 grid through the Cholesky factorisation:
+  // its solution passes the residual check. With one entry of the factor
+  // spoilt (as a fault of the dense products would), the solution is
+  // rejected; the same call returns the solution of the factorisation with
+  // pivot search, the same bits as an instance that only ever used it, and
+  // the run stays there.
+  const int n = 10, N = n * n * n;
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  std::vector<double> rhs(N);
+  for (int i = 0; i < N; ++i) rhs[i] = std::cos(0.1 * i);
+  SparseSolver run, plain;
+  for (SparseSolver* s : {&run, &plain}) {
+    s->setThreads(3);
+    s->setOrdering(SparseSolver::Ordering::METIS);
+    s->setPositiveDefinite(s == &run);
+    ASSERT_TRUE(s->analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+    ASSERT_TRUE(s->factorise({a.data(), (long)a.size()}).ok);
+  }
+  auto solved = [&](SparseSolver& s) {
+    std::vector<double> x = rhs, y(N);
+    EXPECT_TRUE(s.solve({x.data(), N}));
+    MULSYMCSR({a.data(), (long)a.size()}, {x.data(), N}, {y.data(), N}, N, {ia.data(), (long)ia.size()},
+              {ja.data(), (long)ja.size()});
+    for (int i = 0; i < N; ++i) EXPECT_NEAR(y[i], rhs[i], 1e-10) << i;
+    return x;
+  };
+  const std::vector<double> reference = solved(plain);
+  EXPECT_NE(solved(run), reference);  // the Cholesky factor's own rounding
+  EXPECT_EQ(run.rejectedSolutions(), 0);
+  EXPECT_TRUE(run.positiveDefinite());
+  run.spoilFactorForTest();
+  EXPECT_TRUE(solved(run) == reference);
+  EXPECT_EQ(run.rejectedSolutions(), 1);
+  EXPECT_FALSE(run.positiveDefinite());
+  ASSERT_TRUE(run.factorise({a.data(), (long)a.size()}).ok);
+  EXPECT_TRUE(solved(run) == reference);
+  EXPECT_EQ(run.rejectedSolutions(), 1);
+}
+
+TEST(SparseSolver, AThreadLateForACallOfTheProductTeamTakesNoPieceOfItOrOfTheNext) {
+  // Call 1 of 2 pieces, both taken. A thread read the counter then (every
+  // piece of call 1 taken) and looks again while the caller, starting call
+  // 2 of 5 pieces, has published its count but not yet reset the counter:
+  // it must take nothing (taking "piece 2 of call 1" would run a piece of
+  // call 2 twice and count it before it is done). Call 2's pieces then go
+  // out once each, in order.
+  PieceCounter c;
+  c.publish(1, 2);
+  uint64_t seen = c.peek();
+  EXPECT_EQ(c.claim(1, seen), 0);
+  EXPECT_EQ(c.claim(1, seen), 1);
+  EXPECT_EQ(c.claim(1, seen), -1);
+  EXPECT_FALSE(c.piecesLeft(1));
+  uint64_t late = c.peek();
+  c.publishCount(2, 5);
+  EXPECT_FALSE(c.piecesLeft(1));
+  EXPECT_EQ(c.claim(1, late), -1);
+  c.publishStart(2);
+  EXPECT_EQ(c.claim(1, late), -1);
+  EXPECT_TRUE(c.piecesLeft(2));
+  seen = c.peek();
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(c.claim(2, seen), p);
+  EXPECT_EQ(c.claim(2, seen), -1);
+  EXPECT_FALSE(c.piecesLeft(2));
+}
+
+TEST(SparseSolver, TheCholeskyFactorisationCalledInsideAParallelRegionRunsAllItsLoops) {
+  // CHOLMOD divides its own parallel loops among the threads of the team it
+  // runs in. Called by one thread of a region of four, its factor must be
+  // the one of a call outside any region (the same bits), not a share of it.
+  const int n = 14, N = n * n * n;
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(n, ia, ja, a);
+  auto solved = [&](bool& cholesky) {
+    SparseSolver s;
+    s.setThreads(1);
+    s.setOrdering(SparseSolver::Ordering::METIS);
+    s.setPositiveDefinite(true);
+    std::vector<double> x(N);
+    for (int i = 0; i < N; ++i) x[i] = std::cos(0.1 * i);
+    cholesky = s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}) &&
+               s.factorise({a.data(), (long)a.size()}).ok && s.solve({x.data(), N}) && s.positiveDefinite() &&
+               s.rejectedSolutions() == 0;
+    return x;
+  };
+  bool outsideOk = false, insideOk = false;
+  const std::vector<double> outside = solved(outsideOk);
+  std::vector<double> inside;
+  int team = 0;
+#pragma omp parallel num_threads(4)
+  {
+#pragma omp single
+    {
+      team = omp_get_num_threads();
+      inside = solved(insideOk);
+    }
+  }
+  EXPECT_TRUE(outsideOk);
+  EXPECT_TRUE(insideOk);
+  EXPECT_TRUE(inside == outside) << "team of " << team;
 }
