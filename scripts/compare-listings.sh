@@ -5,12 +5,15 @@
 # aside. Prints one line per differing file and ends with status 1 when any
 # file or exit status differs.
 #
-#   scripts/compare-listings.sh [NEW/torva] [OLD/torva]
-# (defaults: build/torva against /work/baseline-build/torva)
+#   scripts/compare-listings.sh NEW/torva OLD/torva
 set -uo pipefail
 cd "$(dirname "$0")/.."
-new=$(realpath "${1:-build/torva}")
-old=$(realpath "${2:-/work/baseline-build/torva}")
+if [ $# -ne 2 ]; then
+  echo "usage: scripts/compare-listings.sh NEW/torva OLD/torva" >&2
+  exit 2
+fi
+new=$(realpath "$1")
+old=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for side in new old; do
