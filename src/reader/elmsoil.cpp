@@ -7,6 +7,7 @@
 #include "frame/globpar.h"
 #include "frame/io.h"
 #include "reader/elmcheck.h"
+#include "reader/physranges.h"
 
 namespace torva {
 
@@ -100,6 +101,7 @@ void ELMSOIL(const Vec1<int32_t>& NODSOIL, const Mat2<double>& PROPSOIL, const M
     const int inc = gen ? data.toInt(it[3 + ndir + 6], what) : 0;
     if (v.K == 0.0)
       blockValueError(ROUTINE, key, "stiffness K", "0", "is not allowed: ui + Fi / K has no value.", data);
+    checkPhysical(ROUTINE, key, "soil element " + std::to_string(n), Quantity::SoilArea, v.A, data);
     // A GELEM record needs an element defined before it: its node, or its axes.
     if (gen && (inc == 0 ? current == 0 : (n > previous && previous < 1)))
       blockRangeError(ROUTINE, key, "element to generate from", previous, 1, 0, data);

@@ -37,6 +37,7 @@ constexpr PhysicalRange RANGES[] = {
     {Quantity::TrussArea, "cross-section area", "m2", 0.0, false, INF, false},
     {Quantity::FibreArea, "area", "m2", 0.0, false, INF, false},
     {Quantity::RebarSection, "cross section per unit length", "m2/m", 0.0, false, INF, false},
+    {Quantity::SoilArea, "area", "m2", 0.0, false, INF, false},
 };
 
 std::string number(double v) {

@@ -27,6 +27,7 @@ enum class Quantity {
   TrussArea,
   FibreArea,             // beam fibre, from a section file
   RebarSection,          // shell rebar layer, per unit width
+  SoilArea,              // area a soil spring stands for (its pressure is its force over it)
 };
 
 struct PhysicalRange {

@@ -51,6 +51,8 @@ const Edge EDGES[] = {
     {Quantity::ShellThickness, 0.0, false},
     {Quantity::TrussArea, 0.0, false},
     {Quantity::RebarSection, 3.93e-4, true},
+    {Quantity::SoilArea, 0.0, false},
+    {Quantity::SoilArea, 0.1, true},
     // An ideal insulator, a material without capacity.
     {Quantity::Conductivity, 0.0, true},
     {Quantity::SpecificHeat, 0.0, true},
