@@ -4,8 +4,8 @@
 // beam), under gravity loads on the girders and sway loads at the floors,
 // one static step to 90 % of first yield. Every run is the program itself,
 // run in this process on a data file written here, once per thread count
-// (NCORES 1, 2, 4, 8, 16, with the sparse solver), three times; the table
-// gives the medians: per iteration, the time of the element pass (beams
+// (NCORES 1, 2, 4, 8, 16, with the sparse solver, in turn), three rounds;
+// the table gives the medians: per iteration, the time of the element pass (beams
 // formed in parallel, then assembled in order) and of the solution
 // (factorisation, solution and eigenvalue estimate), the speed-up of the
 // element pass and of pass plus solution over the first thread count beside
@@ -112,53 +112,64 @@ std::vector<int> gThreads{1, 2, 4, 8, 16};  // thread counts of the runs
 int gRepeats = 3;                           // runs of each case and count
 
 // Runs the frame that `data(threads, nbeam)` writes, as NAME.IN, `gRepeats`
-// times per thread count, and prints a row for each count, headed by
-// `label`, of medians: per iteration the element pass and the solution,
-// their speed-ups over the first count beside the machine's, the whole
-// run's wall and CPU time, its peak memory, and whether the listing is the
-// same bytes as on the first count.
+// times per thread count, the counts taken in turn within each round (the
+// load of the shared machine then falls on all of them alike), and prints a
+// row for each count, headed by `label`, of medians: per iteration the
+// element pass and the solution, their speed-ups over the first count beside
+// the machine's (probed just before each run), the whole run's wall and CPU
+// time, its peak memory, and whether the listing is the same bytes as on the
+// first count.
 template <class Data>
 void timeThreads(const char* label, const std::string& name, Data data) {
-  double pass1 = 0.0, both1 = 0.0, wall1 = 0.0;
-  std::string first;
-  for (int threads : gThreads) {
-    long nbeam = 0;
-    std::ofstream(name + ".IN") << data(threads, nbeam);
-    const double machine = torva::bench::machineSpeedup(threads);
-    std::vector<double> pass, sol, wall, cpu, peak;
+  struct Row {
+    std::vector<double> pass, sol, wall, cpu, peak, machine;
     long it = 0;
     bool ok = true, same = true;
-    for (int r = 0; r < gRepeats && ok; ++r) {
+  };
+  std::vector<Row> rows(gThreads.size());
+  long nbeam = 0;
+  std::string first;
+  for (int r = 0; r < gRepeats; ++r)
+    for (std::size_t k = 0; k < gThreads.size(); ++k) {
+      Row& row = rows[k];
+      if (!row.ok) continue;
+      std::ofstream(name + ".IN") << data(gThreads[k], nbeam);
+      row.machine.push_back(torva::bench::machineSpeedup(gThreads[k]));
       const auto run = torva::bench::runMain2(name, torva::staticProfile);
       const torva::StaticProfile& c = run.clock;
-      ok = run.got && run.status == 0 && c.passes > 0 && c.iterations > 0;
-      if (!ok) break;
-      it = c.passes;
-      pass.push_back(c.pass / c.passes);
-      sol.push_back((c.factor + c.solve + c.eigen) / c.iterations);
-      wall.push_back(run.seconds);
-      cpu.push_back(run.cpu);
-      peak.push_back(run.peakMB);
+      row.ok = run.got && run.status == 0 && c.passes > 0 && c.iterations > 0;
+      if (!row.ok) continue;
+      row.it = c.passes;
+      row.pass.push_back(c.pass / c.passes);
+      row.sol.push_back((c.factor + c.solve + c.eigen) / c.iterations);
+      row.wall.push_back(run.seconds);
+      row.cpu.push_back(run.cpu);
+      row.peak.push_back(run.peakMB);
       const std::string listing = torva::bench::listingBody(name + ".OUT");
       if (first.empty()) first = listing;
-      same = same && listing == first;
+      row.same = row.same && listing == first;
     }
-    if (!ok) {
+  double pass1 = 0.0, both1 = 0.0, wall1 = 0.0;
+  for (std::size_t k = 0; k < gThreads.size(); ++k) {
+    const Row& row = rows[k];
+    const int threads = gThreads[k];
+    if (!row.ok) {
       std::printf("%s %6ld %3d  run failed\n", label, nbeam, threads);
       continue;
     }
-    const double p = torva::bench::median(pass), q = torva::bench::median(sol), w = torva::bench::median(wall);
-    if (threads == gThreads.front()) {
+    using torva::bench::median;
+    const double p = median(row.pass), q = median(row.sol), w = median(row.wall);
+    if (k == 0) {
       pass1 = p;
       both1 = p + q;
       wall1 = w;
     }
     std::printf("%s %6ld %3d %4ld | %8.3f %9.3f %7.2f | %6.2f %6.2f %8.2f | %7.3f %7.3f %6.2f %7.1f %5.1f %4s\n", label,
-                nbeam, threads, it, 1e3 * p, 1e3 * q, 1e6 * p / nbeam, pass1 / p, both1 / (p + q), machine, w,
-                torva::bench::median(cpu), wall1 / w, torva::bench::median(peak), torva::bench::loadAverage(),
-                same ? "yes" : "NO");
-    std::fflush(stdout);
+                nbeam, threads, row.it, 1e3 * p, 1e3 * q, 1e6 * p / nbeam, pass1 / p, both1 / (p + q),
+                median(row.machine), w, median(row.cpu), wall1 / w, median(row.peak), torva::bench::loadAverage(),
+                row.same ? "yes" : "NO");
   }
+  std::fflush(stdout);
 }
 
 std::vector<Frame> frames(const char* arg) {
@@ -304,6 +315,10 @@ int main(int argc, char** argv) {
     timeThreads(label, "S", [&](int threads, long& nbeam) { return frame3D(f, threads, nbeam); });
   }
   fs::current_path(fs::temp_directory_path());
-  fs::remove_all(dir);
+  // TORVA_BENCH_KEEP keeps the data files of the last runs, to profile them.
+  if (std::getenv("TORVA_BENCH_KEEP"))
+    std::printf("data files kept in %s\n", dir.c_str());
+  else
+    fs::remove_all(dir);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "frame/guards.h"
 #include "frame/io.h"
 #include "frame/skyline.h"
+#include "frame/team.h"
 #include "materials/soilstep.h"
 #include "members/truss.h"
 
@@ -264,18 +265,19 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
 
 namespace {
 
-// Waking a sleeping team of threads for a parallel region costs about 0.05 ms
-// on 2 threads and 0.25 ms on 16 on this kind of machine when it is busy
-// (median of empty regions between serial work, load average about 35), and
-// far more when other work holds the cores: every thread of the team must
-// get a core before the region ends. A family's pass therefore takes one
-// thread per 0.25 ms of its elements' work on one thread, up to NCORES
-// (2 threads save time from 0.1 ms of work on): a small pass runs on one
-// thread without a region. The work is estimated from
-// what an element of each family costs on one thread (plane beam of 36
-// steel points, space beam of 40, shell of 32 concrete and 8 bar points,
-// elastic bar, spring).
+// A family's pass takes one thread of the work team per 0.25 ms of its
+// elements' work on one thread, up to NCORES: a small pass runs on this
+// thread alone. The caller of the team starts on the pieces at once and does
+// not wait for threads that come late, but each thread woken costs 10 to
+// 20 us of a system call, and its elements' records must be brought into
+// its cache. The work is estimated from what an element of each family
+// costs on one thread (plane beam of 36 steel points, space beam of 40,
+// shell of 32 concrete and 8 bar points, elastic bar, spring).
 constexpr double THREAD_WORK_US = 250.0;
+// Elements formed per piece of the team, and positions or equations summed
+// per piece.
+constexpr int FORM_CHUNK = 8;
+constexpr long GATHER_BLOCK = 1024;
 double elementMicroseconds(int family) {
   switch (family) {
     case FAMILY_BEAM: return GLOBPAR.NDIM == 3 ? 8.0 : 2.0;
@@ -399,23 +401,23 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
     vfi[F.eq[g] - 1] = v;
   };
 
-  // One region for the whole family: the elements are formed (those whose
-  // points crack or yield cost more: the threads take them in small chunks
-  // as they come free, each element writing only its own slot, so the
-  // results do not depend on who forms it); then one thread does the work in
-  // element order while the others sum the positions of the matrix and the
-  // forces of the equations.
+  // Two calls of the team for the whole family: the elements are formed
+  // (those whose points crack or yield cost more: the threads take them in
+  // small chunks as they come free, each element writing only its own slot,
+  // so the results do not depend on who forms it); then one thread does the
+  // work in element order while the others sum the positions of the matrix
+  // and the forces of the equations.
   const double work = n * elementMicroseconds(fam.family);
   const int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
   PassOutcome out;
   std::exception_ptr thrown;
-#pragma omp parallel num_threads(team) if (team > 1)
-  {
-#pragma omp for schedule(dynamic, 8)
-    for (int e = 1; e <= n; ++e) {
+  WorkTeam& threads = workTeam();
+  threads.run(team, (n + FORM_CHUNK - 1) / FORM_CHUNK, [&](int chunk) {
+    const int last = std::min(n, (chunk + 1) * FORM_CHUNK);
+    for (int e = chunk * FORM_CHUNK + 1; e <= last; ++e) {
       ElementSlot& s = slots[static_cast<std::size_t>(e - 1)];
       s.clear();
-      // Nothing may leave the parallel region: a stop is kept in the slot.
+      // Nothing may leave the team's call: a stop is kept in the slot.
       try {
         fam.form(e, assemble, s);
       } catch (const std::exception& x) {
@@ -424,19 +426,28 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
         s.log.fatal({" ERROR in the element pass."});
       }
     }
-#pragma omp single nowait
-    {
+  });
+  // Piece 0 is the work in element order (claimed first, so it starts at
+  // once); then the positions and the equations in blocks.
+  const long positionBlocks = (ng + GATHER_BLOCK - 1) / GATHER_BLOCK;
+  const long forceBlocks = (nf + GATHER_BLOCK - 1) / GATHER_BLOCK;
+  threads.run(team, static_cast<int>(1 + positionBlocks + forceBlocks), [&](int piece) {
+    if (piece == 0) {
       try {
         out = inElementOrder();
       } catch (...) {
         thrown = std::current_exception();
       }
+      return;
     }
-#pragma omp for schedule(dynamic, 1024) nowait
-    for (long q = 0; q < ng; ++q) gatherPosition(q);
-#pragma omp for schedule(dynamic, 1024)
-    for (long q = 0; q < nf; ++q) gatherForce(q);
-  }
+    if (piece <= positionBlocks) {
+      const long from = (piece - 1) * GATHER_BLOCK;
+      for (long q = from; q < std::min(ng, from + GATHER_BLOCK); ++q) gatherPosition(q);
+      return;
+    }
+    const long from = (piece - 1 - positionBlocks) * GATHER_BLOCK;
+    for (long q = from; q < std::min(nf, from + GATHER_BLOCK); ++q) gatherForce(q);
+  });
   if (thrown) std::rethrow_exception(thrown);
   return out;
 }

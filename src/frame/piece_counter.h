@@ -1,5 +1,5 @@
-// The counter from which the threads of the product team (see
-// sparse_solver.cpp) claim the pieces of a call: one call at a time, each
+// The counter from which the threads of the work team (see team.h) claim
+// the pieces of a call: one call at a time, each
 // piece claimed by exactly one thread, and a thread that comes late for a
 // call never takes a piece of the next one.
 #pragma once

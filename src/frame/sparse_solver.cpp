@@ -1,6 +1,7 @@
 #include "frame/sparse_solver.h"
 
 #include "frame/piece_counter.h"
+#include "frame/team.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -165,135 +166,6 @@ PotrfFn lapackPotrf() {
   return real;
 }
 
-// The threads that share the pieces of one call: the calling thread and
-// workers of our own. OpenMP's team would do, but with its threads asleep
-// between parallel loops (as they must be, idle) every call would wait for
-// the system to wake them, and the solver makes thousands of calls of a
-// millisecond or less per factorisation. A worker therefore watches for the
-// next call for a short while after each one, then sleeps until woken.
-//
-// A call's pieces are claimed one at a time from a counter that also holds
-// the number of the call, so a worker that arrives late can never take a
-// piece of the next call; the caller takes pieces too and returns once every
-// piece is done, whether the workers came or not.
-class ProductTeam {
- public:
-  ~ProductTeam() {
-    // A child process started by fork has none of the workers.
-    if (getpid() != owner_) {
-      for (std::thread& t : workers_) t.detach();
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_.store(true);
-      signal_.fetch_add(1, std::memory_order_release);
-    }
-    signal_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
-
-  // Runs piece(0 .. pieces-1) on `threads` threads, the caller among them.
-  template <class Piece>
-  void run(int threads, int pieces, const Piece& piece) {
-    if (threads <= 1 || pieces <= 1) {
-      for (int p = 0; p < pieces; ++p) piece(p);
-      return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);  // one call at a time shares the team
-    while (static_cast<int>(workers_.size()) < threads - 1) {
-      const int index = static_cast<int>(workers_.size());
-      workers_.emplace_back([this, index] { work(index); });
-    }
-    body_ = [&piece](int p) { piece(p); };
-    wanted_.store(threads - 1, std::memory_order_relaxed);
-    done_.store(0, std::memory_order_relaxed);
-    const uint32_t call = ++call_;
-    counter_.publish(call, static_cast<uint32_t>(pieces));
-    signal_.store(call, std::memory_order_seq_cst);
-    wakeHelpers(call, 1);
-    takePieces(call);
-    while (done_.load(std::memory_order_acquire) < pieces) pause();
-  }
-
- private:
-  static void pause() { __builtin_ia32_pause(); }
-
-  // Wakes up to `count` sleeping workers while the call has pieces left.
-  // The caller wakes one and each worker woken wakes two more, so the team
-  // wakes in a few rounds, and the caller, which would otherwise wait for
-  // the system to wake the workers one by one (10 to 20 microseconds each
-  // on a virtual machine: a tenth of the factorisation of a block of 30^3
-  // bricks on 16 threads), starts on its own pieces at once.
-  void wakeHelpers(uint32_t call, int count) {
-    for (int i = 0; i < count; ++i) {
-      if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
-      if (!counter_.piecesLeft(call)) return;
-      signal_.notify_one();
-    }
-  }
-
-  // Claims and runs pieces of the call `call` until none is left.
-  void takePieces(uint32_t call) {
-    uint64_t seen = counter_.peek();
-    for (int64_t p; (p = counter_.claim(call, seen)) >= 0;) {
-      // The piece is ours: its call cannot end, nor the next one start,
-      // before it is done.
-      body_(static_cast<int>(p));
-      done_.fetch_add(1, std::memory_order_release);
-      seen = counter_.peek();
-    }
-  }
-
-  void work(int index) {
-    using clock = std::chrono::steady_clock;
-    uint32_t seen = signal_.load(std::memory_order_acquire);
-    for (;;) {
-      // Watch for the next call a while, then sleep.
-      const auto until = clock::now() + WATCH;
-      bool slept = false;
-      for (int k = 0; signal_.load(std::memory_order_acquire) == seen; ++k) {
-        pause();
-        if ((k & 63) == 63 && clock::now() > until) {
-          // Counted before the signal is looked at again (inside the wait),
-          // so that a caller either sees this worker asleep or is seen.
-          sleepers_.fetch_add(1, std::memory_order_seq_cst);
-          signal_.wait(seen, std::memory_order_seq_cst);
-          sleepers_.fetch_sub(1, std::memory_order_seq_cst);
-          slept = true;
-          break;
-        }
-      }
-      if (stop_.load()) return;
-      const uint32_t call = signal_.load(std::memory_order_acquire);
-      if (call == seen) continue;
-      seen = call;
-      if (slept) wakeHelpers(call, 2);
-      if (index < wanted_.load(std::memory_order_relaxed)) takePieces(call);
-    }
-  }
-
-  // Between two calls of one factorisation the solver works alone for a few
-  // microseconds (a triangular solution followed by its update) to a
-  // millisecond or two (assembly of the fronts). Watching longer than this
-  // caught more calls but gave no shorter factorisation on blocks of 30^3
-  // bricks, for three times the processor time on a busy machine.
-  static constexpr std::chrono::microseconds WATCH{100};
-  std::mutex mutex_;
-  std::vector<std::thread> workers_;
-  std::function<void(int)> body_;
-  uint32_t call_ = 0;
-  const pid_t owner_ = getpid();
-  torva::PieceCounter counter_;
-  std::atomic<uint32_t> signal_{0};
-  std::atomic<int> done_{0}, wanted_{0}, sleepers_{0};
-  std::atomic<bool> stop_{false};
-};
-
-ProductTeam& productTeam() {
-  static ProductTeam team;
-  return team;
-}
 }  // namespace
 
 extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k,
@@ -310,7 +182,7 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
   const int rowTiles = (M + TILE_ROWS - 1) / TILE_ROWS;
   const int colTiles = (N + TILE_COLS - 1) / TILE_COLS;
   const long LDA = *lda, LDB = *ldb, LDC = *ldc;
-  productTeam().run(gProductThreads.load(), rowTiles * colTiles, [&](int t) {
+  torva::workTeam().run(gProductThreads.load(), rowTiles * colTiles, [&](int t) {
     const int i0 = (t % rowTiles) * TILE_ROWS, j0 = (t / rowTiles) * TILE_COLS;
     const int mb = std::min(TILE_ROWS, M - i0), nb = std::min(TILE_COLS, N - j0);
     const double* at = transA ? a + LDA * i0 : a + i0;
@@ -334,7 +206,7 @@ extern "C" void dtrsm_(const char* side, const char* uplo, const char* ta, const
   }
   const long LDB = *ldb;
   const int blocks = (rhs + SOLVE_BLOCK - 1) / SOLVE_BLOCK;
-  productTeam().run(gProductThreads.load(), blocks, [&](int q) {
+  torva::workTeam().run(gProductThreads.load(), blocks, [&](int q) {
     const int r0 = q * SOLVE_BLOCK, rb = std::min(SOLVE_BLOCK, rhs - r0);
     if (left) real(side, uplo, ta, diag, m, &rb, alpha, a, lda, b + LDB * r0, ldb);
     else real(side, uplo, ta, diag, &rb, n, alpha, a, lda, b + r0, ldb);
@@ -362,7 +234,7 @@ extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const 
   auto rows = [&](int i0) { return transA ? a + LDA * i0 : a + i0; };
   const char* ga = transA ? "T" : "N";
   const char* gb = transA ? "N" : "T";
-  productTeam().run(gProductThreads.load(), tiles * (tiles + 1) / 2, [&](int t) {
+  torva::workTeam().run(gProductThreads.load(), tiles * (tiles + 1) / 2, [&](int t) {
     // Tile t of the triangle, column by column: (ti, tj), ti >= tj for the
     // lower triangle (the upper one takes its transpose).
     int tj = 0, left = t;

@@ -6,6 +6,7 @@
 
 #include "frame/globpar.h"
 #include "frame/guards.h"
+#include "frame/team.h"
 #include "materials/mater.h"
 #include "materials/soilstep.h"
 
@@ -80,14 +81,14 @@ void solidPointTemperatures(const PointModel& M, long e, Visit&& visit) {
   }
 }
 
-// Runs body(element, log) for elements 1..n in parallel on `threads` threads, then writes the logs
-// in element order (the run ends at the first stop). A FatalError cannot
-// leave the parallel region: every element's stop is recorded in its log.
-// A point costs about 0.02 us here (3280 beams of 36 points in 2.5 ms on one
-// thread), and waking the sleeping team about 0.05 ms on 2 threads and
-// 0.25 ms on 16 on a busy machine, more when other work holds the cores: one
-// thread per 12 500 points (0.25 ms of work), up to `threads`; below that,
-// one thread without a region.
+// Runs body(element, log) for elements 1..n on up to `threads` threads of the
+// work team, then writes the logs in element order (the run ends at the
+// first stop). A FatalError cannot leave a piece of the team: every
+// element's stop is recorded in its log. A point costs about 0.02 us here
+// (3280 beams of 36 points in 2.5 ms on one thread), and a thread of the
+// team must be woken (10 to 20 us each on a virtual machine) and its work
+// brought into its cache: one thread per 12 500 points (0.25 ms of work), up
+// to `threads`; below that, this thread alone.
 constexpr long THREAD_POINTS = 12500;
 
 template <class Body>
@@ -96,8 +97,12 @@ void forEachElement(long n, long pointsPerElement, int threads, Body&& body) {
   std::vector<LawLog> logs(static_cast<std::size_t>(n));
   const int team = static_cast<int>(std::clamp(n * std::max(1L, pointsPerElement) / THREAD_POINTS, 1L,
                                                  static_cast<long>(std::max(1, threads))));
-#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
-  for (long e = 1; e <= n; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
+  // Eight pieces a thread, taken as the threads come free.
+  const long chunk = (n + 8L * team - 1) / (8L * team);
+  workTeam().run(team, static_cast<int>((n + chunk - 1) / chunk), [&](int piece) {
+    const long last = std::min(n, (piece + 1) * chunk);
+    for (long e = piece * chunk + 1; e <= last; ++e) body(e, logs[static_cast<std::size_t>(e - 1)]);
+  });
   flushLawLogs(logs);
 }
 

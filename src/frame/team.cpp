@@ -1,0 +1,10 @@
+#include "frame/team.h"
+
+namespace torva {
+
+WorkTeam& workTeam() {
+  static WorkTeam team;
+  return team;
+}
+
+}  // namespace torva
