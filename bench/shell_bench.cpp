@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         const std::string listing = bench::listingBody(dir / "S.OUT");
         if (first.empty()) first = listing;
         same = same && listing == first;
-        std::filesystem::remove_all(dir);
+        if (!std::getenv("TORVA_BENCH_KEEP")) std::filesystem::remove_all(dir);
       }
       if (!ok) {
         std::printf("%4d %6d %6d %3d  run failed\n", n, n * n, neq, t);
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  std::filesystem::remove_all(root);
+  // TORVA_BENCH_KEEP keeps the data files of the last runs, to profile them.
+  if (std::getenv("TORVA_BENCH_KEEP"))
+    std::printf("data files kept in %s\n", root.c_str());
+  else
+    std::filesystem::remove_all(root);
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "analysis/structpass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <span>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "analysis/beampass.h"
 #include "analysis/nonfinite.h"
@@ -15,6 +18,7 @@
 #include "frame/globpar.h"
 #include "frame/guards.h"
 #include "frame/io.h"
+#include "frame/linelog.h"
 #include "frame/skyline.h"
 #include "frame/team.h"
 #include "materials/soilstep.h"
@@ -289,7 +293,7 @@ double elementMicroseconds(int family) {
 
 }  // namespace
 
-PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble) {
+PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble, AlongsidePass* alongside) {
   std::vector<ElementSlot>& slots = *fam.slots;
   const int n = fam.nElements;
   const Mat2<const int32_t> NEQDOF = neqdof(c);
@@ -408,10 +412,29 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   // work in element order while the others sum the positions of the matrix
   // and the forces of the equations.
   const double work = n * elementMicroseconds(fam.family);
-  const int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
+  int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
+  // The calling thread is busy with the work alongside: one more thread.
+  if (alongside) team = std::min(team + 1, std::max(sw.threads, 1));
   PassOutcome out;
   std::exception_ptr thrown;
   WorkTeam& threads = workTeam();
+  if (!fam.heading.empty() && !alongside) consoleLine(fam.heading);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point formStart = Clock::now();
+  std::atomic<Clock::rep> formEnd{formStart.time_since_epoch().count()};
+  Clock::time_point besideEnd = formStart;
+  auto beside = [&] {
+    if (!alongside) return;
+    {
+      OutputCapture capture(alongside->log);
+      try {
+        alongside->work();
+      } catch (...) {
+        alongside->thrown = std::current_exception();
+      }
+    }
+    besideEnd = Clock::now();
+  };
   threads.run(team, (n + FORM_CHUNK - 1) / FORM_CHUNK, [&](int chunk) {
     const int last = std::min(n, (chunk + 1) * FORM_CHUNK);
     for (int e = chunk * FORM_CHUNK + 1; e <= last; ++e) {
@@ -426,7 +449,24 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
         s.log.fatal({" ERROR in the element pass."});
       }
     }
-  });
+    if (alongside) {
+      // When the forming ended, for the time it ran beside the other work.
+      const Clock::rep now = Clock::now().time_since_epoch().count();
+      Clock::rep seen = formEnd.load(std::memory_order_relaxed);
+      while (seen < now && !formEnd.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+      }
+    }
+  }, beside);
+  if (alongside) {
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const Clock::time_point formed{Clock::duration{formEnd.load()}};
+    alongside->seconds = seconds(besideEnd - formStart);
+    alongside->overlap = seconds(std::min(formed, besideEnd) - formStart);
+    // Its lines first, as if it had run before the pass; its stop ends the run.
+    flushLineLog(alongside->log);
+    if (alongside->thrown) std::rethrow_exception(alongside->thrown);
+    if (!fam.heading.empty()) consoleLine(fam.heading);
+  }
   // Piece 0 is the work in element order (claimed first, so it starts at
   // once); then the positions and the equations in blocks.
   const long positionBlocks = (ng + GATHER_BLOCK - 1) / GATHER_BLOCK;
@@ -533,7 +573,19 @@ void formTruss(const RunContext& c, int t, bool assemble, ElementSlot& s) {
 
 }  // namespace
 
-PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
+namespace {
+
+// The work alongside a pass, run on its own before the pass goes on.
+void runAlone(AlongsidePass& a) {
+  const auto t0 = std::chrono::steady_clock::now();
+  a.work();
+  a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  a.overlap = 0.0;
+}
+
+}  // namespace
+
+PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* alongside) {
   const GlobPar& g = GLOBPAR;
   LoopState& L = c.L;
   std::fill(c.W.vforcesinternes.data(), c.W.vforcesinternes.data() + c.W.vforcesinternes.size(), 0.0);
@@ -550,7 +602,6 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
 
   PassOutcome out;
   if (g.NBEAM > 0) {
-    if (c.R.NEQ > 2500) consoleLine(freeLine("  Going in BEAM elements"));
     FamilyPass fam;
     fam.family = FAMILY_BEAM;
     fam.nElements = g.NBEAM;
@@ -558,11 +609,11 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     fam.NODES = Mat2<const int32_t>(c.W.NODESOFBEAM.data(), g.NNODBEAM, g.NBEAM);
     fam.slots = &sw.beam;
     fam.form = [&c](int e, bool as, ElementSlot& s) { formBeam(c, e, as, s); };
-    out = runFamily(c, sw, fam, assemble);
+    if (c.R.NEQ > 2500) fam.heading = freeLine("  Going in BEAM elements");
+    out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
   if (g.NSHELL > 0) {
-    if (c.R.NEQ > 2500) consoleLine(freeLine("  Going in SHELL elements"));
     sw.ITER = ITER;
     FamilyPass fam;
     fam.family = FAMILY_SHELL;
@@ -571,14 +622,17 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     fam.NODES = Mat2<const int32_t>(c.R.NODSHELL.data(), g.NNODESHELL, g.NSHELL);
     fam.slots = &sw.shell;
     fam.form = [&c, &sw](int e, bool as, ElementSlot& s) { formShell(c, sw, e, as, s); };
-    out = runFamily(c, sw, fam, assemble);
+    if (c.R.NEQ > 2500) fam.heading = freeLine("  Going in SHELL elements");
+    out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
     // The increments of the next shell pass are taken from here.
     std::copy(c.W.depl.data(), c.W.depl.data() + sw.DEPLSHELL.size(), sw.DEPLSHELL.begin());
     sw.openStep = false;
   }
-  if (g.NSOLID > 0)
+  if (g.NSOLID > 0) {
+    if (alongside) runAlone(*std::exchange(alongside, nullptr));  // its lines come first
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
+  }
   if (g.NTRUSS > 0) {
     FamilyPass fam;
     fam.family = FAMILY_TRUSS;
@@ -587,7 +641,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     fam.NODES = Mat2<const int32_t>(c.W.NODESOFTRUSS.data(), 2, g.NTRUSS);
     fam.slots = &sw.truss;
     fam.form = [&c](int t, bool as, ElementSlot& s) { formTruss(c, t, as, s); };
-    out = runFamily(c, sw, fam, assemble);
+    out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
   if (g.NSOIL > 0) {
@@ -598,10 +652,11 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER) {
     fam.NODES = Mat2<const int32_t>(c.R.NODSOIL.data(), 1, g.NSOIL);
     fam.slots = &sw.soil;
     fam.form = [&c](int j, bool as, ElementSlot& s) { formSoil(c, j, as, s); };
-    out = runFamily(c, sw, fam, assemble);
+    out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
 
+  if (alongside) runAlone(*std::exchange(alongside, nullptr));  // a model without elements
   L.LKASSEMBLED = true;
   L.LKFACTORED = false;
   if (g.PRINTFHE) PRINTRESULTS(c);

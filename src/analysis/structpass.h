@@ -13,12 +13,14 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/convergence.h"
 #include "analysis/timeloop.h"
+#include "frame/linelog.h"
 #include "materials/lawlog.h"
 
 namespace torva {
@@ -46,6 +48,21 @@ struct FamilyPass {
   Mat2<const int32_t> NODES;         // connectivity (positions, elements)
   std::vector<ElementSlot>* slots = nullptr;  // one per element
   std::function<void(int e, bool assemble, ElementSlot& slot)> form;
+  std::string heading;               // console line before the family's lines (none when empty)
+};
+
+// Work of the iteration that runs on the calling thread while the other
+// threads form the elements of the pass's first family: the lowest-eigenvalue
+// estimate, which needs only the factors held by the sparse solver, while
+// the pass needs only the displacements. Its console and listing lines and
+// its stop are captured and written before the pass writes anything, so the
+// output is in the order of the work done one after the other.
+struct AlongsidePass {
+  std::function<void()> work;
+  LineLog log;
+  std::exception_ptr thrown;
+  double seconds = 0.0;   // its own duration
+  double overlap = 0.0;   // time the pass's first family was formed beside it
 };
 
 // Work of the structural iterations, sized once per run so that an iteration
@@ -117,13 +134,17 @@ struct PassOutcome {
 // writes their lines, raises the first stop, returns at the first error
 // (failed), adds their forces into vforcesinternes and, when `assemble`,
 // assembles their matrices into VKG and VKGI.
-PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble);
+// `alongside`, when given, runs on the calling thread while the elements are
+// formed (see AlongsidePass).
+PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assemble,
+                      AlongsidePass* alongside = nullptr);
 
 // One element pass of a structural run at iteration ITER (0 for the pass that
 // opens an attempt): clears vforcesinternes, applies the matrix rule, runs the
 // families, then LKASSEMBLED true and LKFACTORED false. A family of elements
 // whose routines are not part of this version ends the run with a message
 // naming it.
-PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER);
+// `alongside`, when given, runs beside the forming of the first family.
+PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* alongside = nullptr);
 
 }  // namespace torva

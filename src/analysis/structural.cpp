@@ -654,6 +654,7 @@ class StaticEngine {
         listingLine(freeLine("NO CONVERGENCE AFTER 20 ITERATIONS."));
         return *react(FailureKind::NoConvergence);
       }
+      bool estimate = false;  // the lowest-eigenvalue estimate of the iteration is due
       if (L_.LITER0) {
         L_.LITER0 = false;
       } else {
@@ -695,20 +696,38 @@ class StaticEngine {
         checkIncrement(c_);
         const double* d = c_.R.DDEPL.data();
         for (int32_t i = 1; i <= NEQ; ++i) c_.W.depl(i) += d[i - 1];
-        if (g_.STATIC && NEQ > 0) {
-          lap(t0);
-          EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())),
-                   sw_.EIGMIN, sw_.EIGPREV, c_.S.solver.get());
-          prof.eigen += lap(t0);
-          L_.RELEIG = sw_.EIGMIN / sw_.EIGINIT;
-        }
+        estimate = g_.STATIC && NEQ > 0;
       }
       if (L_.ITER > 1) std::fill(c_.R.DDEPL.begin() + std::max(NEQ, 0), c_.R.DDEPL.end(), 0.0);
 
+      // The estimate needs only the factors and its iterate; the pass only
+      // the displacements. The sparse solver holds its factors apart from
+      // VKG, which the pass forms anew, so with threads to spare the
+      // estimate runs beside the forming of the elements (its lines are
+      // written first, as if it had run before). The skyline's factors are
+      // VKG itself: there, and on one thread, the estimate comes first.
+      StaticProfile& prof = staticProfile();
+      AlongsidePass eigen;
+      eigen.work = [this] {
+        EIGENINV(skyline(c_), Vec1<double>(sw_.EIGVECT.data(), static_cast<long>(sw_.EIGVECT.size())),
+                 sw_.EIGMIN, sw_.EIGPREV, c_.S.solver.get());
+        L_.RELEIG = sw_.EIGMIN / sw_.EIGINIT;
+      };
+      const bool beside =
+          estimate && g_.PARDISO && sw_.threads > 1 && c_.S.solver && !c_.S.solver->positiveDefinite();
       auto t0 = std::chrono::steady_clock::now();
-      const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER);
-      staticProfile().pass += lap(t0);
-      ++staticProfile().passes;
+      if (estimate && !beside) {
+        eigen.work();
+        prof.eigen += lap(t0);
+      }
+      const PassOutcome pass = STRUCTPASS(c_, sw_, L_.ITER, beside ? &eigen : nullptr);
+      // The pass's own time: the estimate's is counted apart.
+      prof.pass += lap(t0) - (beside ? eigen.seconds - eigen.overlap : 0.0);
+      if (beside) {
+        prof.eigen += eigen.seconds;
+        prof.overlap += eigen.overlap;
+      }
+      ++prof.passes;
       if (pass.failed) {
         // Values that are not finite end the run unless a retry from the
         // saved state with a shorter step follows.

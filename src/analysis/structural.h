@@ -74,6 +74,7 @@ struct StaticProfile {
   double factor = 0.0;      // factorisations
   double solve = 0.0;       // solutions
   double eigen = 0.0;       // lowest-eigenvalue estimates
+  double overlap = 0.0;     // element passes formed beside an estimate (counted in both)
   double load = 0.0;        // out-of-balance forces (with the inertia forces of a dynamic run)
   double effective = 0.0;   // dynamic run: effective load of the attempts and effective matrices
 };

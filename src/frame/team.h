@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -46,7 +47,10 @@ class WorkTeam {
       stop_.store(true);
       signal_.fetch_add(1, std::memory_order_release);
     }
-    signal_.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(sleep_);
+    }
+    woken_.notify_all();
     for (std::thread& t : workers_) t.join();
   }
 
@@ -55,14 +59,26 @@ class WorkTeam {
   // made from inside a piece runs its pieces on the calling thread.
   template <class Piece>
   void run(int threads, int pieces, const Piece& piece) {
+    run(threads, pieces, piece, [] {});
+  }
+
+  // The same, the caller running `first` (which must not throw) before it
+  // takes pieces: work of its own that the pieces do not touch goes on
+  // while the workers take them.
+  template <class Piece, class First>
+  void run(int threads, int pieces, const Piece& piece, const First& first) {
     if (threads <= 1 || pieces <= 1 || tInPiece) {
+      first();
       for (int p = 0; p < pieces; ++p) piece(p);
       return;
     }
     std::lock_guard<std::mutex> lock(mutex_);  // one call at a time shares the team
     while (static_cast<int>(workers_.size()) < threads - 1) {
+      // A new worker starts from the signal before this call, whenever its
+      // thread gets to run: this call, and the end of the team, are news to it.
       const int index = static_cast<int>(workers_.size());
-      workers_.emplace_back([this, index] { work(index); });
+      const uint32_t before = signal_.load(std::memory_order_acquire);
+      workers_.emplace_back([this, index, before] { work(index, before); });
     }
     body_ = [&piece](int p) { piece(p); };
     wanted_.store(threads - 1, std::memory_order_relaxed);
@@ -71,6 +87,7 @@ class WorkTeam {
     counter_.publish(call, static_cast<uint32_t>(pieces));
     signal_.store(call, std::memory_order_seq_cst);
     wakeHelpers(call, 1);
+    first();
     takePieces(call);
     while (done_.load(std::memory_order_acquire) < pieces) pause();
   }
@@ -87,7 +104,12 @@ class WorkTeam {
     for (int i = 0; i < count; ++i) {
       if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
       if (!counter_.piecesLeft(call)) return;
-      signal_.notify_one();
+      // Through the sleepers' lock: a worker that has looked at the signal
+      // and is about to sleep cannot miss this wake.
+      {
+        std::lock_guard<std::mutex> lock(sleep_);
+      }
+      woken_.notify_one();
     }
   }
 
@@ -105,9 +127,8 @@ class WorkTeam {
     tInPiece = false;
   }
 
-  void work(int index) {
+  void work(int index, uint32_t seen) {
     using clock = std::chrono::steady_clock;
-    uint32_t seen = signal_.load(std::memory_order_acquire);
     for (;;) {
       // Watch for the next call a while, then sleep.
       const auto until = clock::now() + WATCH;
@@ -115,10 +136,11 @@ class WorkTeam {
       for (int k = 0; signal_.load(std::memory_order_acquire) == seen; ++k) {
         pause();
         if ((k & 63) == 63 && clock::now() > until) {
-          // Counted before the signal is looked at again (inside the wait),
+          // Counted before the signal is looked at again (under the lock),
           // so that a caller either sees this worker asleep or is seen.
+          std::unique_lock<std::mutex> lock(sleep_);
           sleepers_.fetch_add(1, std::memory_order_seq_cst);
-          signal_.wait(seen, std::memory_order_seq_cst);
+          woken_.wait(lock, [&] { return signal_.load(std::memory_order_seq_cst) != seen; });
           sleepers_.fetch_sub(1, std::memory_order_seq_cst);
           slept = true;
           break;
@@ -141,6 +163,8 @@ class WorkTeam {
   static constexpr std::chrono::microseconds WATCH{100};
   static inline thread_local bool tInPiece = false;  // this thread runs a piece
   std::mutex mutex_;
+  std::mutex sleep_;                   // guards the sleep of the workers
+  std::condition_variable woken_;      // a sleeping worker waits here for the next call
   std::vector<std::thread> workers_;
   std::function<void(int)> body_;
   uint32_t call_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <limits>
 #include <vector>
 
 #include "frame/cholesky.h"
@@ -119,6 +120,28 @@ TEST(SparseSolver, OneInstanceAnalysesANewPatternAfterTheValuesOfTheLastOneAreGo
     for (int i = 0; i < N; ++i) ASSERT_NEAR(y[i], f[i], 1e-12) << n << " " << i;
     // a, ia and ja are freed here, before the next analysis.
   }
+}
+
+TEST(SparseSolver, ASolutionWithTheFactorOfAStructuralRunReadsNoValueOfTheMatrix) {
+  // Static runs estimate the lowest eigenvalue with the factor while the
+  // next element pass forms the matrix anew in the same array: a solution
+  // must use the factor alone (the solver keeps a pointer to the values).
+  std::vector<int32_t> ia, ja;
+  std::vector<double> a;
+  laplace3d(12, ia, ja, a);
+  for (int i = 0; i + 1 < (int)ia.size(); ++i) a[ia[i] - 1] -= 1.0;  // indefinite: pivot search
+  const int N = 12 * 12 * 12;
+  SparseSolver s;
+  s.setThreads(1);
+  ASSERT_TRUE(s.analyse(N, {ia.data(), (long)ia.size()}, {ja.data(), (long)ja.size()}));
+  ASSERT_TRUE(s.factorise({a.data(), (long)a.size()}).ok);
+  std::vector<double> f(N);
+  for (int i = 0; i < N; ++i) f[i] = std::sin(0.3 * i);
+  std::vector<double> before = f, after = f;
+  ASSERT_TRUE(s.solve({before.data(), N}));
+  std::fill(a.begin(), a.end(), std::numeric_limits<double>::quiet_NaN());
+  ASSERT_TRUE(s.solve({after.data(), N}));
+  EXPECT_TRUE(after == before);
 }
 
 namespace {
