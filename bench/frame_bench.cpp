@@ -5,10 +5,11 @@
 // one static step to 90 % of first yield. Every run is the program itself,
 // run in this process on a data file written here, once per thread count
 // (NCORES 1, 2, 4, 8, 16, with the sparse solver, in turn), three rounds;
-// the table gives the medians: per iteration, the time of the element pass (beams
-// formed in parallel, then assembled in order) and of the solution
+// the table gives the medians: per iteration, the time of the element pass
+// (beams formed in parallel, then assembled in order) and of the solution
 // (factorisation, solution and eigenvalue estimate), the speed-up of the
-// element pass and of pass plus solution over the first thread count beside
+// element pass and of pass plus solution (the time the pass ran beside the
+// eigenvalue estimate counted once) over the first thread count beside
 // the speed-up the machine gives pure arithmetic on as many threads at that
 // moment, the whole run's wall and CPU time and its speed-up, the peak
 // resident memory, and whether the listing is the same bytes as on the
@@ -122,7 +123,7 @@ int gRepeats = 3;                           // runs of each case and count
 template <class Data>
 void timeThreads(const char* label, const std::string& name, Data data) {
   struct Row {
-    std::vector<double> pass, sol, wall, cpu, peak, machine;
+    std::vector<double> pass, sol, both, wall, cpu, peak, machine;
     long it = 0;
     bool ok = true, same = true;
   };
@@ -142,6 +143,16 @@ void timeThreads(const char* label, const std::string& name, Data data) {
       row.it = c.passes;
       row.pass.push_back(c.pass / c.passes);
       row.sol.push_back((c.factor + c.solve + c.eigen) / c.iterations);
+      // An iteration's pass and solution, less the time the pass ran beside
+      // the eigenvalue estimate.
+      row.both.push_back(c.pass / c.passes + (c.factor + c.solve + c.eigen - c.overlap) / c.iterations);
+      if (std::getenv("TORVA_BENCH_PARTS"))
+        std::fprintf(stderr,
+                     "  %d threads: factor %.3f solve %.3f eigen %.3f beside %.3f ms per iteration; outside "
+                     "the iterations %.3f s\n",
+                     gThreads[k], 1e3 * c.factor / c.iterations, 1e3 * c.solve / c.iterations,
+                     1e3 * c.eigen / c.iterations, 1e3 * c.overlap / c.iterations,
+                     run.seconds - (c.pass + c.factor + c.solve + c.eigen + c.load - c.overlap));
       row.wall.push_back(run.seconds);
       row.cpu.push_back(run.cpu);
       row.peak.push_back(run.peakMB);
@@ -158,14 +169,14 @@ void timeThreads(const char* label, const std::string& name, Data data) {
       continue;
     }
     using torva::bench::median;
-    const double p = median(row.pass), q = median(row.sol), w = median(row.wall);
+    const double p = median(row.pass), q = median(row.sol), b = median(row.both), w = median(row.wall);
     if (k == 0) {
       pass1 = p;
-      both1 = p + q;
+      both1 = b;
       wall1 = w;
     }
     std::printf("%s %6ld %3d %4ld | %8.3f %9.3f %7.2f | %6.2f %6.2f %8.2f | %7.3f %7.3f %6.2f %7.1f %5.1f %4s\n", label,
-                nbeam, threads, row.it, 1e3 * p, 1e3 * q, 1e6 * p / nbeam, pass1 / p, both1 / (p + q),
+                nbeam, threads, row.it, 1e3 * p, 1e3 * q, 1e6 * p / nbeam, pass1 / p, both1 / b,
                 median(row.machine), w, median(row.cpu), wall1 / w, median(row.peak), torva::bench::loadAverage(),
                 row.same ? "yes" : "NO");
   }

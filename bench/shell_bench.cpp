@@ -5,7 +5,7 @@
 // every node (as a floor is modelled: each node then has an imposed
 // equation), under a pressure growing over two steps. Each run is the
 // program itself (MAIN2 in a child process, in a scratch directory), with
-// NCORES threads, repeated; the table gives the medians of the repeats: per
+// NCORES threads, the counts in turn within each round; the table gives the medians of the rounds: per
 // iteration the time of the element pass (the shells formed in parallel,
 // then assembled in element order) and of the solution (factorisation,
 // solution and the lowest-eigenvalue estimate), the pass per shell, the
@@ -100,47 +100,59 @@ int main(int argc, char** argv) {
               "thr", "iter", "pass[ms]", "solve[ms]", "us/shell", "pass x", "machine x", "wall[s]", "cpu[s]",
               "wall x", "peak[MB]", "kB/shell", "load", "same");
   for (int n : ns) {
-    double pass1 = 0.0, wall1 = 0.0;
-    std::string first;
-    for (int t : threads) {
-      int neq = 0;
-      const std::string data = slab(n, t, neq);
-      const double machine = bench::machineSpeedup(t);
-      std::vector<double> pass, solve, wall, cpu, peak;
+    // The thread counts in turn within each round: the load of the shared
+    // machine then falls on all of them alike.
+    struct Row {
+      std::vector<double> pass, solve, wall, cpu, peak, machine;
       long iterations = 0;
       bool ok = true, same = true;
-      for (int r = 0; r < repeats; ++r) {
+    };
+    std::vector<Row> rows(threads.size());
+    int neq = 0;
+    std::string first;
+    for (int r = 0; r < repeats; ++r)
+      for (std::size_t k = 0; k < threads.size(); ++k) {
+        Row& row = rows[k];
+        if (!row.ok) continue;
+        const int t = threads[k];
+        const std::string data = slab(n, t, neq);
+        row.machine.push_back(bench::machineSpeedup(t));
         const auto dir = root / (std::to_string(n) + "_" + std::to_string(t));
         const auto run1 = run(dir, data);
         const torva::StaticProfile& p = run1.clock;
         if (run1.status != 0 || !run1.got || p.passes == 0 || p.iterations == 0) {
-          ok = false;
-          break;
+          row.ok = false;
+          continue;
         }
-        iterations = p.iterations;
-        pass.push_back(p.pass / static_cast<double>(p.passes));
-        solve.push_back((p.factor + p.solve + p.eigen) / static_cast<double>(p.iterations));
-        wall.push_back(run1.seconds);
-        cpu.push_back(run1.cpu);
-        peak.push_back(run1.peakMB);
+        row.iterations = p.iterations;
+        row.pass.push_back(p.pass / static_cast<double>(p.passes));
+        row.solve.push_back((p.factor + p.solve + p.eigen) / static_cast<double>(p.iterations));
+        row.wall.push_back(run1.seconds);
+        row.cpu.push_back(run1.cpu);
+        row.peak.push_back(run1.peakMB);
         const std::string listing = bench::listingBody(dir / "S.OUT");
         if (first.empty()) first = listing;
-        same = same && listing == first;
+        row.same = row.same && listing == first;
         if (!std::getenv("TORVA_BENCH_KEEP")) std::filesystem::remove_all(dir);
       }
-      if (!ok) {
+    double pass1 = 0.0, wall1 = 0.0;
+    for (std::size_t k = 0; k < threads.size(); ++k) {
+      const Row& row = rows[k];
+      const int t = threads[k];
+      if (!row.ok) {
         std::printf("%4d %6d %6d %3d  run failed\n", n, n * n, neq, t);
         continue;
       }
-      const double ps = bench::median(pass), ws = bench::median(wall);
-      if (t == threads.front()) {
+      const double ps = bench::median(row.pass), ws = bench::median(row.wall);
+      if (k == 0) {
         pass1 = ps;
         wall1 = ws;
       }
       std::printf("%4d %6d %6d %3d %4ld | %8.2f %9.2f %8.2f | %6.2f %8.2f | %7.3f %7.3f %6.2f | %7.1f %8.1f %5.1f %4s\n",
-                  n, n * n, neq, t, iterations, 1e3 * ps, 1e3 * bench::median(solve), 1e6 * ps / (n * n), pass1 / ps,
-                  machine, ws, bench::median(cpu), wall1 / ws, bench::median(peak),
-                  1024.0 * bench::median(peak) / (n * n), bench::loadAverage(), same ? "yes" : "NO");
+                  n, n * n, neq, t, row.iterations, 1e3 * ps, 1e3 * bench::median(row.solve), 1e6 * ps / (n * n),
+                  pass1 / ps, bench::median(row.machine), ws, bench::median(row.cpu), wall1 / ws,
+                  bench::median(row.peak), 1024.0 * bench::median(row.peak) / (n * n), bench::loadAverage(),
+                  row.same ? "yes" : "NO");
       std::fflush(stdout);
     }
   }

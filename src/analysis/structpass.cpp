@@ -413,8 +413,9 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   // and the forces of the equations.
   const double work = n * elementMicroseconds(fam.family);
   int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
-  // The calling thread is busy with the work alongside: one more thread.
-  if (alongside) team = std::min(team + 1, std::max(sw.threads, 1));
+  // The calling thread is busy with the work alongside: one more thread. A
+  // pass too small for a team runs after that work on the calling thread.
+  if (alongside && team > 1) team = std::min(team + 1, std::max(sw.threads, 1));
   PassOutcome out;
   std::exception_ptr thrown;
   WorkTeam& threads = workTeam();
@@ -461,7 +462,8 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const Clock::time_point formed{Clock::duration{formEnd.load()}};
     alongside->seconds = seconds(besideEnd - formStart);
-    alongside->overlap = seconds(std::min(formed, besideEnd) - formStart);
+    // On one thread the elements are formed after it: nothing overlaps.
+    alongside->overlap = team > 1 ? seconds(std::min(formed, besideEnd) - formStart) : 0.0;
     // Its lines first, as if it had run before the pass; its stop ends the run.
     flushLineLog(alongside->log);
     if (alongside->thrown) std::rethrow_exception(alongside->thrown);
