@@ -146,6 +146,7 @@ void timeThreads(const char* label, const std::string& name, Data data) {
       // An iteration's pass and solution, less the time the pass ran beside
       // the eigenvalue estimate.
       row.both.push_back(c.pass / c.passes + (c.factor + c.solve + c.eigen - c.overlap) / c.iterations);
+      // TORVA_BENCH_PARTS: where the run's time went.
       if (std::getenv("TORVA_BENCH_PARTS"))
         std::fprintf(stderr,
                      "  %d threads: factor %.3f solve %.3f eigen %.3f beside %.3f ms per iteration; outside "

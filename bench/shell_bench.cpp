@@ -127,6 +127,14 @@ int main(int argc, char** argv) {
         row.iterations = p.iterations;
         row.pass.push_back(p.pass / static_cast<double>(p.passes));
         row.solve.push_back((p.factor + p.solve + p.eigen) / static_cast<double>(p.iterations));
+        // TORVA_BENCH_PARTS: where the run's time went.
+        if (std::getenv("TORVA_BENCH_PARTS"))
+          std::fprintf(stderr,
+                       "  N %d, %d threads: passes %.3f s, factorisations %.3f, solutions %.3f, eigenvalue "
+                       "estimates %.3f (%.3f of it beside the passes), out-of-balance forces %.3f, the rest "
+                       "(reading, set-up, listing) %.3f; wall %.3f s\n",
+                       n, t, p.pass, p.factor, p.solve, p.eigen, p.overlap, p.load,
+                       run1.seconds - (p.pass + p.factor + p.solve + p.eigen + p.load - p.overlap), run1.seconds);
         row.wall.push_back(run1.seconds);
         row.cpu.push_back(run1.cpu);
         row.peak.push_back(run1.peakMB);
