@@ -87,7 +87,11 @@ class WorkTeam {
     counter_.publish(call, static_cast<uint32_t>(pieces));
     signal_.store(call, std::memory_order_seq_cst);
     wakeHelpers(call, 1);
+    // The team is taken: a call of the team made from `first` runs on this
+    // thread, as one made from a piece.
+    tInPiece = true;
     first();
+    tInPiece = false;
     takePieces(call);
     while (done_.load(std::memory_order_acquire) < pieces) pause();
   }

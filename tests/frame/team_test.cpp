@@ -27,6 +27,10 @@ TEST(WorkTeam, EveryPieceRunsOnceAndTheCallersOwnWorkGoesOnBesideThem) {
   std::atomic<int> inner{0};
   team.run(4, 8, [&](int) { team.run(4, 3, [&](int) { inner.fetch_add(1); }); });
   EXPECT_EQ(inner.load(), 24);
+  // And one made from the caller's own work, while the team is taken.
+  std::atomic<int> nested{0};
+  team.run(4, 8, [&](int) {}, [&] { team.run(4, 5, [&](int) { nested.fetch_add(1); }); });
+  EXPECT_EQ(nested.load(), 5);
 }
 
 TEST(WorkTeam, ATeamEndedRightAfterItsFirstCallEnds) {
