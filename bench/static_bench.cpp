@@ -9,10 +9,15 @@
 // per iteration the time of the element pass, of the out-of-balance forces
 // (with the inertia forces), of the effective load and matrix of a dynamic
 // run, of the factorisation, of the solution and of the lowest-eigenvalue
-// estimate (static only), the whole run, the peak resident memory of the run,
-// and the cost of a dynamic iteration over that of a static one.
+// estimate (static only), the whole iteration (the time the pass ran beside
+// the eigenvalue estimate counted once), the whole run, the peak resident
+// memory of the run, and the cost of a dynamic iteration over that of a
+// static one.
 //
-//   static_bench [sizes] [NCORES]      e.g. static_bench 10,20,40,80 1
+// With several NCORES values, each case runs with each in turn, in rounds,
+// and `wall x` gives the whole run's speed-up over the first value.
+//
+//   static_bench [sizes] [NCORES list] [rounds]   e.g. static_bench 10,20,40,80 1,16 3
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,31 +87,50 @@ int main(int argc, char** argv) {
   // Idle threads sleep in the timed runs, as in the program itself.
   torva::restartWithSleepingThreads(argv);
   const std::vector<int> ns = bench::sizeList(argc > 1 ? argv[1] : "10,20,40,80,120");
-  const int ncores = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  std::vector<int> cores = bench::sizeList(argc > 2 ? argv[2] : "1");
+  if (cores.empty()) cores = {1};
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
   const auto root = std::filesystem::temp_directory_path() / ("torva_static_bench_" + std::to_string(getpid()));
   std::printf("Static and dynamic runs (build of this benchmark): truss grids N x N, bottom row pinned, 3 load "
-              "steps, sparse solver, NCORES %d\n",
-              ncores);
-  std::printf("%5s %4s %7s %7s %5s %5s | %9s %9s %9s %9s %9s %9s | %9s %8s %8s %7s %6s\n", "N", "run", "bars", "neq",
-              "nimp", "iter", "pass[ms]", "load[ms]", "dyn[ms]", "fact[ms]", "solve[ms]", "eigen[ms]", "iter[ms]",
-              "us/bar", "total[s]", "peak[MB]", "ratio");
+              "steps, sparse solver; medians of %d round(s), the NCORES values in turn within each round\n",
+              rounds);
+  std::printf("%5s %4s %4s %7s %7s %5s %5s | %9s %9s %9s %9s %9s %9s | %9s %8s %8s %7s %6s %6s\n", "N", "run", "thr",
+              "bars", "neq", "nimp", "iter", "pass[ms]", "load[ms]", "dyn[ms]", "fact[ms]", "solve[ms]", "eigen[ms]",
+              "iter[ms]", "us/bar", "total[s]", "peak[MB]", "ratio", "wall x");
+  // One run's figures: per iteration, then the whole run.
+  enum { PASS, LOAD, DYN, FACT, SOLVE, EIGEN, ITER, TOTAL, PEAK, FIELDS };
   for (int n : ns) {
-    double staticIter = 0.0;
+    std::vector<double> staticIter(cores.size(), 0.0);
     for (bool dynamic : {false, true}) {
       int nnode = 0, nbar = 0, nimp = 0;
-      const std::string data = trussGrid(n, ncores, nnode, nbar, nimp, dynamic);
-      const auto r = run(root / (std::to_string(n) + (dynamic ? "d" : "s")), data);
-      const torva::StaticProfile& p = r.clock;
-      const double it = p.iterations > 0 ? static_cast<double>(p.iterations) : 1.0;
-      const double pass = p.passes > 0 ? p.pass / static_cast<double>(p.passes) : 0.0;
-      const double perIter = pass + (p.load + p.effective + p.factor + p.solve + p.eigen) / it;
-      if (!dynamic) staticIter = perIter;
-      std::printf("%5d %4s %7d %7d %5d %5ld | %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f | %9.3f %8.3f %8.3f %7.1f %6.2f%s\n",
-                  n, dynamic ? "dyn" : "stat", nbar, 2 * nnode - nimp, nimp, p.iterations, 1e3 * pass,
-                  1e3 * p.load / it, 1e3 * p.effective / it, 1e3 * p.factor / it, 1e3 * p.solve / it,
-                  1e3 * p.eigen / it, 1e3 * perIter, 1e6 * perIter / nbar, r.seconds, r.peakMB,
-                  staticIter > 0.0 ? perIter / staticIter : 0.0, r.status == 0 ? "" : "  (run failed)");
-      std::fflush(stdout);
+      std::vector<std::vector<std::vector<double>>> samples(cores.size(), std::vector<std::vector<double>>(FIELDS));
+      std::vector<long> iterations(cores.size(), 0);
+      std::vector<bool> failed(cores.size(), false);
+      for (int r = 0; r < rounds; ++r)
+        for (std::size_t k = 0; k < cores.size(); ++k) {
+          const std::string data = trussGrid(n, cores[k], nnode, nbar, nimp, dynamic);
+          const auto run1 = run(root / (std::to_string(n) + (dynamic ? "d" : "s")), data);
+          const torva::StaticProfile& p = run1.clock;
+          const double it = p.iterations > 0 ? static_cast<double>(p.iterations) : 1.0;
+          const double pass = p.passes > 0 ? p.pass / static_cast<double>(p.passes) : 0.0;
+          const double perIter = pass + (p.load + p.effective + p.factor + p.solve + p.eigen - p.overlap) / it;
+          const double v[FIELDS] = {pass,         p.load / it, p.effective / it, p.factor / it, p.solve / it,
+                                    p.eigen / it, perIter,     run1.seconds,     run1.peakMB};
+          for (int f = 0; f < FIELDS; ++f) samples[k][static_cast<std::size_t>(f)].push_back(v[f]);
+          iterations[k] = p.iterations;
+          failed[k] = failed[k] || run1.status != 0;
+        }
+      for (std::size_t k = 0; k < cores.size(); ++k) {
+        auto m = [&](int f) { return bench::median(samples[k][static_cast<std::size_t>(f)]); };
+        if (!dynamic) staticIter[k] = m(ITER);
+        std::printf(
+            "%5d %4s %4d %7d %7d %5d %5ld | %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f | %9.3f %8.3f %8.3f %7.1f %6.2f %6.2f%s\n",
+            n, dynamic ? "dyn" : "stat", cores[k], nbar, 2 * nnode - nimp, nimp, iterations[k], 1e3 * m(PASS),
+            1e3 * m(LOAD), 1e3 * m(DYN), 1e3 * m(FACT), 1e3 * m(SOLVE), 1e3 * m(EIGEN), 1e3 * m(ITER),
+            1e6 * m(ITER) / nbar, m(TOTAL), m(PEAK), staticIter[k] > 0.0 ? m(ITER) / staticIter[k] : 0.0,
+            bench::median(samples[0][TOTAL]) / m(TOTAL), failed[k] ? "  (run failed)" : "");
+        std::fflush(stdout);
+      }
     }
   }
   std::filesystem::remove_all(root);
