@@ -151,6 +151,65 @@ void forceTerms(const RunContext& c, StructWork& sw) {
 
 }  // namespace
 
+namespace {
+
+// The coupling terms of every family by stored entry of the coupling block,
+// in the order ASSEMBLECOUPLING adds them (element, then its upper triangle
+// row by row). A term outside the pattern leaves the family to the work in
+// element order, which reports it.
+void couplingTerms(RunContext& c, StructWork& sw) {
+  const int32_t NEQ = c.R.NEQ;
+  const CouplingBlock& K = c.S.VKGI;
+  for (const FamilyShape& f : familyShapes(c)) {
+    StructWork::CouplingGather& CG = sw.coupling[static_cast<std::size_t>(f.family)];
+    CG = StructWork::CouplingGather{};
+    if (!K.hasPattern()) continue;
+    const std::vector<ElementSlot>& slots = f.family == FAMILY_BEAM    ? sw.beam
+                                            : f.family == FAMILY_SHELL ? sw.shell
+                                            : f.family == FAMILY_TRUSS ? sw.truss
+                                                                       : sw.soil;
+    const int ndofe = slots.empty() ? 0 : slots.front().NDOFE;
+    struct Term {
+      long idx;
+      int32_t elem, code;
+    };
+    std::vector<Term> terms;
+    std::vector<int32_t> eqs;
+    bool ok = true;
+    const double* base = K.values().data();
+    for (int e = 1; e <= f.n && ok; ++e) {
+      eqs.clear();
+      forActiveFreedoms(c, f.family, f.NODES, f.NNE, e, [&](int, int32_t eq) { eqs.push_back(eq); });
+      const int nd = static_cast<int>(eqs.size());
+      ok = nd <= ndofe;
+      for (int r = 0; r < nd && ok; ++r)
+        for (int cc = r; cc < nd && ok; ++cc) {
+          const int32_t P = eqs[static_cast<std::size_t>(r)], R = eqs[static_cast<std::size_t>(cc)];
+          if (P < 1 || R < 1 || (P <= NEQ) == (R <= NEQ)) continue;
+          const double* v = P <= NEQ ? K.find(R - NEQ, P) : K.find(P - NEQ, R);
+          ok = v != nullptr;
+          if (ok) terms.push_back({static_cast<long>(v - base), e, r + ndofe * cc});
+        }
+    }
+    if (!ok) continue;
+    std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.idx < b.idx; });
+    CG.elem.reserve(terms.size());
+    CG.code.reserve(terms.size());
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      if (i == 0 || terms[i].idx != terms[i - 1].idx) {
+        CG.idx.push_back(terms[i].idx);
+        CG.start.push_back(static_cast<long>(i));
+      }
+      CG.elem.push_back(terms[i].elem);
+      CG.code.push_back(terms[i].code);
+    }
+    CG.start.push_back(static_cast<long>(terms.size()));
+    CG.ready = true;
+  }
+}
+
+}  // namespace
+
 void StructWork::size(RunContext& c) {
   const GlobPar& g = GLOBPAR;
   threads = std::max(1, c.IN.NCORES);
@@ -173,7 +232,10 @@ void StructWork::size(RunContext& c) {
   // element or an inclined support. Formed once per run; a later pass of the
   // run (local fire) may open with the coupling terms of the pass before.
   const int32_t NEQ = c.R.NEQ, NIMP = c.R.NIMP;
-  if (c.S.VKGI.hasPattern() && c.S.VKGI.NIMP() == std::max(NIMP, 0) && c.S.VKGI.NEQ() == std::max(NEQ, 0)) return;
+  if (c.S.VKGI.hasPattern() && c.S.VKGI.NIMP() == std::max(NIMP, 0) && c.S.VKGI.NEQ() == std::max(NEQ, 0)) {
+    couplingTerms(c, *this);
+    return;
+  }
   std::vector<long> coupling;
   auto pair = [&](int32_t r, int32_t col) {
     if (r > NEQ && r <= NEQ + NIMP && col >= 1 && col <= NEQ)
@@ -195,6 +257,7 @@ void StructWork::size(RunContext& c) {
         for (int b = 1; b <= g.NDIM; ++b) pair(NEQOBL(a, o), NEQOBL(b, o));
   }
   c.S.VKGI.setPattern(NIMP, NEQ, std::move(coupling));
+  couplingTerms(c, *this);
 }
 
 namespace {
@@ -308,6 +371,10 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
 
   const StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(fam.family)];
   const bool forcesGathered = F.ready && F.coupled.size() == static_cast<std::size_t>(n);
+  // The coupling terms summed by entry as well: the work in element order
+  // then touches neither matrix.
+  const StructWork::CouplingGather& CG = sw.coupling[static_cast<std::size_t>(fam.family)];
+  const bool couplingGathered = gathered && forcesGathered && CG.ready;
 
   // In element order: the lines of each element, then its stop (the first
   // in element order wins), its forces (when they are not gathered by
@@ -353,7 +420,7 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
         });
       }
       if (assemble) {
-        if (gathered && forcesGathered && !F.coupled[static_cast<std::size_t>(e - 1)]) continue;
+        if (gathered && forcesGathered && (couplingGathered || !F.coupled[static_cast<std::size_t>(e - 1)])) continue;
         ElementMatrix em;
         em.IEL = e;
         em.KE = Mat2<const double>(s.KE.data(), s.NDOFE, s.NDOFE);
@@ -473,7 +540,20 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   // once); then the positions and the equations in blocks.
   const long positionBlocks = (ng + GATHER_BLOCK - 1) / GATHER_BLOCK;
   const long forceBlocks = (nf + GATHER_BLOCK - 1) / GATHER_BLOCK;
-  threads.run(team, static_cast<int>(1 + positionBlocks + forceBlocks), [&](int piece) {
+  const long nc = couplingGathered ? static_cast<long>(CG.idx.size()) : 0;
+  const long couplingBlocks = (nc + GATHER_BLOCK - 1) / GATHER_BLOCK;
+  double* kv = VKGI.values().data();
+  // Every stored entry of the coupling block takes its terms in element
+  // order, as ASSEMBLECOUPLING element by element would.
+  auto gatherCoupling = [&](long q) {
+    const std::size_t g = static_cast<std::size_t>(q);
+    double v = kv[CG.idx[g]];
+    for (long k = CG.start[g]; k < CG.start[g + 1]; ++k)
+      v += slots[static_cast<std::size_t>(CG.elem[static_cast<std::size_t>(k)] - 1)]
+               .KE[static_cast<std::size_t>(CG.code[static_cast<std::size_t>(k)])];
+    kv[CG.idx[g]] = v;
+  };
+  threads.run(team, static_cast<int>(1 + positionBlocks + forceBlocks + couplingBlocks), [&](int piece) {
     if (piece == 0) {
       try {
         out = inElementOrder();
@@ -487,8 +567,13 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
       for (long q = from; q < std::min(ng, from + GATHER_BLOCK); ++q) gatherPosition(q);
       return;
     }
-    const long from = (piece - 1 - positionBlocks) * GATHER_BLOCK;
-    for (long q = from; q < std::min(nf, from + GATHER_BLOCK); ++q) gatherForce(q);
+    if (piece <= positionBlocks + forceBlocks) {
+      const long from = (piece - 1 - positionBlocks) * GATHER_BLOCK;
+      for (long q = from; q < std::min(nf, from + GATHER_BLOCK); ++q) gatherForce(q);
+      return;
+    }
+    const long from = (piece - 1 - positionBlocks - forceBlocks) * GATHER_BLOCK;
+    for (long q = from; q < std::min(nc, from + GATHER_BLOCK); ++q) gatherCoupling(q);
   });
   if (thrown) std::rethrow_exception(thrown);
   return out;

@@ -110,6 +110,17 @@ struct StructWork {
     std::vector<uint8_t> coupled;  // (elements) 1 when the element reaches an imposed equation
   };
   std::array<ForceGather, 6> forces;
+  // The coupling terms of every family gathered by stored entry of the
+  // coupling block, for their sum in parallel over the entries: entry idx[g]
+  // (zero-based in the block's values) takes, in element order, the terms
+  // start[g] .. start[g + 1] - 1, each entry code of the matrix of element
+  // elem.
+  struct CouplingGather {
+    bool ready = false;
+    std::vector<long> idx, start;
+    std::vector<int32_t> elem, code;
+  };
+  std::array<CouplingGather, 6> coupling;
   // Sizes the work for the model of c; at the first call of the run also
   // gives the coupling block c.S.VKGI its pattern: the pairs of an imposed
   // row and a free column sharing an element or an inclined support, so that
