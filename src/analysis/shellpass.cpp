@@ -36,7 +36,12 @@ void formShell(const RunContext& c, const StructWork& sw, int e, bool assemble, 
   a.PRNEISHELL = g.PRNEISHELL;
   a.SH = &c.SH;
 
-  std::array<double, 576> KE{};
+  // A pass that assembles takes the element matrix straight in the slot
+  // (KSHELL writes every entry, or none when it stops or fails, and the
+  // slot is zero then); otherwise it is formed in scratch and left there.
+  std::array<double, 576> scratch;
+  const bool inSlot = assemble && s.KE.size() == scratch.size();
+  const std::span<double, 576> KE(inSlot ? s.KE.data() : scratch.data(), 576);
   std::array<double, 24> F{};
   bool Lerror = false;
   KSHELL(a, KE, F, Lerror, s.log);
@@ -51,7 +56,7 @@ void formShell(const RunContext& c, const StructWork& sw, int e, bool assemble, 
   }
   // The structure's internal forces take the element's forces away.
   for (int k = 0; k < 24; ++k) s.FE[static_cast<std::size_t>(k)] = -F[static_cast<std::size_t>(k)];
-  if (assemble) std::copy(KE.begin(), KE.end(), s.KE.begin());
+  if (assemble && !inSlot) std::copy(KE.begin(), KE.end(), s.KE.begin());
 }
 
 }  // namespace torva

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ inline double quad(std::span<const double, 3> a, const M& A, std::span<const dou
 // Square-root guard: false (with the guard's message in log) when X cannot
 // be rooted.
 inline bool rootable(double X, const char* var, const char* sub, LawLog& log) {
+  // The usual case decided here: the guard's lines are built only for a bad value.
+  if (!(X < 0.0) && !std::isnan(X)) return true;
   auto msg = checkSqrtLines(X, var, sub);
   if (msg.empty()) return true;
   log.listingThenConsole(msg);

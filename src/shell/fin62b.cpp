@@ -118,10 +118,21 @@ void FIN62B(SHELLWORK& W, bool LCOPY, ShellStressIO& io, std::span<double, 24> F
   auto rebarA = [&](int j) { return io.GEOSHELL(t, 3 * j - 1); };
   auto rebarZ = [&](int j) { return io.GEOSHELL(t, 3 * j); };
   auto rebarAngle = [&](int j) { return io.GEOSHELL(t, 3 * j + 1); };
-  std::vector<double> EPSBAR(static_cast<std::size_t>(4 * nbar)), STRESSINBAR(EPSBAR.size()), ETBAR(EPSBAR.size());
-  auto bar = [&](std::vector<double>& a, int j, int p) -> double& {
-    return a[static_cast<std::size_t>((j - 1) + nbar * (p - 1))];
-  };
+  // Strain, stress and tangent of each bar point (layer j, area point p).
+  // The usual sections fit in the element's own storage: no heap
+  // allocation per shell, which the threads forming shells would share.
+  constexpr int LOCALBARS = 8;
+  std::array<double, 3 * 4 * LOCALBARS> barLocal{};
+  std::vector<double> barHeap;
+  double* barStore = barLocal.data();
+  if (nbar > LOCALBARS) {
+    barHeap.resize(static_cast<std::size_t>(3 * 4 * nbar));
+    barStore = barHeap.data();
+  }
+  double* const EPSBAR = barStore;
+  double* const STRESSINBAR = barStore + 4 * nbar;
+  double* const ETBAR = barStore + 8 * nbar;
+  auto bar = [&](double* a, int j, int p) -> double& { return a[(j - 1) + nbar * (p - 1)]; };
   for (int p = 1; p <= 4; ++p)
     for (int j = 1; j <= nbar; ++j) {
       const double c = std::cos(rebarAngle(j)), s = std::sin(rebarAngle(j)), z = rebarZ(j);

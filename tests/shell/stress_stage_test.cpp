@@ -184,6 +184,31 @@ TEST(ShellStressStage, RebarLayerAddsItsAxialStiffness) {
       EXPECT_NEAR(m.SH.EI[static_cast<std::size_t>(2 * a + 1)], c.EIy / 1000, 1e-9 * c.EIx);
     }
   }
+  {
+    // More layers than the element keeps on its own: ten, alternately along
+    // x and y, at levels through the thickness; each adds its own term.
+    SCOPED_TRACE("ten layers");
+    torva::testing::Materials mats({{"ELPLANESTR", {E, 0.0, 0.0}}, {"ELASTIC", {Es}}});
+    std::vector<Rebar> bars;
+    double EAx = E * h, EAy = E * h, EIx = E * h * h * h / 12, EIy = E * h * h * h / 12;
+    for (int j = 0; j < 10; ++j) {
+      const double a = as * (1 + j), zj = -0.045 + 0.01 * j;
+      const bool alongX = j % 2 == 0;
+      bars.push_back({2, a, zj, alongX ? 0.0 : 90.0});
+      (alongX ? EAx : EAy) += Es * a;
+      (alongX ? EIx : EIy) += Es * a * zj * zj;
+    }
+    ShellModel m = flatSquare(mats, bars);
+    std::array<double, 576> KE{};
+    std::array<double, 24> F{};
+    ASSERT_TRUE(m.element(1, 0, KE, F));
+    for (int a = 0; a < 4; ++a) {
+      EXPECT_NEAR(m.SH.EA[static_cast<std::size_t>(2 * a)], EAx / 1000, 1e-9 * EAx);
+      EXPECT_NEAR(m.SH.EA[static_cast<std::size_t>(2 * a + 1)], EAy / 1000, 1e-9 * EAx);
+      EXPECT_NEAR(m.SH.EI[static_cast<std::size_t>(2 * a)], EIx / 1000, 1e-9 * EIx);
+      EXPECT_NEAR(m.SH.EI[static_cast<std::size_t>(2 * a + 1)], EIy / 1000, 1e-9 * EIx);
+    }
+  }
 }
 
 // The edge cases of the stress stage, on the flat unit square under a small
