@@ -1,5 +1,6 @@
 #include "analysis/beampass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/globpar.h"
@@ -160,13 +161,18 @@ void formBeam(const RunContext& c, int e, bool assemble, ElementSlot& s) {
   BeamState b;
   if (!(NDIM == 3 ? spaceFrame(c, e, b, s) : planeChord(c, e, b, s))) return;
 
-  // Section sums of this element: KSECT local, FSECT the element's slice.
+  // Section sums of this element, summed on the stack: the fibres add to
+  // them one by one, and the element's slice of FSECT, whose cache lines
+  // neighbouring elements formed on other threads share, is written once.
   const int nk = nksect(NDIM), ns = nstrbeam(NDIM);
   double ksect[3 * 15] = {};
+  double fsect[3 * 5] = {};
   Mat2<double> KSECT(ksect, NG, nk);
-  Mat2<double> FSECT(c.W.FSECT.data() + static_cast<long>(ns) * NG * (e - 1), NG, ns);
-  if (!integrateSection(c, e, NDIM, b.bd, KSECT, FSECT, s)) return;
-  const Mat2<const double> KS(ksect, NG, nk), FS(FSECT.data(), NG, ns);
+  Mat2<double> FSECT(fsect, NG, ns);
+  const bool formed = integrateSection(c, e, NDIM, b.bd, KSECT, FSECT, s);
+  std::copy(fsect, fsect + static_cast<long>(ns) * NG, c.W.FSECT.data() + static_cast<long>(ns) * NG * (e - 1));
+  if (!formed) return;
+  const Mat2<const double> KS(ksect, NG, nk), FS(fsect, NG, ns);
 
   if (NDIM == 2) {
     std::span<double, 4> AXES(b.axes, 4);
