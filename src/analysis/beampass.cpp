@@ -1,5 +1,6 @@
 #include "analysis/beampass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/globpar.h"
@@ -96,6 +97,17 @@ bool spaceFrame(const RunContext& c, int e, BeamState& b, ElementSlot& s) {
   return true;
 }
 
+// Points ahead whose records are fetched while a fibre is formed.
+constexpr long RECORDS_AHEAD = 4;
+
+// Asks for the three cache lines a record of REC1D (17 doubles) may span.
+inline void prefetchRecord(Mat2<double> REC1D, long p) {
+  const char* q = reinterpret_cast<const char*>(&REC1D(1, p));
+  __builtin_prefetch(q);
+  __builtin_prefetch(q + 64);
+  __builtin_prefetch(q + 128);
+}
+
 // The fibres of every longitudinal point of beam e through their laws, into
 // the element's KSECT and FSECT (cleared first), and the section stiffness of
 // the listing when it is asked for. False when the element stops here: a law
@@ -131,11 +143,18 @@ bool integrateSection(const RunContext& c, int e, int NDIM, const BeamDeform& bd
   at.IPT1 = c.P.OFF.beam1(e);
   at.ITYPE = ity;
   at.IEL = e;
+  // The records of the element's points lie one after the other; each fibre
+  // asks for the record a few points ahead, so that it is on its way from
+  // memory, or from the cache of the thread that formed the element last,
+  // while the law of this point runs.
+  const long lastPoint = c.P.OFF.beam1(e + 1) - 1;
+  for (long p = at.IPT1; p < at.IPT1 + RECORDS_AHEAD && p <= lastPoint; ++p) prefetchRecord(REC1D, p);
   for (int ig = 1; ig <= NG; ++ig) {
     at.IG = ig;
     const GenStrains gs = BEAMSTRAINS(NDIM, bd, ig);
     for (int f = 1; f <= nfib; ++f, ++at.IPT1) {
       at.IFIB = f;
+      if (at.IPT1 + RECORDS_AHEAD <= lastPoint) prefetchRecord(REC1D, at.IPT1 + RECORDS_AHEAD);
       bool Lerror = false;
       FIBERCON(NDIM, at, REC1D, gs, sec, KSECT, FSECT, Lerror, c.L.TNEW, log);
       if (log.stop || (Lerror && !goOn)) {
@@ -160,13 +179,18 @@ void formBeam(const RunContext& c, int e, bool assemble, ElementSlot& s) {
   BeamState b;
   if (!(NDIM == 3 ? spaceFrame(c, e, b, s) : planeChord(c, e, b, s))) return;
 
-  // Section sums of this element: KSECT local, FSECT the element's slice.
+  // Section sums of this element, summed on the stack: the fibres add to
+  // them one by one, and the element's slice of FSECT, whose cache lines
+  // neighbouring elements formed on other threads share, is written once.
   const int nk = nksect(NDIM), ns = nstrbeam(NDIM);
   double ksect[3 * 15] = {};
+  double fsect[3 * 5] = {};
   Mat2<double> KSECT(ksect, NG, nk);
-  Mat2<double> FSECT(c.W.FSECT.data() + static_cast<long>(ns) * NG * (e - 1), NG, ns);
-  if (!integrateSection(c, e, NDIM, b.bd, KSECT, FSECT, s)) return;
-  const Mat2<const double> KS(ksect, NG, nk), FS(FSECT.data(), NG, ns);
+  Mat2<double> FSECT(fsect, NG, ns);
+  const bool formed = integrateSection(c, e, NDIM, b.bd, KSECT, FSECT, s);
+  std::copy(fsect, fsect + static_cast<long>(ns) * NG, c.W.FSECT.data() + static_cast<long>(ns) * NG * (e - 1));
+  if (!formed) return;
+  const Mat2<const double> KS(ksect, NG, nk), FS(fsect, NG, ns);
 
   if (NDIM == 2) {
     std::span<double, 4> AXES(b.axes, 4);

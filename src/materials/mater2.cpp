@@ -17,7 +17,7 @@ namespace torva {
 
 namespace {
 
-void notDefined(const MaterialTable& M, int32_t IMAT, LawLog& log) {
+[[gnu::noinline, gnu::cold]] void notDefined(const MaterialTable& M, int32_t IMAT, LawLog& log) {
   log.fatal({freeLine("THE MATERIAL \"" + M.name(IMAT) + "\"  IS NOT DEFINED IN MATER2")});
 }
 
@@ -91,7 +91,8 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
   const Vec1<double> r = REC1D.col(IPT);
   const double eps = r(14) - EPSR - r(17);
   double sig = 0.0;
-  switch (familyOf(law)) {
+  const LawFamily fam = familyOf(law);
+  switch (fam) {
     case LawFamily::NoCapacity:
       ET = 0.0;
       break;
@@ -129,7 +130,6 @@ void MATER2(const MaterialTable& M, int32_t IMAT, Mat2<double> REC1D, long IPT, 
   }
   if (log.stop) return;
   // Timber and the cold concretes keep their tangent in slot 12.
-  const LawFamily fam = familyOf(law);
   r(fam == LawFamily::Timber || fam == LawFamily::ColdConcrete ? 12 : 13) = ET;
   r(15) = sig;
 }

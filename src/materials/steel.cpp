@@ -296,6 +296,27 @@ void carbonSteelParameters(const MaterialTable& M, int32_t IMAT, double T, doubl
   }
 }
 
+namespace {
+
+// The lines of a point whose ellipse has no real root here, and of a point
+// on the descending branch, formed apart from the law's arithmetic, which
+// runs for every fibre of every pass.
+[[gnu::noinline, gnu::cold]] void ellipseFailure(double R, double E, double FP, double FY, LawLog& log) {
+  log.listingThenConsole(checkSqrtLines(R, "rloc_racine", "ELLIPS"));
+  log.listing(freeLine("Eo =" + fmt1PE(E, 24, 15)));
+  log.listing(freeLine("fp =" + fmt1PE(FP, 24, 15)));
+  log.listing(freeLine("fy =" + fmt1PE(FY, 24, 15)));
+  log.fatal({});
+}
+
+[[gnu::noinline, gnu::cold]] void descendingLines(double ET, double EPS, double SIGMA, LawLog& log) {
+  log.listing("");
+  log.listing(" Steel in descending branch. Et = " + fmtG(ET, 10, 3) + "  EPSmec = " + fmtF(EPS, 10, 6) +
+              "  SIGMA = " + fmtG(std::fabs(SIGMA), 10, 3));
+}
+
+}  // namespace
+
 void ELLIPS(double EPS, double E, double FP, double FY, double FU, double EPSP, double EPSY, double EPST_,
             double EPSU_, Mat2<double> REC1D, long IPT, double& ET, double& SIGMA, bool& LWHERE, LawLog& log) {
   const double x = std::fabs(EPS);
@@ -313,13 +334,8 @@ void ELLIPS(double EPS, double E, double FP, double FY, double FU, double EPSP, 
     }
     const double a2 = r(4), b2 = r(5), c = r(6);
     const double R = (a2 - (EPSY - x) * (EPSY - x)) * b2 / a2;
-    const auto msg = checkSqrtLines(R, "rloc_racine", "ELLIPS");
-    if (!msg.empty()) {
-      log.listingThenConsole(msg);
-      log.listing(freeLine("Eo =" + fmt1PE(E, 24, 15)));
-      log.listing(freeLine("fp =" + fmt1PE(FP, 24, 15)));
-      log.listing(freeLine("fy =" + fmt1PE(FY, 24, 15)));
-      log.fatal({});
+    if (R < 0.0 || std::isnan(R)) {
+      ellipseFailure(R, E, FP, FY, log);
       ET = SIGMA = 0.0;
       return;
     }
@@ -341,9 +357,7 @@ void ELLIPS(double EPS, double E, double FP, double FY, double FU, double EPSP, 
     const double g = FU != 0.0 ? FU : FY;
     ET = -g / (EPSU_ - EPST_);
     SIGMA = sg * g * (1.0 - (x - EPST_) / (EPSU_ - EPST_));
-    log.listing("");
-    log.listing(" Steel in descending branch. Et = " + fmtG(ET, 10, 3) + "  EPSmec = " + fmtF(EPS, 10, 6) +
-                "  SIGMA = " + fmtG(std::fabs(SIGMA), 10, 3));
+    descendingLines(ET, EPS, SIGMA, log);
     LWHERE = true;
   } else {
     ET = 0.0;

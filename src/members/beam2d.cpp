@@ -76,17 +76,16 @@ void BEAMMAT2D(Mat2<double> KE, Mat2<const double> KSECT, Mat2<const double> FSE
   addSym(3, 6, gt12);
 }
 
-void ROTKBEAM(std::span<const double> AXES, Mat2<double> KE, int NDOFE) {
-  // Groups of degrees of freedom turned by AXES' (first of each group).
-  const bool plane = NDOFE == 7;
-  const int n = plane ? 2 : 3;
-  const int plane0[] = {1, 4};
-  const int space0[] = {1, 4, 8, 11};
-  const int* first = plane ? plane0 : space0;
-  const int ngroups = plane ? 2 : 4;
-  auto turn = [&](double* v[3]) {
+namespace {
+
+// Turns the groups of n freedoms that start at `first` by AXES' (n x n,
+// column-major), in every column and then in every row of KE; the sizes are
+// known here so that the products unroll.
+template <int n, int ngroups>
+void turnGroups(std::span<const double> AXES, Mat2<double> KE, int NDOFE, const int (&first)[ngroups]) {
+  auto turn = [&](double* v[n]) {
     // v := AXES' v
-    double out[3] = {0.0, 0.0, 0.0};
+    double out[n] = {};
     for (int i = 0; i < n; ++i)
       for (int k = 0; k < n; ++k) out[i] += AXES[static_cast<std::size_t>(k + n * i)] * *v[k];
     for (int i = 0; i < n; ++i) *v[i] = out[i];
@@ -94,16 +93,28 @@ void ROTKBEAM(std::span<const double> AXES, Mat2<double> KE, int NDOFE) {
   // Columns, then rows.
   for (int j = 1; j <= NDOFE; ++j)
     for (int g = 0; g < ngroups; ++g) {
-      double* v[3];
+      double* v[n];
       for (int k = 0; k < n; ++k) v[k] = &KE(first[g] + k, j);
       turn(v);
     }
   for (int i = 1; i <= NDOFE; ++i)
     for (int g = 0; g < ngroups; ++g) {
-      double* v[3];
+      double* v[n];
       for (int k = 0; k < n; ++k) v[k] = &KE(i, first[g] + k);
       turn(v);
     }
+}
+
+}  // namespace
+
+void ROTKBEAM(std::span<const double> AXES, Mat2<double> KE, int NDOFE) {
+  // Groups of degrees of freedom turned by AXES' (first of each group).
+  static constexpr int plane0[] = {1, 4};
+  static constexpr int space0[] = {1, 4, 8, 11};
+  if (NDOFE == 7)
+    turnGroups<2>(AXES, KE, NDOFE, plane0);
+  else
+    turnGroups<3>(AXES, KE, NDOFE, space0);
   for (int j = 1; j <= NDOFE; ++j)
     for (int i = j + 1; i <= NDOFE; ++i) KE(i, j) = KE(j, i);
 }

@@ -7,6 +7,22 @@
 
 namespace torva {
 
+namespace {
+
+// The lines of a fibre whose law failed or went down its descending branch,
+// formed apart from the loop over the fibres, which then keeps its working
+// values in registers.
+[[gnu::noinline, gnu::cold]] void lerrorLine(LawLog& log) {
+  log.listing(freeLine(" Lerror returned from MATER2 to FIBERCON."));
+}
+
+[[gnu::noinline, gnu::cold]] void whereLine(const FibreAt& at, LawLog& log) {
+  log.listing(" This happened in beam #" + fmtI(at.IEL, 5) + ", in long. point of integr. #" +
+              fmtI(at.IG, 5) + ", in fiber #" + fmtI(at.IFIB, 5));
+}
+
+}  // namespace
+
 void FIBERCON(int NDIM, const FibreAt& at, Mat2<double> REC1D, const GenStrains& s,
               const FibreSection& sec, Mat2<double> KSECT, Mat2<double> FSECT, bool& Lerror,
               double TIME, LawLog& log) {
@@ -42,12 +58,10 @@ void FIBERCON(int NDIM, const FibreAt& at, Mat2<double> REC1D, const GenStrains&
   MATER2(M, m, REC1D, at.IPT1, EPSR, Et, LWHERE, Lerror, log);
   if (log.stop) return;
   if (Lerror) {
-    log.listing(freeLine(" Lerror returned from MATER2 to FIBERCON."));
+    lerrorLine(log);
     return;
   }
-  if (LWHERE)
-    log.listing(" This happened in beam #" + fmtI(at.IEL, 5) + ", in long. point of integr. #" +
-                fmtI(at.IG, 5) + ", in fiber #" + fmtI(j, 5));
+  if (LWHERE) whereLine(at, log);
   ADDFIBRE(NDIM, KSECT, FSECT, at.IG, f, sec.AREAFIB(j, t), Et, REC1D(15, at.IPT1));
 }
 
