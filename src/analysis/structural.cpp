@@ -44,11 +44,13 @@ SkylineMatrix skyline(RunContext& c) {
 }
 
 // The diagonal terms of the assembled matrix of the free equations: the sum
-// of their magnitudes and the largest column height of the skyline (the
-// largest number of terms in one sum of the factorisation).
+// and the largest of their magnitudes; for the skyline its largest column
+// height (the largest number of terms in one sum of the factorisation) and
+// its stored entries.
 struct DiagonalTerms {
-  double sum = 0.0;
+  double sum = 0.0, largest = 0.0;
   long maxHeight = 0;
+  double profile = 0.0;
 };
 
 DiagonalTerms diagonalTerms(Vec1<const double> A, const MatrixAddressing& st, bool sparse) {
@@ -56,14 +58,20 @@ DiagonalTerms diagonalTerms(Vec1<const double> A, const MatrixAddressing& st, bo
   for (int32_t i = 1; i <= st.NEQ; ++i) {
     const int32_t at = sparse ? IADCSR(i, i, st.IA, st.JA) : st.MDIAG(i);
     d.sum += std::fabs(A(at));
-    if (!sparse) d.maxHeight = std::max<long>(d.maxHeight, st.MDIAG(i) - (i > 1 ? st.MDIAG(i - 1) : 0));
+    d.largest = std::max(d.largest, std::fabs(A(at)));
+    if (!sparse) {
+      const long height = st.MDIAG(i) - (i > 1 ? st.MDIAG(i - 1) : 0);
+      d.maxHeight = std::max(d.maxHeight, height);
+      d.profile += static_cast<double>(height);
+    }
   }
   return d;
 }
 
 // The largest eigenvalue magnitude that the factors of a singular stiffness
 // matrix can show, m being the largest number of terms in one sum of the
-// factorisation.
+// factorisation and `entries` the stored entries of the factor (its
+// pattern, fill included).
 //
 // The stiffness matrix K of a structure at the start of its first step is
 // symmetric positive semi-definite (no displacement has a negative strain
@@ -71,20 +79,36 @@ DiagonalTerms diagonalTerms(Vec1<const double> A, const MatrixAddressing& st, bo
 // round-off u = 2^-53 are the exact factors of K + E where, entry by entry
 // (the backward error of the Cholesky factorisation, whose sums have at most
 // m terms, bounded with Cauchy-Schwarz on the columns of the factor),
-//   |E(i,j)| <= c sqrt(K(i,i) K(j,j)),  c = g / (1 - g),  g = (m + 1) u / (1 - (m + 1) u).
-// Hence ||E||_2 <= ||E||_F <= c sqrt(sum_ij K(i,i) K(j,j)) = c sum_i K(i,i),
+//   |E(i,j)| <= c sqrt(K(i,i) K(j,j)),
+// and E is zero outside the pattern of the factor and its transpose (P
+// entries, P = 2 entries - NEQ). Hence
+//   ||E||_2 <= ||E||_F <= c min(sum_i K(i,i), sqrt(P) max_i K(i,i)),
 // and (Weyl) every eigenvalue of K + E is within ||E||_2 of one of K. An
-// eigenvalue 0 of K thus leaves the factors one of magnitude at most
-// c sum_i K(i,i), which the inverse iteration finds from above (the gap to
-// the next eigenvalue is then many orders of magnitude). An estimate at or
-// below the bound cannot be told from zero; one above it cannot come from a
-// singular matrix. The skyline's sums have at most its largest column height
-// of terms; the sparse solver's fill is not known here, and NEQ bounds it.
-double roundOffEigenvalue(const DiagonalTerms& d, long m) {
+// eigenvalue 0 of K thus leaves the factors one of magnitude at most that,
+// which the inverse iteration finds from above (the gap to the next
+// eigenvalue is then many orders of magnitude). An estimate at or below the
+// bound cannot be told from zero; one above it cannot come from a singular
+// matrix.
+//
+// The worst case, c = m u / (1 - m u), assumes every rounding error of a sum
+// of m terms has the same sign; with the sparse solver m is not known and
+// NEQ bounds it, and the worst case then grows as NEQ^2 with the model: a
+// clamped slab of 160 x 160 shells (126 405 equations, lowest eigenvalue
+// 2.0e3) was stopped as a mechanism against a bound of 3.9e4. Rounding errors
+// of independent signs grow as sqrt(m) instead: c = 10 sqrt(m) u bounds them
+// except with a probability below 2 m exp(-50) (the probabilistic backward
+// error analysis of Higham and Mary, 2019, with lambda = 10); the worst case
+// is kept where it is the smaller (m below 100). A true mechanism of a
+// factorisation shows an eigenvalue of the order of u max K(i,i), far below.
+double roundOffEigenvalue(const DiagonalTerms& d, long m, double entries) {
   constexpr double u = std::numeric_limits<double>::epsilon() / 2.0;
   const double mu = static_cast<double>(m + 1) * u;
   const double g = mu / (1.0 - mu);
-  return g / (1.0 - g) * d.sum;
+  const double worst = g / (1.0 - g);
+  const double probable = 10.0 * std::sqrt(static_cast<double>(m + 1)) * u;
+  double norm = d.sum;
+  if (entries > 0.0) norm = std::min(norm, std::sqrt(2.0 * entries) * d.largest);
+  return std::min(worst, probable) * norm;
 }
 
 // Position (1-based) of the entry of largest magnitude.
@@ -488,7 +512,8 @@ class StaticEngine {
       stop = {freeLine("THE STIFFNESS MATRIX IS NOT POSITIVE."),
               "   The structure is a mechanism, or unstable, at the start of its first step."};
     } else {
-      const double bound = roundOffEigenvalue(diag, g_.PARDISO ? NEQ : diag.maxHeight);
+      const double entries = g_.PARDISO ? static_cast<double>(c_.S.solver->factorEntries()) : diag.profile;
+      const double bound = roundOffEigenvalue(diag, g_.PARDISO ? NEQ : diag.maxHeight, entries);
       if (!(sw_.EIGINIT > bound)) {
         const long at = largestComponent(Vec1<const double>(sw_.EIGVECT.data(), NEQ));
         const NodeDof nd = nodeOfEquation(neqdof(c_), Vec1<const int32_t>(c_.W.NDDL.data(), c_.W.NDDL.size()), at);

@@ -1019,6 +1019,14 @@ double SparseSolver::factorMegabytes() const {
   return static_cast<double>(impl_->infog(22));
 }
 
+int64_t SparseSolver::factorEntries() const {
+  if (!impl_->factored || impl_->cholmodNow()) return -1;
+  // INFOG(29): entries of the factors after factorisation; a negative value
+  // counts millions of entries.
+  const int64_t k = impl_->infog(29);
+  return k >= 0 ? k : -k * 1000000;
+}
+
 BlasInfo blasInfo() {
   BlasInfo b;
   Dl_info info{};

@@ -100,6 +100,9 @@ class SparseSolver {
   std::string orderingName() const;
   // Memory of the factor (MB) reported by the solver after factorisation.
   double factorMegabytes() const;
+  // Entries of the factor of the last factorisation (its pattern, fill
+  // included), or -1 when the solver does not say.
+  int64_t factorEntries() const;
 
  private:
   struct Impl;

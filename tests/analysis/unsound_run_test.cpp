@@ -253,3 +253,41 @@ TEST(UnsoundRun, TheSoundModelsRunToTheirEnd) {
     EXPECT_EQ(r.listing.find("NaN"), std::string::npos);
   }
 }
+
+// A sound structure whose lowest eigenvalue is small only because it is long:
+// a bar of 12 000 steel bars of 1 m along x, pinned at its start, every node
+// held across, pulled by 1 kN at its end. The lowest eigenvalue of its
+// stiffness, EA/h (pi/2n)^2 = 3.6 N/m, is far above the round-off of its
+// factorisation (of the order of 1e-16 of its diagonal terms, 4.2e8 N/m),
+// yet the worst-case bound for a sparse factorisation of 12 000 equations
+// (sums of up to n terms, every rounding of one sign, against the sum of the
+// diagonal) gives 6.7 N/m: the run must not stop it as a mechanism. The end
+// moves by F L / EA.
+TEST(UnsoundRun, ALongBarIsNoMechanism) {
+  const int n = 12000;
+  std::string s = "A long bar.\n\nNNODE " + std::to_string(n + 1) +
+                  "\nNDIM 2\nNDOFMAX 2\nEVERY_NODE 2\nEND_NDOF\nSTATIC PURE_NR\nNLOAD 1\nNO_OBLIQUE\nNOCOMEBACK\n"
+                  "NORENUM\nNMAT 1\nELEMENTS\nTRUSS " +
+                  std::to_string(n) + " 1\nEND_ELEM\nNODES\n";
+  for (int i = 0; i <= n; ++i) s += "NODE " + std::to_string(i + 1) + " " + std::to_string(i) + ".0 0.0\n";
+  s += "FIXATIONS\nBLOCK 1 F0 F0\n";
+  for (int i = 2; i <= n + 1; ++i) s += "BLOCK " + std::to_string(i) + " NO F0\n";
+  s += "END_FIX\nNODOFTRUSS\n'' 1.0E-3 0. 1\n";
+  for (int e = 1; e <= n; ++e)
+    s += "ELEM " + std::to_string(e) + " " + std::to_string(e) + " " + std::to_string(e + 1) + " 1\n";
+  s += "PRECISION 1.0E-6\nLOADS\nFUNCTION F1PS\nNODELOAD " + std::to_string(n + 1) +
+       " 1000. 0.\nEND_LOAD\nMATERIALS\nELASTIC\n 2.1E11 0.3\nTIME\n 1. 1.\nEND_TIME\nNOEPSTH\nOUTPUT\n"
+       "TIMEPRINT\n 1. 1.\nEND_TIMEPR\n";
+  ScratchDir dir;
+  dir.write("D.IN", s);
+  const RunResult r = runTorva(dir, {"D"});
+  ASSERT_EQ(r.status, 0) << r.console.substr(r.console.size() > 2000 ? r.console.size() - 2000 : 0);
+  EXPECT_EQ(r.listing.find("mechanism"), std::string::npos);
+  // F L / EA = 1000 * 12000 / (2.1e11 * 1e-3) = 0.0571429 m.
+  const std::string node = "\n" + std::string(5 - std::to_string(n + 1).size(), ' ') + std::to_string(n + 1) + " ";
+  const auto at = r.listing.rfind(node);
+  ASSERT_NE(at, std::string::npos);
+  double u = 0.0;
+  ASSERT_EQ(std::sscanf(r.listing.c_str() + at + node.size(), "%lf", &u), 1);
+  EXPECT_NEAR(u, 1000.0 * n / (2.1e11 * 1e-3), 1e-5);
+}
