@@ -490,8 +490,10 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   using Clock = std::chrono::steady_clock;
   const Clock::time_point formStart = Clock::now();
   std::atomic<Clock::rep> formEnd{formStart.time_since_epoch().count()};
-  Clock::time_point besideEnd = formStart;
+  Clock::time_point besideEnd = formStart, opened = formStart;
   auto beside = [&] {
+    if (fam.opening) fam.opening();
+    opened = besideEnd = Clock::now();
     if (!alongside) return;
     {
       OutputCapture capture(alongside->log);
@@ -528,9 +530,9 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   if (alongside) {
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const Clock::time_point formed{Clock::duration{formEnd.load()}};
-    alongside->seconds = seconds(besideEnd - formStart);
+    alongside->seconds = seconds(besideEnd - opened);
     // On one thread the elements are formed after it: nothing overlaps.
-    alongside->overlap = team > 1 ? seconds(std::min(formed, besideEnd) - formStart) : 0.0;
+    alongside->overlap = team > 1 ? std::max(0.0, seconds(std::min(formed, besideEnd) - opened)) : 0.0;
     // Its lines first, as if it had run before the pass; its stop ends the run.
     flushLineLog(alongside->log);
     if (alongside->thrown) std::rethrow_exception(alongside->thrown);
@@ -675,17 +677,26 @@ void runAlone(AlongsidePass& a) {
 PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* alongside) {
   const GlobPar& g = GLOBPAR;
   LoopState& L = c.L;
-  std::fill(c.W.vforcesinternes.data(), c.W.vforcesinternes.data() + c.W.vforcesinternes.size(), 0.0);
   // Matrix rule: the pass that opens an attempt keeps an assembled matrix
   // unless every pass re-forms it (PURE_NR); the elements then give their
   // forces only.
   const bool keep = ITER == 0 && L.LKASSEMBLED && !g.PURE_NR;
-  if (!keep) {
-    std::fill(c.S.VKG.begin(), c.S.VKG.end(), 0.0);
-    c.S.VKGI.clear();
-    L.LKASSEMBLED = false;
-  }
   const bool assemble = !keep;
+  if (!keep) L.LKASSEMBLED = false;
+  // The forces and the matrix start from zero: cleared by the calling
+  // thread while the first family's elements are formed.
+  bool opened = false;
+  auto opening = [&c, keep] {
+    std::fill(c.W.vforcesinternes.data(), c.W.vforcesinternes.data() + c.W.vforcesinternes.size(), 0.0);
+    if (!keep) {
+      std::fill(c.S.VKG.begin(), c.S.VKG.end(), 0.0);
+      c.S.VKGI.clear();
+    }
+  };
+  auto openWith = [&](FamilyPass& fam) {
+    if (!opened) fam.opening = opening;
+    opened = true;
+  };
 
   PassOutcome out;
   if (g.NBEAM > 0) {
@@ -697,6 +708,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* a
     fam.slots = &sw.beam;
     fam.form = [&c](int e, bool as, ElementSlot& s) { formBeam(c, e, as, s); };
     if (c.R.NEQ > 2500) fam.heading = freeLine("  Going in BEAM elements");
+    openWith(fam);
     out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
@@ -710,6 +722,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* a
     fam.slots = &sw.shell;
     fam.form = [&c, &sw](int e, bool as, ElementSlot& s) { formShell(c, sw, e, as, s); };
     if (c.R.NEQ > 2500) fam.heading = freeLine("  Going in SHELL elements");
+    openWith(fam);
     out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
     // The increments of the next shell pass are taken from here.
@@ -717,6 +730,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* a
     sw.openStep = false;
   }
   if (g.NSOLID > 0) {
+    if (!std::exchange(opened, true)) opening();
     if (alongside) runAlone(*std::exchange(alongside, nullptr));  // its lines come first
     fatal({"", " SOLID FINITE ELEMENT CANNOT BE USED IN A MECHANICAL ANALYSIS."}, Route::ListingThenConsole);
   }
@@ -728,6 +742,7 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* a
     fam.NODES = Mat2<const int32_t>(c.W.NODESOFTRUSS.data(), 2, g.NTRUSS);
     fam.slots = &sw.truss;
     fam.form = [&c](int t, bool as, ElementSlot& s) { formTruss(c, t, as, s); };
+    openWith(fam);
     out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
@@ -739,11 +754,13 @@ PassOutcome STRUCTPASS(RunContext& c, StructWork& sw, int ITER, AlongsidePass* a
     fam.NODES = Mat2<const int32_t>(c.R.NODSOIL.data(), 1, g.NSOIL);
     fam.slots = &sw.soil;
     fam.form = [&c](int j, bool as, ElementSlot& s) { formSoil(c, j, as, s); };
+    openWith(fam);
     out = runFamily(c, sw, fam, assemble, std::exchange(alongside, nullptr));
     if (out.failed) return out;
   }
 
-  if (alongside) runAlone(*std::exchange(alongside, nullptr));  // a model without elements
+  if (!std::exchange(opened, true)) opening();                   // a model without elements
+  if (alongside) runAlone(*std::exchange(alongside, nullptr));
   L.LKASSEMBLED = true;
   L.LKFACTORED = false;
   if (g.PRINTFHE) PRINTRESULTS(c);

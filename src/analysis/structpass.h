@@ -49,6 +49,10 @@ struct FamilyPass {
   std::vector<ElementSlot>* slots = nullptr;  // one per element
   std::function<void(int e, bool assemble, ElementSlot& slot)> form;
   std::string heading;               // console line before the family's lines (none when empty)
+  // Work of the pass that the forming does not touch and the sums by entry
+  // need (clearing the global matrix and forces): done by the calling
+  // thread while the other threads wake and start forming.
+  std::function<void()> opening;
 };
 
 // Work of the iteration that runs on the calling thread while the other
