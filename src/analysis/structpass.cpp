@@ -475,9 +475,11 @@ PassOutcome runFamily(RunContext& c, StructWork& sw, FamilyPass& fam, bool assem
   // Two calls of the team for the whole family: the elements are formed
   // (those whose points crack or yield cost more: the threads take them in
   // small chunks as they come free, each element writing only its own slot,
-  // so the results do not depend on who forms it); then one thread does the
-  // work in element order while the others sum the positions of the matrix
-  // and the forces of the equations.
+  // so the results do not depend on who forms it) while the calling thread
+  // first does the opening of the pass and the work alongside; then one
+  // thread does the work in element order while the others sum the
+  // positions of the matrix, the forces of the equations and the coupling
+  // terms of the imposed equations.
   const double work = n * elementMicroseconds(fam.family);
   int team = static_cast<int>(std::clamp(work / THREAD_WORK_US, 1.0, static_cast<double>(sw.threads)));
   // The calling thread is busy with the work alongside: one more thread. A
