@@ -103,6 +103,36 @@ std::vector<FamilyShape> familyShapes(const RunContext& c) {
 
 void elementAddresses(const RunContext& c, StructWork& sw);
 
+// A term of an element gathered by key (a position of the matrix, an
+// equation, an entry of the coupling block): the element and the term's
+// place in its matrix or forces.
+template <class Key>
+struct KeyedTerm {
+  Key key;
+  int32_t elem, code;
+};
+
+// Sorts the terms by key, element order kept within a key, and cuts them
+// into groups: keys[g] takes the terms start[g] .. start[g + 1] - 1 of elem
+// and code.
+template <class Key>
+void groupByKey(std::vector<KeyedTerm<Key>>& terms, std::vector<Key>& keys, std::vector<long>& start,
+                std::vector<int32_t>& elem, std::vector<int32_t>& code) {
+  std::stable_sort(terms.begin(), terms.end(),
+                   [](const KeyedTerm<Key>& a, const KeyedTerm<Key>& b) { return a.key < b.key; });
+  elem.reserve(terms.size());
+  code.reserve(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    if (i == 0 || terms[i].key != terms[i - 1].key) {
+      keys.push_back(terms[i].key);
+      start.push_back(static_cast<long>(i));
+    }
+    elem.push_back(terms[i].elem);
+    code.push_back(terms[i].code);
+  }
+  start.push_back(static_cast<long>(terms.size()));
+}
+
 // The force terms of every family by equation, and its elements that reach
 // an imposed equation.
 void forceTerms(const RunContext& c, StructWork& sw) {
@@ -111,9 +141,7 @@ void forceTerms(const RunContext& c, StructWork& sw) {
     StructWork::ForceGather& F = sw.forces[static_cast<std::size_t>(f.family)];
     F = StructWork::ForceGather{};
     F.coupled.assign(static_cast<std::size_t>(f.n), 0);
-    struct Term {
-      int32_t eq, elem, term;
-    };
+    using Term = KeyedTerm<int32_t>;  // equation, element, force term
     const std::vector<ElementSlot>& slots = f.family == FAMILY_BEAM    ? sw.beam
                                             : f.family == FAMILY_SHELL ? sw.shell
                                             : f.family == FAMILY_TRUSS ? sw.truss
@@ -133,18 +161,7 @@ void forceTerms(const RunContext& c, StructWork& sw) {
       fits = r <= ndofe;
     }
     if (!fits) continue;
-    std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.eq < b.eq; });
-    F.elem.reserve(terms.size());
-    F.term.reserve(terms.size());
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-      if (i == 0 || terms[i].eq != terms[i - 1].eq) {
-        F.eq.push_back(terms[i].eq);
-        F.start.push_back(static_cast<long>(i));
-      }
-      F.elem.push_back(terms[i].elem);
-      F.term.push_back(terms[i].term);
-    }
-    F.start.push_back(static_cast<long>(terms.size()));
+    groupByKey(terms, F.eq, F.start, F.elem, F.term);
     F.ready = true;
   }
 }
@@ -169,11 +186,7 @@ void couplingTerms(RunContext& c, StructWork& sw) {
                                             : f.family == FAMILY_TRUSS ? sw.truss
                                                                        : sw.soil;
     const int ndofe = slots.empty() ? 0 : slots.front().NDOFE;
-    struct Term {
-      long idx;
-      int32_t elem, code;
-    };
-    std::vector<Term> terms;
+    std::vector<KeyedTerm<long>> terms;  // entry of the block, element, entry of its matrix
     std::vector<int32_t> eqs;
     bool ok = true;
     const double* base = K.values().data();
@@ -192,18 +205,7 @@ void couplingTerms(RunContext& c, StructWork& sw) {
         }
     }
     if (!ok) continue;
-    std::stable_sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) { return a.idx < b.idx; });
-    CG.elem.reserve(terms.size());
-    CG.code.reserve(terms.size());
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-      if (i == 0 || terms[i].idx != terms[i - 1].idx) {
-        CG.idx.push_back(terms[i].idx);
-        CG.start.push_back(static_cast<long>(i));
-      }
-      CG.elem.push_back(terms[i].elem);
-      CG.code.push_back(terms[i].code);
-    }
-    CG.start.push_back(static_cast<long>(terms.size()));
+    groupByKey(terms, CG.idx, CG.start, CG.elem, CG.code);
     CG.ready = true;
   }
 }
@@ -281,11 +283,7 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
                                                                        : &sw.soil;
     const int ndofe = slots->empty() ? 0 : slots->front().NDOFE;
     // Entries (position, element, code) in element order, then by position.
-    struct Entry {
-      long pos;
-      int32_t elem, code;
-    };
-    std::vector<Entry> entries;
+    std::vector<KeyedTerm<long>> entries;
     bool fits = true;
     int32_t buf[56 * 57 / 2];
     std::vector<std::pair<int32_t, int32_t>> dofs;  // equation and node of each active freedom
@@ -312,18 +310,7 @@ void elementAddresses(const RunContext& c, StructWork& sw) {
     StructWork::Gather& G = sw.gather[static_cast<std::size_t>(f.family)];
     G = StructWork::Gather{};
     if (!fits) continue;
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
-    G.elem.reserve(entries.size());
-    G.code.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (i == 0 || entries[i].pos != entries[i - 1].pos) {
-        G.pos.push_back(entries[i].pos);
-        G.start.push_back(static_cast<long>(i));
-      }
-      G.elem.push_back(entries[i].elem);
-      G.code.push_back(entries[i].code);
-    }
-    G.start.push_back(static_cast<long>(entries.size()));
+    groupByKey(entries, G.pos, G.start, G.elem, G.code);
     G.ready = true;
   }
 }
