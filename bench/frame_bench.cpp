@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/common/i_section.h"
 #include "frame/threads.h"
 #include "analysis/structural.h"
 #include "childrun.h"
@@ -45,18 +46,6 @@ namespace {
 struct Frame {
   int bays, storeys;
 };
-
-std::string section() {
-  const double b = 0.15, tf = 0.0107, tw = 0.0071, hw = 0.2786, h = hw + 2 * tf;
-  std::ostringstream s;
-  s << "NFIBERBEAM 18\nFIBERS\nNODELINE 0.0 0.0\nYC_ZC 0.0 0.0\n";
-  for (int i = 0; i < 4; ++i) {
-    const double y = h / 2 - tf * (i + 0.5) / 4;
-    s << y << " 0.0 " << b * tf / 4 << " 1 0.0\n" << -y << " 0.0 " << b * tf / 4 << " 1 0.0\n";
-  }
-  for (int i = 0; i < 10; ++i) s << -hw / 2 + hw * (i + 0.5) / 10 << " 0.0 " << tw * hw / 10 << " 1 0.0\n";
-  return s.str() + "COLD\n";
-}
 
 // Data file of the frame: columns 3.5 m, bays 6 m, every member in 4 beams.
 std::string frame(const Frame& f, int threads, long& nbeam) {
@@ -194,27 +183,6 @@ std::vector<Frame> frames(const char* arg) {
   return v;
 }
 
-// Space section: the I of the plane frames, its depth along local y and its
-// width along local z, flanges in 6 fibres, web in 8; warping of the thin
-// walled I about its centre, w = y z in the flanges, and GJ = G sum b t^3/3.
-std::string section3D() {
-  const double b = 0.15, tf = 0.0107, tw = 0.0071, hw = 0.2786, h = hw + 2 * tf;
-  std::ostringstream s, w;
-  s << "NFIBERBEAM 20\nFIBERS\nNODELINE 0.0 0.0\nYC_ZC 0.0 0.0\n";
-  for (int sign : {-1, 1})
-    for (int i = 0; i < 6; ++i) {
-      const double y = sign * (h - tf) / 2, z = -b / 2 + b * (i + 0.5) / 6;
-      s << y << ' ' << z << ' ' << b * tf / 6 << " 1 0.0\n";
-      w << y * z << "\n";
-    }
-  for (int i = 0; i < 8; ++i) {
-    s << -hw / 2 + hw * (i + 0.5) / 8 << " 0.0 " << tw * hw / 8 << " 1 0.0\n";
-    w << "0.0\n";
-  }
-  const double GJ = 8.1e10 * (2 * b * tf * tf * tf + hw * tw * tw * tw) / 3;
-  return s.str() + "w\n" + w.str() + "Thin-walled value\nGJ= " + std::to_string(GJ) + "\nCOLD\n";
-}
-
 struct Frame3D {
   int bx, by, storeys;
 };
@@ -309,7 +277,7 @@ int main(int argc, char** argv) {
       "beams thr iter | pass[ms] solve[ms] us/beam | pass x both x machine x | wall[s]  cpu[s] wall x peak[MB]  load same\n";
   std::printf("Medians of %d runs; load average at the start %.1f on %ld cores\n", gRepeats,
               torva::bench::loadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
-  std::ofstream("bench.tem") << section();
+  std::ofstream("bench.tem") << torva::testkit::iSectionFibres(false);
   std::printf("Plane steel frames, STEELEC3, members in 4 beams of 18 fibres x 2 points, one static step\n");
   std::printf("frame    %s", head);
   for (const Frame& f : frames(argc > 1 ? argv[1] : nullptr)) {
@@ -318,7 +286,7 @@ int main(int argc, char** argv) {
     timeThreads(label, "B", [&](int threads, long& nbeam) { return frame(f, threads, nbeam); });
   }
 
-  std::ofstream("bench3d.tem") << section3D();
+  std::ofstream("bench3d.tem") << torva::testkit::iSectionFibres(true);
   std::printf("\nSpace steel frames, STEELEC3, members in 4 beams of 20 fibres x 2 points with warping, one static step\n");
   std::printf("frame      %s", head);
   for (const Frame3D& f : frames3D(argc > 2 ? argv[2] : nullptr)) {

@@ -173,4 +173,12 @@ inline RunResult runTorva(const ScratchDir& dir, const std::vector<std::string>&
   return r;
 }
 
+// The message of a run that stopped: the last lines of its listing, and
+// somewhere on its console.
+inline void expectStoppedWith(const RunResult& r, const std::string& message) {
+  ASSERT_GE(r.listing.size(), message.size()) << r.listing;
+  EXPECT_EQ(r.listing.substr(r.listing.size() - message.size()), message) << r.listing;
+  EXPECT_NE(r.console.find(message), std::string::npos) << r.console;
+}
+
 }  // namespace torva::testkit

@@ -213,9 +213,7 @@ TEST_P(BadInputRuns, EndWhenReadWithTheirMessageAndStatusOne) {
   EXPECT_EQ(r.status, 1) << r.console;
   std::string tail;
   for (const auto& l : c.message) tail += l + "\n";
-  ASSERT_GE(r.listing.size(), tail.size()) << r.listing;
-  EXPECT_EQ(r.listing.substr(r.listing.size() - tail.size()), tail) << r.listing;
-  EXPECT_NE(r.console.find(tail), std::string::npos) << r.console;
+  torva::testkit::expectStoppedWith(r, tail);
   // Refused when read: no step was taken.
   EXPECT_EQ(r.console.find(" time = "), std::string::npos) << r.console;
 }

@@ -132,9 +132,7 @@ TEST_P(BadModelRuns, EndWithTheirMessageAndStatusOne) {
   EXPECT_EQ(r.status, 1) << r.console;
   std::string tail;
   for (const auto& l : c.message) tail += l + "\n";
-  ASSERT_GE(r.listing.size(), tail.size()) << r.listing;
-  EXPECT_EQ(r.listing.substr(r.listing.size() - tail.size()), tail) << r.listing;
-  EXPECT_NE(r.console.find(tail), std::string::npos) << r.console;
+  torva::testkit::expectStoppedWith(r, tail);
   EXPECT_EQ(r.listing.find("TOTAL TEMPERATURES"), std::string::npos);
 }
 
@@ -222,9 +220,7 @@ END_TIMEPR
       "   A thermal analysis computes the temperatures of SOLID elements and this model has none:\n"
       "   its BEAM, SHELL, TRUSS or SOIL elements conduct no heat, so the run has no meaning.\n"
       "   Describe the section or the solid with SOLID elements, or make the run STATIC or DYNAMIC.\n";
-  ASSERT_GE(r.listing.size(), tail.size()) << r.listing;
-  EXPECT_EQ(r.listing.substr(r.listing.size() - tail.size()), tail) << r.listing;
-  EXPECT_NE(r.console.find(tail), std::string::npos) << r.console;
+  torva::testkit::expectStoppedWith(r, tail);
   EXPECT_EQ(r.listing.find("not yet supported"), std::string::npos);
   EXPECT_EQ(r.listing.find("TOTAL TEMPERATURES"), std::string::npos);
 }
