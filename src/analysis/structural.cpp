@@ -730,7 +730,9 @@ class StaticEngine {
       // VKG, which the pass forms anew, so with threads to spare the
       // estimate runs beside the forming of the elements (its lines are
       // written first, as if it had run before). The skyline's factors are
-      // VKG itself: there, and on one thread, the estimate comes first.
+      // VKG itself, and the Cholesky path of the sparse solver checks each
+      // solution against the matrix values: there, and on one thread, the
+      // estimate comes first.
       StaticProfile& prof = staticProfile();
       AlongsidePass eigen;
       eigen.work = [this] {
