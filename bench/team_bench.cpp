@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "frame/team.h"
+#include "frame/threads.h"
+#include "childrun.h"
 #include "machine.h"
 
 namespace {
@@ -33,12 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::micro>(Clock::now() - t0).count(); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 struct Call {
   double us = 0.0;       // wall time of the call
@@ -86,6 +82,8 @@ std::vector<double> list(const char* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Idle threads sleep, as in the program itself and the other benchmarks.
+  torva::restartWithSleepingThreads(argv);
   const std::vector<double> works = list(argc > 1 ? argv[1] : "1,3,10,30,100");
   const int threads = argc > 2 ? std::max(2, std::atoi(argv[2])) : 16;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
@@ -120,6 +118,7 @@ int main(int argc, char** argv) {
       call(threads, pieces, reps);  // wakes the workers for the next call
       awake.push_back(call(threads, pieces, reps).us);
     }
+    using torva::bench::median;
     const double t1 = median(one);
     std::printf("%9.2f %6d | %8.2f %7.2f %9.2f | %12.0f %11.0f %9.0f\n", t1 / 1000.0, pieces, t1 / median(asleep),
                 t1 / median(awake), machine, median(came), median(medianCame), median(lastCame));
